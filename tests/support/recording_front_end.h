@@ -1,0 +1,97 @@
+#pragma once
+// RecordingFrontEnd: a front end for tests. It shows nothing and never blocks; it records
+// every call in order, answers the setup-page questions from plain members a test sets, and
+// calls an optional hook each time the core processes pending events (the place where a test
+// clicks "cancel" or closes the window in the middle of a wait).
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/front_end.h"
+#include "screenshot/picture.h"
+
+class RecordingFrontEnd : public FrontEnd {
+ public:
+  // --- What the core asks for; tests set these before the operation.
+  std::string baudRateText = "9600";
+  std::string dataBitsText = "8";
+  std::string stopBitsText = "1";
+  std::string parityText = "none";
+  bool autoBaudRate = false;
+  bool useClearDisplay = false;
+  int colorDepthIndex = 0;
+  std::string settingsFilePath;
+  bool cancelRequested = false;
+  // Called from every ProcessMessages (after it is counted), when set.
+  std::function<void()> onProcessMessages;
+
+  // --- What the core did. `events` has every call in order as "<Method>: <argument>"
+  // (e.g. "ShowMessage: Error reading DCB", "SetProgressPosition: 3", "ProcessMessages");
+  // the lists below repeat the arguments per kind for convenient checks.
+  std::vector<std::string> events;
+  std::vector<std::string> messages;      // ShowMessage
+  std::vector<std::string> informations;  // ShowInformation
+  std::vector<std::string> errors;        // ShowError
+  struct PortError {
+    std::string text;
+    std::string advice;
+  };
+  std::vector<PortError> portErrors;  // ShowPortError
+  std::vector<std::string> logLines;  // Log, emptied by ClearLog like the log box
+  int clearLogCalls = 0;
+  int processMessagesCalls = 0;
+  std::vector<int> progressPositions;  // SetProgressPosition
+  int progressMaximum = 0;
+  bool progressVisible = false;
+  bool cancelVisible = false;
+  bool linkActive = false;  // ShowLinkActive sets it, ClickClosePort clears it
+  int closePortClicks = 0;
+  std::string modelCaption;
+  std::string versionCaption;
+  std::string applicationTitle;
+  int bfbModeOnlineCalls = 0;
+  int bfbModeOfflineCalls = 0;
+  int picturesPainted = 0;
+  Picture lastPicture;  // a copy of the picture at its last repaint
+  // Runs after the record of ClickClosePort (the window would close the port here).
+  std::function<void()> onClickClosePort;
+
+  // Every message of any kind (ShowMessage, ShowInformation, ShowError, ShowPortError
+  // texts) in the order they were shown.
+  std::vector<std::string> AllMessages() const;
+  // True when some recorded event equals `event` exactly.
+  bool HasEvent(const std::string& event) const;
+
+  void ShowMessage(const std::string& text) override;
+  void ShowInformation(const std::string& text) override;
+  void ShowError(const std::string& text) override;
+  void ShowPortError(const std::string& text, const std::string& advice) override;
+  void ProcessMessages() override;
+  std::string BaudRateText() override { return baudRateText; }
+  std::string DataBitsText() override { return dataBitsText; }
+  std::string StopBitsText() override { return stopBitsText; }
+  std::string ParityText() override { return parityText; }
+  bool AutoBaudRate() override { return autoBaudRate; }
+  bool UseClearDisplay() override { return useClearDisplay; }
+  int ColorDepthIndex() override { return colorDepthIndex; }
+  std::string SettingsFilePath() override { return settingsFilePath; }
+  void ShowLinkActive() override;
+  void ClickClosePort() override;
+  void SetModelCaption(const std::string& text) override;
+  void SetVersionCaption(const std::string& text) override;
+  void SetApplicationTitle(const std::string& text) override;
+  void SetBfbModeLabel(bool online) override;
+  void ClearLog() override;
+  void Log(const std::string& line) override;
+  void SetCancelVisible(bool visible) override;
+  void SetProgressVisible(bool visible) override;
+  void SetProgressMaximum(int maximum) override;
+  void SetProgressPosition(int position) override;
+  void PicturePainted(const Picture& picture) override;
+  bool CancelRequested() override { return cancelRequested; }
+  void SetCancelRequested(bool requested) override;
+
+ private:
+  std::vector<std::string> allMessages_;
+};
