@@ -1,0 +1,185 @@
+#pragma once
+// TForm1: the main window. It builds its fixed layout, runs the start-up sequence (FormCreate)
+// while it is constructed, before it is first shown, loads the settings into its controls and
+// saves them when it closes. The controls are public fields named as in the window's design, so
+// that every handler reaches them through the window.
+//
+// Every handler runs behind Guarded: an exception that escapes it ends that handler and is shown
+// in the default error box; the program then goes on. Message boxes are modal; the constructor
+// returns once the start-up messages have been closed.
+//
+// The window never owns the serial object: it is given one (the program's global CommPort, or a
+// test's own) and hands it its front end for as long as the window lives.
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "screenshot/picture.h"
+
+class QAction;
+class QComboBox;
+class QFileDialog;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QSystemTrayIcon;
+class QTabWidget;
+class FrontEnd;
+class TATCommand;
+class GreyableCheckBox;
+class OutlineShape;
+class PictureView;
+class WindowFrontEnd;
+
+class TForm1 : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Fills the given (empty) list with the detected port entries; defaults to the port's
+  // EnumeratePorts. Tests pass their own to simulate a machine without ports.
+  using PortEnumerator = std::function<void(std::vector<std::string>&)>;
+
+  TForm1(TATCommand& port, std::string settingsPath, PortEnumerator enumeratePorts = {},
+         QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // --- What the handlers of the other layers work with.
+  TATCommand& Port() { return port_; }
+  FrontEnd& Ui();
+  // The picture that Image2 shows; a decoder paints into it, then calls Ui().PicturePainted.
+  Picture& Image2Picture() { return image2Picture_; }
+  const std::string& SettingsPath() const { return settingsPath_; }
+  // The text of the task-bar entry and the caption of the plain messages ("Tarnvik").
+  const QString& ApplicationTitle() const { return applicationTitle_; }
+  // Sets the application title and the tray hint together.
+  void SetApplicationTitle(const QString& title);
+
+  // Runs `handler`; an exception escaping it goes to the default error box.
+  void Guarded(const std::function<void()>& handler);
+
+  // Settings file: read into the controls and the window's position, written back at close.
+  // SaveSettings throws std::runtime_error (naming the file) when a key cannot be written.
+  void LoadSettings();
+  void SaveSettings();
+
+  // --- Handlers of the shell.
+  void cmdClosePortClick();
+  void cmbPortChange();
+  void cmbAutoDetectPortsMouseUp();
+  void chkBaudrateAutoClick();
+  void OmbrelLinkMouseEnter(QLabel* sender);
+  void OmbrelLinkMouseLeave(QLabel* sender);
+  void OmbrelLinkClick();
+  void FormClose();
+
+  // --- Handlers of the phone and protocol layers (tform1_phone_handlers.cpp).
+  void cmdRereadPhoneInfoClick();
+  void cmdStartBFBClick();
+  void cmdQuitBFBClick();
+  void Button7Click();
+  void Button8Click();
+  void Button3Click();
+  void Button9Click();
+  void cmdGetDispBufferAddressClick();
+  void Button1Click();
+  void Button2Click();
+
+  // --- Handlers of the capture (tform1_capture_handlers.cpp); cmdCancelClick is the shell's.
+  void cmdDownloadScreenClick();
+  void cmdCancelClick();
+  void SaveBitmap1Click();
+
+  // --- The controls, in the order of the window's design.
+  QTabWidget* MainMenu = nullptr;
+  QWidget* TabSheet5 = nullptr;  // "make an screenshot"
+  QLabel* Label2 = nullptr;
+  QComboBox* cmbColors = nullptr;
+  QPlainTextEdit* txtLog = nullptr;
+  QProgressBar* ScreenshotProgess = nullptr;
+  QPushButton* cmdDownloadScreen = nullptr;
+  QPushButton* cmdCancel = nullptr;
+  OutlineShape* Shape2 = nullptr;
+  PictureView* Image2 = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* lblBFBmode = nullptr;
+
+  QWidget* TabSheet7 = nullptr;  // "setup"
+  QGroupBox* GroupBox1 = nullptr;
+  QLabel* Label29 = nullptr;
+  QComboBox* cmbPort = nullptr;
+  GreyableCheckBox* cmbAutoDetectPorts = nullptr;
+  QLabel* Label30 = nullptr;
+  QComboBox* cmbBaudrate = nullptr;
+  GreyableCheckBox* chkBaudrateAuto = nullptr;
+  QLabel* Label31 = nullptr;
+  QComboBox* cmbParity = nullptr;
+  QLabel* Label33 = nullptr;
+  QComboBox* cmbStopBits = nullptr;
+  QLabel* Label32 = nullptr;
+  QComboBox* cmbDataBits = nullptr;
+  QGroupBox* GroupBox20 = nullptr;
+  GreyableCheckBox* chkTrayIcon = nullptr;
+  QGroupBox* GroupBox2 = nullptr;
+  GreyableCheckBox* chkDisplayTypeClear = nullptr;
+
+  QWidget* TabSheet1 = nullptr;  // "about"
+  QLabel* Image1 = nullptr;
+
+  QGroupBox* GroupBox10 = nullptr;  // connection panel
+  QPushButton* cmdClosePort = nullptr;
+  QLabel* lblLinkActive = nullptr;
+
+  QGroupBox* GroupBox11 = nullptr;  // phone identification panel
+  QLabel* Label6 = nullptr;
+  QLabel* lblMobileTyp = nullptr;
+  QLabel* Label22 = nullptr;
+  QLabel* lblMobileSWVersion = nullptr;
+  QPushButton* cmdRereadPhoneInfo = nullptr;
+
+  QLabel* Label20 = nullptr;
+  QLabel* OmbrelLink = nullptr;
+
+  // Developer buttons: right of the client area, so never seen, but reachable with Tab.
+  QPushButton* cmdQuitBFB = nullptr;
+  QPushButton* Button9 = nullptr;
+  QPushButton* cmdGetDispBufferAddress = nullptr;
+  QPushButton* Button2 = nullptr;
+  QPushButton* Button1 = nullptr;
+  QPushButton* Button8 = nullptr;
+  QPushButton* Button7 = nullptr;
+  QPushButton* cmdStartBFB = nullptr;
+  QPushButton* Button3 = nullptr;
+
+  QSystemTrayIcon* TrayIcon1 = nullptr;
+  QMenu* PopupSaveBMP = nullptr;
+  QAction* SaveBitmap1 = nullptr;
+  QFileDialog* SavePictureDialog1 = nullptr;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void CreateControls();
+  void ConnectHandlers();
+  void FormCreate();
+  void SetPortSettingsFromSetupPage();
+  void ShowTrayIcon();
+  // Parent for message boxes: the window once it shows, else none (start-up messages).
+  QWidget* MessageParent();
+
+  TATCommand& port_;
+  std::string settingsPath_;
+  PortEnumerator enumeratePorts_;
+  std::unique_ptr<WindowFrontEnd> frontEnd_;
+  Picture image2Picture_;
+  QString applicationTitle_;
+  QString trayHint_;
+};
