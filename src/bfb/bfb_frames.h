@@ -1,0 +1,41 @@
+#pragma once
+// Every BFB frame that Tarnvik sends, and every answer it compares whole, as hex frame text:
+// upper-case hexadecimal, two characters per byte, high nibble first, no separators.
+//
+// A frame is: type, length, check byte (type XOR length), then the payload, whose first byte
+// is the command byte. Numbers inside a payload are least significant byte first. The check
+// bytes are part of the constants; nothing computes or verifies them.
+
+#include <string_view>
+
+// Ping (type 02, command 14) and the answer of a phone in BFB mode.
+inline constexpr std::string_view kPingFrame = "02010314";
+inline constexpr std::string_view kPingAnswer = "02020014AA";
+
+// Open check: a read of one byte at memory address 4 (command 02, address 04 00 00 00,
+// count 01 00). Only a phone whose firmware is patched to allow memory reads answers FA.
+inline constexpr std::string_view kOpenCheckFrame = "02070502040000000100";
+inline constexpr std::string_view kOpenCheckAnswer = "02020002FA";
+
+// Speed switch to 115200: C0, the digits "115200", CR, then D2 2B as fixed values. The phone
+// acknowledges with the same frame carrying CC in place of C0.
+inline constexpr std::string_view kSpeedFrame = "010A0BC03131353230300DD22B";
+inline constexpr std::string_view kSpeedAcknowledgement = "010A0BCC3131353230300DD22B";
+
+// Leave BFB mode: type 06 carries the AT command "at^sqwe=2" CR LF. The length byte says 0A
+// although 11 payload bytes follow; the phone takes the frame as it is, so all 14 bytes go
+// out exactly as written.
+inline constexpr std::string_view kLeaveFrame = "060A0C61745E737177653D320D0A";
+
+// Display services (type 05). The display-type answer carries the type code in byte 4; the
+// buffer-address answer is 8 bytes with the 24-bit address in bytes 4 to 6.
+inline constexpr std::string_view kDisplayTypeRequest = "05010414";
+inline constexpr std::string_view kBufferAddressRequest = "05010407";
+inline constexpr std::string_view kRedirectDisplayRequest = "0501040D";
+inline constexpr std::string_view kRestoreDisplayRequest = "0501040E";
+
+// Memory read of 31 bytes: the prefix, the three low address bytes (least significant first,
+// two digits each), then the suffix (the address's fourth byte 00 and the count 1F 00). The
+// phone answers 35 bytes: four header bytes, then the 31 bytes read.
+inline constexpr std::string_view kMemoryReadFramePrefix = "02070502";
+inline constexpr std::string_view kMemoryReadFrameSuffix = "001F00";

@@ -1,0 +1,66 @@
+#include "bfb/bfb_mode.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "bfb/bfb_frames.h"
+#include "bfb/hex_frame.h"
+#include "bfb/pause.h"
+#include "bfb/setup_line_settings.h"
+#include "core/front_end.h"
+#include "platform/ticks.h"
+#include "serial/tcomm_port.h"
+
+namespace {
+
+std::string LowerCase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+}  // namespace
+
+bool PingBfb(TCommPort& port) {
+  port.PurgePort();
+  SendHexFrame(port, kPingFrame);
+  return BytesToHex(CaptureReply(port)) == kPingAnswer;
+}
+
+bool IsBfbOpen(TCommPort& port) {
+  if (!PingBfb(port)) return false;
+  SendHexFrame(port, kOpenCheckFrame);
+  return BytesToHex(CaptureReply(port)) == kOpenCheckAnswer;
+}
+
+bool EnterBfbMode(TCommPort& port, FrontEnd& ui) {
+  if (PingBfb(port)) return true;
+
+  const std::uint32_t start = platform::TickCount();
+  port.PurgePort();
+  PauseSince(ui, start, 100);
+  port.PurgePort();
+
+  const std::string reply = LowerCase(port.SendAndWait("at^sbfb=1", 100));
+  if (reply.find("ok") == std::string::npos) return false;
+
+  if (ui.AutoBaudRate()) ApplySetupPageLineSettings(port, ui, kBfbBaudRate);
+  return true;
+}
+
+bool SwitchToHighSpeed(TCommPort& port, FrontEnd& ui) {
+  port.PurgePort();
+  SendHexFrame(port, kSpeedFrame);
+  Pause(ui, 100);
+  if (BytesToHex(CaptureReply(port)) != kSpeedAcknowledgement) return false;
+
+  ApplySetupPageLineSettings(port, ui, kHighSpeedBaudRate);
+  return true;
+}
+
+bool LeaveBfbMode(TCommPort& port) {
+  port.PurgePort();
+  SendHexFrame(port, kLeaveFrame);
+  return !PingBfb(port);
+}

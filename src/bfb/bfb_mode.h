@@ -1,0 +1,50 @@
+#pragma once
+// BFB mode control: into BFB mode and out of it, the ping, the memory-access check and the
+// switch to 115200 baud. Whether the phone is in BFB mode is never stored; every operation
+// asks the phone again.
+//
+// The operations are free functions. Each takes the port it talks through and, where it
+// pauses or reads the setup page, the front end. They report only through their result and
+// show no message of their own; the port shows its failures (open, write, read, line
+// settings). They block the caller for their exchanges; the pauses handle the front end's
+// events on every turn, so other handlers can run inside them. None of them looks at the
+// cancel request. A reply is read with CaptureReply, so answers wait up to 100 ms only while
+// the exchange time-outs are in force (after any SendAndWait).
+
+#include <cstdint>
+
+class FrontEnd;
+class TCommPort;
+
+// The speeds of BFB mode: the phone listens at 57600 after "at^sbfb=1", at 115200 after it
+// has acknowledged the speed frame.
+inline constexpr std::int32_t kBfbBaudRate = 57600;
+inline constexpr std::int32_t kHighSpeedBaudRate = 115200;
+
+// Purges, sends the ping frame and captures one reply. True when the reply is exactly the
+// ping answer; no answer, a garbled one or one with extra bytes is false.
+bool PingBfb(TCommPort& port);
+
+// PingBfb; false at once when it fails. Otherwise the open-check frame (no second purge) and
+// true when its reply is exactly the open-check answer: the firmware allows memory reads.
+bool IsBfbOpen(TCommPort& port);
+
+// True at once when the phone answers the ping: it is taken to be in BFB mode already, and
+// nothing else is sent. Otherwise waits 100 ms (handling events), purges, and sends the AT
+// line "at^sbfb=1" with SendAndWait and 100 ms (no AT probe, echo kept). False when the reply
+// holds no "ok" in any case. On an acknowledgement with the setup page's "auto" ticked, the
+// port goes to 57600 baud with the setup page's other line settings; true either way, even
+// when the device refuses the speed. True means the phone acknowledged, not that it answers
+// frames yet.
+bool EnterBfbMode(TCommPort& port, FrontEnd& ui);
+
+// Purges, sends the speed frame, waits 100 ms (handling events) and captures one reply. When
+// it is exactly the speed acknowledgement, the port goes to 115200 baud with the setup page's
+// other line settings and the result is true (even when the device refuses the speed);
+// otherwise false and the port keeps its speed.
+bool SwitchToHighSpeed(TCommPort& port, FrontEnd& ui);
+
+// Purges, sends the leave frame (no answer is captured) and pings at once; the ping's purge
+// drops whatever the phone sent in between. True when the ping fails: the phone has left BFB
+// mode. The port keeps its speed: restoring the configured one is the caller's task.
+bool LeaveBfbMode(TCommPort& port);

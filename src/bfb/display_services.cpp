@@ -1,0 +1,43 @@
+#include "bfb/display_services.h"
+
+#include "bfb/bfb_frames.h"
+#include "bfb/hex_frame.h"
+#include "core/front_end.h"
+#include "platform/profile_file.h"
+
+namespace {
+
+constexpr std::size_t kDisplayTypeCodeIndex = 4;
+constexpr std::size_t kBufferAddressReplyLength = 8;
+constexpr std::size_t kBufferAddressIndex = 4;
+
+}  // namespace
+
+std::string DisplayTypeCode(const std::string& reply) {
+  if (reply.size() <= kDisplayTypeCodeIndex) return std::string();
+  return BytesToHex(std::string_view(reply).substr(kDisplayTypeCodeIndex, 1));
+}
+
+std::int32_t QueryDisplayType(TCommPort& port, FrontEnd& ui) {
+  SendHexFrame(port, kDisplayTypeRequest);
+  const std::string code = DisplayTypeCode(CaptureReply(port));
+  if (code.empty()) {
+    ui.ShowMessage("Unknown Display Typ: no display type in the answer");
+    return -1;
+  }
+
+  const platform::ProfileFile settings(ui.SettingsFilePath());
+  const std::int32_t colours = settings.ReadInteger(kDisplayTypeSection, code, -1);
+  if (colours == -1) ui.ShowMessage("Unknown Display Typ: " + code + " add this value to INI File");
+  return colours;
+}
+
+std::uint32_t QueryDisplayBufferAddress(TCommPort& port) {
+  SendHexFrame(port, kBufferAddressRequest);
+  const std::string reply = CaptureReply(port);
+  if (reply.size() != kBufferAddressReplyLength) return 0;
+  const auto byte = [&](std::size_t i) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(reply[kBufferAddressIndex + i]));
+  };
+  return byte(2) << 16 | byte(1) << 8 | byte(0);
+}

@@ -1,0 +1,50 @@
+#include "bfb/hex_frame.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "serial/tcomm_port.h"
+
+namespace {
+
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+constexpr std::uint32_t kCaptureCapacity = 1024;
+
+}  // namespace
+
+void SendHexFrame(TCommPort& port, std::string_view hexText) {
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(hexText.size() / 2);
+  for (std::size_t i = 0; i + 1 < hexText.size(); i += 2) {
+    const int high = HexDigitValue(hexText[i]);
+    const int low = HexDigitValue(hexText[i + 1]);
+    bytes.push_back(high < 0 || low < 0 ? 0 : static_cast<std::uint8_t>(high * 16 + low));
+  }
+  // An empty frame is still one write, of zero bytes; never hand the port a null buffer.
+  const std::uint8_t none = 0;
+  port.WriteBytes(bytes.empty() ? &none : bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+}
+
+std::string BytesToHex(std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string text;
+  text.reserve(bytes.size() * 2);
+  for (const char c : bytes) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    text.push_back(kDigits[byte >> 4]);
+    text.push_back(kDigits[byte & 0x0F]);
+  }
+  return text;
+}
+
+std::string CaptureReply(TCommPort& port) {
+  char buffer[kCaptureCapacity];
+  const std::uint32_t count = port.ReadBytes(buffer, kCaptureCapacity);
+  return std::string(buffer, count > kCaptureCapacity ? kCaptureCapacity : count);
+}

@@ -1,0 +1,56 @@
+#include "serial/tat_command.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+constexpr char kError[] = "error";
+
+// The layout of a verbose answer once the echo is gone: CR, CR LF, answer, CR LF, CR LF "OK"
+// CR LF. The answer starts at index 3 and the framing around it is 11 bytes long.
+constexpr std::size_t kAnswerStart = 3;
+constexpr std::size_t kAnswerFraming = 11;
+
+std::string AnswerOf(const std::string& reply) {
+  if (reply.size() <= kAnswerFraming) return std::string();
+  return reply.substr(kAnswerStart, reply.size() - kAnswerFraming);
+}
+
+}  // namespace
+
+bool TATCommand::ProbeAT() {
+  std::string reply = SendAndWait("AT", 100);
+  if (reply.compare(0, 2, "AT") == 0) reply.erase(0, 2);
+  // After the echo: CR, CR LF, "OK": the result sits at index 3 and 4.
+  std::string result = reply.size() > 3 ? reply.substr(3, 2) : std::string();
+  std::transform(result.begin(), result.end(), result.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return result == "ok";
+}
+
+std::string TATCommand::SendATCommand(const std::string& command, std::int32_t timeoutMs) {
+  // A phone that answered once is trusted until the device is opened again.
+  for (int attempt = 0; attempt < 2 && !FATReady; ++attempt) FATReady = ProbeAT();
+  if (!FATReady) return kError;
+
+  std::string reply = SendAndWait(command, timeoutMs);
+  if (reply.compare(0, command.size(), command) == 0) reply.erase(0, command.size());
+  return reply;
+}
+
+std::string TATCommand::GetModel() {
+  const std::string reply = SendATCommand("AT+CGMM", 500);
+  if (reply.find("OK") == std::string::npos) return kError;
+  return AnswerOf(reply);
+}
+
+std::string TATCommand::GetRevision() {
+  const std::string reply = SendATCommand("AT+CGMR", 500);
+  if (reply.find("OK") == std::string::npos) return kError;
+  std::string revision = AnswerOf(reply);
+  // Versions read "<version>,<build details>"; an answer that starts with a comma is kept whole.
+  const std::size_t comma = revision.find(',');
+  if (comma != std::string::npos && comma > 0) revision.erase(comma);
+  return revision;
+}
