@@ -1,0 +1,148 @@
+#pragma once
+// VirtualPhone: a simulated phone at the far end of a pseudo-terminal, for tests, benchmarks
+// and the demo. Start() opens a pty pair in raw mode and runs the phone on its own thread; the
+// program under test opens DevicePath() like any serial device.
+//
+// What it does on the line:
+// - AT mode (after start, and after the leave frame): echo on; replies laid out as
+//     echo "<command>" CR, answer CR LF "<text>" CR LF, result CR LF "OK" CR LF (or "ERROR").
+//   "AT", "AT+CGMM" (model), "AT+CGMR" (revision) and "at^sbfb=1" (OK, then BFB mode at 57600
+//   baud) are known, in any case; every other line is answered "ERROR". Bytes before the "AT"
+//   of a command are noise and ignored.
+// - BFB mode: every request frame of the protocol gets its answer: ping, open check, speed
+//   switch (acknowledged at the old speed, then it listens at 115200), display type, buffer
+//   address (8 bytes), redirect/restore display, memory reads of any address and count, and the
+//   leave frame (14 bytes although its length byte says 10), after which it is in AT mode.
+//   Garbage, partial frames and lying lengths are skipped; a partial frame that stays
+//   incomplete for kPartialFrameIdle is dropped.
+// - Line speed: the speed the host set on the slave is read off the master at the moment its
+//   bytes arrive; bytes sent at any speed but the one the phone listens at are noise and get no
+//   reply. AT mode hears every speed unless `atBaud` is set.
+// - Memory: the display buffer at `bufferAddress` holds the picture encoded in `depth`; address
+//   4 holds 0xFA when patched; everything else reads as PatternByte(address). An unpatched
+//   phone answers memory reads with zero bytes.
+// - The phone keeps a descriptor of the slave open itself, so the host may close and reopen
+//   the device as often as it likes.
+//
+// Thread safety: every const accessor may be called from any thread while the phone runs.
+// Nothing here throws; failures are results with an error text.
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "screenshot/picture.h"
+
+namespace phone {
+
+enum class ColorDepth { kBlackWhite, k256, k4096 };
+enum class PhoneMode { kAt, kBfb };
+
+// Bytes of a full display buffer: 1040, 8080 or 16160.
+std::size_t DisplayBufferSize(ColorDepth depth);
+// The display type code a phone of that depth reports: 12, 21 or 22.
+std::uint8_t DefaultDisplayType(ColorDepth depth);
+// What memory outside the display buffer (and address 4) reads as.
+std::uint8_t PatternByte(std::uint32_t address);
+
+// Each fault is its own switch; all are off by default. "Every N-th reply" counts the replies
+// that the phone sends in BFB mode, from 1 (N = 1: every reply; 0: never). Several faults may
+// hit the same reply; they apply in the order garble, short, late, double, stray.
+struct PhoneFaults {
+  bool echoOff = false;      // AT mode answers without echoing the command
+  bool refuseBfb = false;    // "ERROR" to "at^sbfb=1"; the phone stays in AT mode
+  unsigned garbleEvery = 0;  // every payload byte (from byte 3 on) inverted
+  unsigned shortEvery = 0;   // the reply without its last byte
+  unsigned lateEvery = 0;    // the reply held back by lateMs
+  unsigned doubleEvery = 0;  // the reply sent twice
+  unsigned strayEvery = 0;   // one stray byte (kStrayByte) after the reply
+  // Memory reads (the open check counts as one) that are answered; from the next one on the
+  // phone answers nothing at all, in either mode.
+  std::optional<unsigned> silenceAfterReads;
+  // Memory reads that are answered; the next one makes the phone close the line (the cable
+  // pulled: the host's reads see a hang-up).
+  std::optional<unsigned> hangUpAfterReads;
+  // How long a late reply is held back: past the 100 ms read window of a capture, and past
+  // the 100 ms pause plus 100 ms read of the speed switch.
+  int lateMs = 250;
+};
+
+struct PhoneOptions {
+  std::string model = "SL55";               // answer to AT+CGMM
+  std::string revision = "21,03.04";        // answer to AT+CGMR
+  std::optional<std::uint8_t> displayType;  // unset: DefaultDisplayType(depth)
+  std::uint32_t bufferAddress = 0x0A1B2C;   // 24 bits at most
+  ColorDepth depth = ColorDepth::k4096;
+  bool clearDisplay = false;  // 256 colours: encode for the clear map instead of the tinted one
+  // The picture on the display: `picture` when set, else `pictureFile` (BMP or PNG) when not
+  // empty, else the built-in test card. Scaled to 101 x 80 when its size differs.
+  std::optional<Picture> picture;
+  std::string pictureFile;
+  bool patched = true;    // memory reads open (the open check answers FA)
+  unsigned atBaud = 0;    // AT mode hears only this speed; 0: every speed
+  bool startBfb = false;  // start in BFB mode (listening at 57600) instead of AT mode
+  bool pace = false;      // every byte takes its line time: 10 bits at the current speed
+  int latencyMs = 0;      // added before every reply, paced or not
+  PhoneFaults faults;
+  std::string traceFile;  // also write the trace lines here (appended, flushed per line)
+  std::string linkPath;   // also make this symbolic link to the device
+  bool announce = false;  // announce the device in the port folder ("virtual phone", ...)
+};
+
+class VirtualPhone {
+ public:
+  using Options = PhoneOptions;
+
+  static constexpr std::chrono::milliseconds kPartialFrameIdle{50};
+  static constexpr std::uint8_t kStrayByte = 0x7E;
+
+  explicit VirtualPhone(Options options = {});
+  ~VirtualPhone();  // Stop()
+  VirtualPhone(const VirtualPhone&) = delete;
+  VirtualPhone& operator=(const VirtualPhone&) = delete;
+
+  // Builds the memory (loads the picture), opens the pty, makes the link and the announcement,
+  // and starts the phone's thread. Returns once the device can be opened. False with `error`
+  // set when any step fails; nothing is left behind then. Call at most once.
+  bool Start(std::string* error = nullptr);
+  // Ends the thread, closes the line, removes link and announcement. Idempotent.
+  void Stop();
+
+  // The slave device, e.g. /dev/pts/7; empty before Start().
+  const std::string& DevicePath() const;
+  // The announcement link in the port folder; empty when not announced.
+  std::string AnnouncementPath() const;
+
+  PhoneMode Mode() const;
+  // The speed the phone hears at now; 0 while in AT mode without `atBaud` (every speed).
+  unsigned ListeningBaud() const;
+  // Memory-read frames received so far (open check included).
+  unsigned MemoryReads() const;
+  // True once the phone has closed the line (hang-up fault).
+  bool HungUp() const;
+
+  // The display buffer's bytes, as --dump writes them.
+  std::vector<std::uint8_t> DisplayBuffer() const;
+  // The picture the buffer decodes to (the loaded picture at the depth's nearest colours).
+  Picture ShownPicture() const;
+
+  // A copy of the trace so far: one line per command or frame received and per reply sent,
+  //   "<seconds on the monotonic clock, 6 decimals> <RX|TX|NOISE> <baud> <HEX>"
+  // RX: a command line or frame the phone took in; TX: bytes it sent; NOISE: bytes heard at a
+  // speed it does not listen at, or bytes that form no command or frame.
+  std::vector<std::string> TraceLines() const;
+  // Blocks until a trace line containing `needle` exists or `timeout` passed.
+  bool WaitForTrace(const std::string& needle, std::chrono::milliseconds timeout) const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Writes the display buffer bytes to `path`. False with `error` set on failure.
+bool WriteDump(const std::vector<std::uint8_t>& bytes, const std::string& path, std::string* error);
+
+}  // namespace phone
