@@ -1,0 +1,62 @@
+#include "screenshot/decoders.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "screenshot/color_maps.h"
+#include "screenshot/dump_text.h"
+
+namespace {
+
+// The picture control's own size is what the first pixel write of a byte-wise decoder gives
+// an empty picture.
+void EnsureBitmap(Picture& picture) {
+  if (picture.Empty()) picture.Resize(Picture::kScreenWidth, Picture::kScreenHeight);
+}
+
+}  // namespace
+
+void DecodeMono(Picture& picture, int width, int height, std::string_view dumpText, Rgb clearColour,
+                Rgb setColour) {
+  const std::string bits = HexToBits(dumpText);
+  picture.Resize(width, height);
+  // Read back: a negative size has become 0.
+  const int w = picture.Width();
+  const int h = picture.Height();
+  const std::size_t stride = (static_cast<std::size_t>(w) + 7) / 8 * 8;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const std::size_t r = static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x);
+      picture.SetPixel(x, y, r < bits.size() && bits[r] == '1' ? setColour : clearColour);
+    }
+  }
+}
+
+void Decode256(std::string_view dumpText, Picture& picture, int width, int height,
+               bool useClearDisplay) {
+  if (width <= 0 || height <= 0) return;
+  EnsureBitmap(picture);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const std::size_t k = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                            static_cast<std::size_t>(x);
+      const std::uint8_t value = DumpByte(dumpText, k);
+      picture.SetPixel(x, y, useClearDisplay ? MapColor256Clear(value) : MapColor256(value));
+    }
+  }
+}
+
+void Decode4096(std::string_view dumpText, Picture& picture, int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  EnsureBitmap(picture);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const std::size_t k = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                            static_cast<std::size_t>(x);
+      const auto word = static_cast<std::uint16_t>(DumpByte(dumpText, 2 * k + 1) << 8 |
+                                                   DumpByte(dumpText, 2 * k));
+      picture.SetPixel(x, y, MapColor4096(word));
+    }
+  }
+}

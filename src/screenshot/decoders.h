@@ -1,0 +1,36 @@
+#pragma once
+// The three decoders: a dump text (see dump_text.h) painted into a picture, one for each colour
+// depth of the phone's display. Each pass parses the text from its start and writes every
+// pixel of the width x height area; a text shorter than a full dump paints its missing bytes
+// as value 0, a longer one is read only as far as the area reaches. None of them fails.
+//
+// Dump layouts, row after row from the top, no gap between rows:
+//   black and white  13 bytes a row, one bit a pixel, most significant bit first; the three
+//                    lowest bits of a row's 13th byte are not shown; a set bit is dark
+//   256 colours      one byte a pixel
+//   4096 colours     one 16-bit word a pixel, low byte first
+
+#include <string_view>
+
+#include "screenshot/picture.h"
+
+inline constexpr Rgb kWhite{255, 255, 255};
+inline constexpr Rgb kBlack{0, 0, 0};
+
+// Black and white. Sizes the picture to width x height first (an empty picture gets its
+// bitmap here), then paints: pixel (x, y) shows bit y * s + x of the bit text (HexToBits),
+// s being the width rounded up to a multiple of 8; `setColour` for a "1", `clearColour` for a
+// "0" or a bit beyond the text. Called as (picture, 101, 80, text, kWhite, kBlack).
+void DecodeMono(Picture& picture, int width, int height, std::string_view dumpText, Rgb clearColour,
+                Rgb setColour);
+
+// 256 colours. Paints into the picture as it is; an empty picture first gets a bitmap of the
+// screen's size (101 x 80). Pixel (x, y) shows dump byte y * width + x through
+// MapColor256Clear when `useClearDisplay` is set, else MapColor256. The caller reads
+// "Use Clear Display" for every pass.
+void Decode256(std::string_view dumpText, Picture& picture, int width, int height,
+               bool useClearDisplay);
+
+// 4096 colours. Paints into the picture as Decode256 does. Pixel k = y * width + x shows
+// MapColor4096 of the word made of dump bytes 2k (low) and 2k + 1 (high).
+void Decode4096(std::string_view dumpText, Picture& picture, int width, int height);

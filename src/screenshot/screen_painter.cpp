@@ -1,0 +1,96 @@
+#include "screenshot/screen_painter.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "screenshot/color_maps.h"
+#include "screenshot/decoders.h"
+#include "screenshot/dump_text.h"
+
+namespace {
+
+constexpr std::size_t kScreenPixels =
+    static_cast<std::size_t>(Picture::kScreenWidth) * Picture::kScreenHeight;
+// Bits per row of a black-and-white dump: the width rounded up to whole bytes.
+constexpr std::size_t kMonoStride = (Picture::kScreenWidth + 7) / 8 * 8;
+
+}  // namespace
+
+void ScreenPainter::Reset() {
+  painted_ = false;
+  text_.clear();
+  picture_ = nullptr;
+  bitCount_ = 0;
+}
+
+bool ScreenPainter::BuildsOnLastPass(std::string_view dumpText, const Picture& picture,
+                                     bool useClearDisplay) const {
+  if (!painted_ || picture_ != &picture) return false;
+  if (picture.Width() != pictureWidth_ || picture.Height() != pictureHeight_) return false;
+  if (format_ == PixelFormat::kColor256 && useClearDisplay != useClearDisplay_) return false;
+  return dumpText.size() >= text_.size() && dumpText.substr(0, text_.size()) == text_;
+}
+
+void ScreenPainter::Paint(std::string_view dumpText, Picture& picture, bool useClearDisplay) {
+  if (BuildsOnLastPass(dumpText, picture, useClearDisplay)) {
+    const std::size_t oldLength = text_.size();
+    if (format_ == PixelFormat::kMono)
+      PaintMonoBits(dumpText.substr(oldLength), picture);
+    else
+      PaintChangedBytes(dumpText, oldLength, picture, useClearDisplay);
+    text_.append(dumpText.substr(oldLength));
+  } else {
+    PaintDumpText(format_, dumpText, picture, useClearDisplay);
+    text_.assign(dumpText);
+    bitCount_ = 0;
+    if (format_ == PixelFormat::kMono)
+      for (char c : text_) bitCount_ += HexDigitValue(c) < 0 ? 0 : 4;
+    painted_ = true;
+    picture_ = &picture;
+    useClearDisplay_ = useClearDisplay;
+  }
+  pictureWidth_ = picture.Width();
+  pictureHeight_ = picture.Height();
+}
+
+// Every bit past the old bit text was painted white, as a missing bit; only the set bits that
+// arrive now change a pixel.
+void ScreenPainter::PaintMonoBits(std::string_view newText, Picture& picture) {
+  constexpr std::size_t shownBits = kMonoStride * Picture::kScreenHeight;
+  for (char c : newText) {
+    if (bitCount_ >= shownBits) return;
+    const int value = HexDigitValue(c);
+    if (value < 0) continue;
+    for (int bit = 0; bit < 4; ++bit) {
+      if ((value >> (3 - bit) & 1) == 0) continue;
+      const std::size_t r = bitCount_ + static_cast<std::size_t>(bit);
+      const auto x = static_cast<int>(r % kMonoStride);
+      const auto y = static_cast<int>(r / kMonoStride);
+      if (x < Picture::kScreenWidth) picture.SetPixel(x, y, kBlack);
+    }
+    bitCount_ += 4;
+  }
+}
+
+// A byte is two characters and a 4096-colour pixel four, so the pixels to repaint are those
+// whose characters reach into the new text; the first of them may have had only part of its
+// characters before.
+void ScreenPainter::PaintChangedBytes(std::string_view dumpText, std::size_t oldLength,
+                                      Picture& picture, bool useClearDisplay) const {
+  const std::size_t charsPerPixel = format_ == PixelFormat::kColor256 ? 2 : 4;
+  const std::size_t first = oldLength / charsPerPixel;
+  const std::size_t end =
+      std::min((dumpText.size() + charsPerPixel - 1) / charsPerPixel, kScreenPixels);
+  for (std::size_t k = first; k < end; ++k) {
+    const auto x = static_cast<int>(k % Picture::kScreenWidth);
+    const auto y = static_cast<int>(k / Picture::kScreenWidth);
+    if (format_ == PixelFormat::kColor256) {
+      const std::uint8_t value = DumpByte(dumpText, k);
+      picture.SetPixel(x, y, useClearDisplay ? MapColor256Clear(value) : MapColor256(value));
+    } else {
+      const auto word = static_cast<std::uint16_t>(DumpByte(dumpText, 2 * k + 1) << 8 |
+                                                   DumpByte(dumpText, 2 * k));
+      picture.SetPixel(x, y, MapColor4096(word));
+    }
+  }
+}

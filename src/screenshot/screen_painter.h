@@ -1,0 +1,48 @@
+#pragma once
+// ScreenPainter: paints a dump text that grows block by block, doing only the work that the
+// new text brings. After every Paint the picture is exactly what a full pass
+// (PaintDumpText) over the same text would leave, but only the new characters are parsed and
+// only the pixels whose bytes they change are written.
+//
+// A pass falls back to a full pass when the painter cannot build on the last one:
+//   - the first pass, and the first after Reset;
+//   - a text that does not begin with the text painted last (compared, never assumed);
+//   - another picture object than last time, or the picture's size changed;
+//   - 256 colours only: "Use Clear Display" differs from the last pass.
+// Between passes nothing else may paint the picture; a change that keeps its size is not
+// noticed (call Reset after one). The painter keeps a copy of the text painted last.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "screenshot/picture.h"
+#include "screenshot/pixel_format.h"
+
+class ScreenPainter {
+ public:
+  explicit ScreenPainter(PixelFormat format) : format_(format) {}
+
+  PixelFormat Format() const { return format_; }
+
+  void Paint(std::string_view dumpText, Picture& picture, bool useClearDisplay);
+
+  // The next Paint is a full pass.
+  void Reset();
+
+ private:
+  bool BuildsOnLastPass(std::string_view dumpText, const Picture& picture,
+                        bool useClearDisplay) const;
+  void PaintMonoBits(std::string_view newText, Picture& picture);
+  void PaintChangedBytes(std::string_view dumpText, std::size_t oldLength, Picture& picture,
+                         bool useClearDisplay) const;
+
+  PixelFormat format_;
+  bool painted_ = false;
+  std::string text_;
+  const Picture* picture_ = nullptr;
+  int pictureWidth_ = 0;
+  int pictureHeight_ = 0;
+  bool useClearDisplay_ = false;
+  std::size_t bitCount_ = 0;  // black and white: bits in the bit text of text_
+};
