@@ -16,12 +16,6 @@ std::string BaseFolder() {
   return "/tmp/tarnvik-" + std::to_string(getuid());
 }
 
-bool IsPrivateFolder(const std::string& path) {
-  struct stat st {};
-  if (lstat(path.c_str(), &st) != 0) return false;
-  return S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-}
-
 bool MakePrivateFolder(const std::string& path, std::string* error) {
   if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
     if (error) *error = "cannot create " + path + ": " + std::strerror(errno);
@@ -35,6 +29,12 @@ bool MakePrivateFolder(const std::string& path, std::string* error) {
 }
 
 }  // namespace
+
+bool IsPrivateFolder(const std::string& path) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0) return false;
+  return S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
 
 std::string AnnouncedPortsFolder() { return BaseFolder() + "/ports"; }
 

@@ -14,6 +14,10 @@ std::string AnnouncedPortsFolder();
 // others can write to it (under a shared /tmp someone else could plant links there).
 bool AnnouncedPortsFolderIsTrusted();
 
+// True when `path` is a folder (not a link to one) that belongs to this user and that neither
+// group nor others can write to.
+bool IsPrivateFolder(const std::string& path);
+
 // Creates the folder (and its parent) with mode 0700 when missing. False with `error` set
 // when it cannot be made or exists but is not trusted.
 bool EnsureAnnouncedPortsFolder(std::string* error);

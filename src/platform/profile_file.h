@@ -50,7 +50,8 @@ std::optional<std::int32_t> ParseProfileInteger(const std::string& text);
 // The settings file of an executable: its path with the extension (from the last dot of the
 // file name on) replaced by ".INI", or ".INI" appended when the name has no dot. When the
 // executable's folder is not writable, the same file name under $XDG_CONFIG_HOME/tarnvik/
-// (else ~/.config/tarnvik/).
+// (else ~/.config/tarnvik/); that folder is created (mode 0700) when missing, so that the first
+// write can succeed.
 std::string SettingsFilePathFor(const std::string& executablePath);
 
 }  // namespace platform

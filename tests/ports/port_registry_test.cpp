@@ -1,0 +1,282 @@
+// The port registry against a fake sysfs tree laid out as the kernel lays it out, and an
+// announced-ports folder whose links point at real pseudo-terminals.
+
+#include "platform/port_registry.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "pty_pair.h"
+
+namespace fs = std::filesystem;
+using platform::PortRegistry;
+using platform::SerialPortInfo;
+
+namespace {
+
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "tarnvik-ports-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+void WriteFile(const fs::path& file, const std::string& text) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+// Builds a sysfs tree: devices under devices/, drivers under bus/, and the tty class folder
+// with a link per tty, as /sys has them.
+class FakeSysfs {
+ public:
+  explicit FakeSysfs(fs::path root) : root_(std::move(root)) {
+    fs::create_directories(root_ / "class" / "tty");
+  }
+  const fs::path& Root() const { return root_; }
+
+  // A device folder (relative to devices/) with attribute files.
+  fs::path Device(const std::string& relative,
+                  const std::vector<std::pair<std::string, std::string>>& attributes = {}) {
+    const fs::path dir = root_ / "devices" / relative;
+    fs::create_directories(dir);
+    for (const auto& [name, value] : attributes) WriteFile(dir / name, value + "\n");
+    return dir;
+  }
+  // Binds `device` to `driver` of `bus`, with the subsystem link the kernel adds.
+  void Bind(const fs::path& device, const std::string& bus, const std::string& driver) {
+    const fs::path busDir = root_ / "bus" / bus;
+    fs::create_directories(busDir / "drivers" / driver);
+    fs::create_symlink(busDir / "drivers" / driver, device / "driver");
+    fs::create_symlink(busDir, device / "subsystem");
+  }
+  // A tty below `device` (no device at all for a virtual one), listed in class/tty.
+  fs::path Tty(const std::string& name, const fs::path& device,
+               const std::vector<std::pair<std::string, std::string>>& attributes = {}) {
+    const fs::path parent = device.empty() ? root_ / "devices" / "virtual" : device;
+    const fs::path dir = parent / "tty" / name;
+    fs::create_directories(dir);
+    for (const auto& [attr, value] : attributes) WriteFile(dir / attr, value + "\n");
+    if (!device.empty()) fs::create_symlink(device, dir / "device");
+    fs::create_symlink(dir, root_ / "class" / "tty" / name);
+    return dir;
+  }
+
+ private:
+  fs::path root_;
+};
+
+TEST(PortRegistryKernel, NamesEachRealPortAndLeavesOutTheRest) {
+  TempFolder temp;
+  FakeSysfs sys(temp.Path() / "sys");
+
+  // An FTDI adapter: usb-serial port device below the interface below the USB device.
+  const fs::path ftdi =
+      sys.Device("pci0000:00/usb1/1-1",
+                 {{"idVendor", "0403"}, {"product", "FT232R USB UART"}, {"manufacturer", "FTDI"}});
+  const fs::path ftdiIf = sys.Device("pci0000:00/usb1/1-1/1-1:1.0", {{"bInterfaceNumber", "00"}});
+  const fs::path ftdiPort = sys.Device("pci0000:00/usb1/1-1/1-1:1.0/ttyUSB0");
+  sys.Bind(ftdiIf, "usb", "ftdi_sio");
+  sys.Bind(ftdiPort, "usb-serial", "ftdi_sio");
+  sys.Tty("ttyUSB0", ftdiPort, {{"uevent", "MAJOR=188\nMINOR=0\nDEVNAME=ttyUSB0"}});
+
+  // A modem whose ACM interface names itself; the tty hangs off the interface.
+  sys.Device("pci0000:00/usb1/1-2",
+             {{"idVendor", "05c6"}, {"product", "Gobi Modem"}, {"manufacturer", "Qualcomm"}});
+  const fs::path acmIf = sys.Device("pci0000:00/usb1/1-2/1-2:1.2",
+                                    {{"bInterfaceNumber", "02"}, {"interface", "NMEA"}});
+  sys.Bind(acmIf, "usb", "cdc_acm");
+  sys.Tty("ttyACM0", acmIf, {{"uevent", "DEVNAME=ttyACM0"}});
+
+  // A cable without product or manufacturer strings: the driver names it.
+  sys.Device("pci0000:00/usb1/1-3", {{"idVendor", "067b"}});
+  const fs::path plIf = sys.Device("pci0000:00/usb1/1-3/1-3:1.0", {{"bInterfaceNumber", "00"}});
+  const fs::path plPort = sys.Device("pci0000:00/usb1/1-3/1-3:1.0/ttyUSB1");
+  sys.Bind(plPort, "usb-serial", "pl2303");
+  sys.Tty("ttyUSB1", plPort, {{"uevent", "DEVNAME=ttyUSB1"}});
+
+  // Control characters in a product string must not reach the entry.
+  sys.Device("pci0000:00/usb1/1-4",
+             {{"idVendor", "1234"}, {"product", "Evil\x1b[2J\tCable"}, {"manufacturer", ""}});
+  const fs::path evilIf = sys.Device("pci0000:00/usb1/1-4/1-4:1.0", {{"bInterfaceNumber", "00"}});
+  sys.Bind(evilIf, "usb", "cdc_acm");
+  sys.Tty("ttyACM1", evilIf, {{"uevent", "DEVNAME=ttyACM1"}});
+
+  // Two UARTs: one behind the serial-base "port" device of newer kernels, one of the old
+  // layout; an empty ttyS slot; an i.MX UART whose lower-case name sorts among the others.
+  const fs::path pnp = sys.Device("pnp0/00:01");
+  sys.Bind(pnp, "pnp", "serial");
+  const fs::path ctrl = sys.Device("pnp0/00:01/00:01:0");
+  sys.Bind(ctrl, "serial-base", "ctrl");
+  const fs::path port = sys.Device("pnp0/00:01/00:01:0/00:01:0.0");
+  sys.Bind(port, "serial-base", "port");
+  sys.Tty("ttyS0", port, {{"type", "4"}, {"uevent", "DEVNAME=ttyS0"}});
+  const fs::path platform8250 = sys.Device("platform/serial8250");
+  sys.Bind(platform8250, "platform", "serial8250");
+  sys.Tty("ttyS10", platform8250, {{"type", "4"}, {"uevent", "DEVNAME=ttyS10"}});
+  sys.Tty("ttyS2", platform8250, {{"type", "0"}, {"uevent", "DEVNAME=ttyS2"}});
+  const fs::path imx = sys.Device("soc/2020000.serial");
+  sys.Bind(imx, "platform", "imx-uart");
+  sys.Tty("ttymxc0", imx, {{"uevent", "DEVNAME=ttymxc0"}});
+
+  // A tty in a sub-folder of /dev, without a uevent: "!" stands for "/".
+  const fs::path gadget = sys.Device("platform/gadget");
+  sys.Bind(gadget, "platform", "g_serial");
+  sys.Tty("gs!0", gadget);
+
+  // Virtual ttys, and a tty whose device has gone (dangling link).
+  sys.Tty("tty0", {});
+  sys.Tty("console", {});
+  const fs::path gone = sys.Device("platform/gone");
+  sys.Tty("ttyUSB9", gone, {{"uevent", "DEVNAME=ttyUSB9"}});
+  fs::remove_all(gone);  // leaves class/tty/ttyUSB9 dangling
+
+  const PortRegistry registry(sys.Root().string(), (temp.Path() / "no-folder").string());
+  EXPECT_EQ(registry.Entries(), (std::vector<std::string>{
+                                    "/dev/gs/0: g_serial",
+                                    "/dev/ttyACM0: Gobi Modem - NMEA (Qualcomm)",
+                                    "/dev/ttyACM1: Evil [2J Cable",
+                                    "/dev/ttymxc0: imx-uart",
+                                    "/dev/ttyS0: serial",
+                                    "/dev/ttyS10: serial8250",
+                                    "/dev/ttyUSB0: FT232R USB UART (FTDI)",
+                                    "/dev/ttyUSB1: pl2303",
+                                }));
+}
+
+TEST(PortRegistryKernel, NoSysfsMeansNoPorts) {
+  TempFolder temp;
+  const PortRegistry registry((temp.Path() / "nothing").string(),
+                              (temp.Path() / "nothing").string());
+  EXPECT_TRUE(registry.Ports().empty());
+}
+
+// The announced ports: a folder of links that virtual phones make for their ptys.
+class PortRegistryAnnounced : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = temp_.Path() / "ports";
+    fs::create_directory(folder_);
+    ASSERT_EQ(chmod(folder_.c_str(), 0700), 0);
+    // Only the pts driver counts as a tty here unless a test says otherwise.
+    struct stat st {};
+    ASSERT_EQ(stat(phone_.SlavePath().c_str(), &st), 0);
+    ptsLine_ = "pty_slave            /dev/pts      " + std::to_string(major(st.st_rdev)) +
+               " 0-1048575 pty:slave\n";
+    WriteFile(drivers_, "serial               /dev/ttyS       4 64-111 serial\n" + ptsLine_);
+  }
+  PortRegistry Registry() const {
+    return PortRegistry((temp_.Path() / "no-sysfs").string(), folder_.string(), drivers_.string());
+  }
+  void Link(const std::string& name, const fs::path& target) {
+    fs::create_symlink(target, folder_ / name);
+  }
+
+  TempFolder temp_;
+  fs::path folder_;
+  fs::path drivers_ = temp_.Path() / "drivers";
+  std::string ptsLine_;
+  testing_support::PtyPair phone_;
+  testing_support::PtyPair phone2_;
+};
+
+TEST_F(PortRegistryAnnounced, ListsTheLinksToTtysOnly) {
+  Link("virtual phone", phone_.SlavePath());
+  Link("Virtual Phone 2", phone2_.SlavePath());
+  Link("dangling", temp_.Path() / "gone");
+  Link("not a tty", "/dev/null");
+  WriteFile(temp_.Path() / "plain", "x");
+  Link("a plain file", temp_.Path() / "plain");
+  WriteFile(folder_ / "not a link", "x");
+  fs::create_symlink(phone_.SlavePath(), temp_.Path() / "with:colon");
+  Link("colon in the path", temp_.Path() / "with:colon");
+  Link("line\nbreak", phone_.SlavePath());
+
+  std::vector<SerialPortInfo> ports = Registry().Ports();
+  std::sort(ports.begin(), ports.end(),
+            [](const auto& a, const auto& b) { return a.description < b.description; });
+  ASSERT_EQ(ports.size(), 3u);
+  EXPECT_EQ(ports[0].description, "Virtual Phone 2");
+  EXPECT_EQ(ports[0].path, phone2_.SlavePath());
+  EXPECT_EQ(ports[1].description, "line break");
+  EXPECT_EQ(ports[2].description, "virtual phone");
+  EXPECT_EQ(ports[2].path, phone_.SlavePath());
+}
+
+TEST_F(PortRegistryAnnounced, ARelativeLinkIsTakenFromTheFolder) {
+  fs::create_symlink(phone_.SlavePath(), temp_.Path() / "pty");
+  Link("virtual phone", "../pty");
+  const auto ports = Registry().Ports();
+  ASSERT_EQ(ports.size(), 1u);
+  EXPECT_EQ(ports[0].path, (temp_.Path() / "pty").string());
+}
+
+TEST_F(PortRegistryAnnounced, TtysAreKnownByTheDriversList) {
+  Link("virtual phone", phone_.SlavePath());
+  WriteFile(drivers_, "serial               /dev/ttyS       4 64-111 serial\n");
+  EXPECT_TRUE(Registry().Ports().empty());
+  WriteFile(drivers_, "garbage\n\n" + ptsLine_);
+  EXPECT_EQ(Registry().Ports().size(), 1u);
+  fs::remove(drivers_);
+  EXPECT_TRUE(Registry().Ports().empty());
+}
+
+TEST_F(PortRegistryAnnounced, OnlyAPrivateFolderCounts) {
+  Link("virtual phone", phone_.SlavePath());
+  const fs::path linkToFolder = temp_.Path() / "link-to-ports";
+  fs::create_directory_symlink(folder_, linkToFolder);
+  EXPECT_TRUE(
+      PortRegistry((temp_.Path() / "no-sysfs").string(), linkToFolder.string(), drivers_.string())
+          .Ports()
+          .empty());
+
+  const struct {
+    mode_t mode;
+    bool listed;
+  } modes[] = {{0700, true}, {0755, true}, {0777, false}, {0770, false}, {0702, false}};
+  for (const auto& m : modes) {
+    ASSERT_EQ(chmod(folder_.c_str(), m.mode), 0);
+    EXPECT_EQ(Registry().Ports().size(), m.listed ? 1u : 0u) << std::oct << m.mode;
+  }
+  ASSERT_EQ(chmod(folder_.c_str(), 0700), 0);
+  if (geteuid() == 0) {  // only root can give the folder to someone else
+    ASSERT_EQ(chown(folder_.c_str(), 65534, 65534), 0);
+    EXPECT_TRUE(Registry().Ports().empty());
+  }
+}
+
+TEST_F(PortRegistryAnnounced, EntriesJoinBothSourcesSortedWithoutRegardToCase) {
+  FakeSysfs sys(temp_.Path() / "sys");
+  const fs::path uart = sys.Device("platform/serial8250");
+  sys.Bind(uart, "platform", "serial8250");
+  sys.Tty("ttyS0", uart, {{"type", "4"}, {"uevent", "DEVNAME=ttyS0"}});
+  // Byte order would put "ttyB" before "ttya".
+  fs::create_symlink(phone_.SlavePath(), temp_.Path() / "ttyB");
+  fs::create_symlink(phone2_.SlavePath(), temp_.Path() / "ttya");
+  Link("virtual phone", temp_.Path() / "ttyB");
+  Link("virtual phone 2", temp_.Path() / "ttya");
+
+  const std::string base = temp_.Path().string();
+  EXPECT_EQ(PortRegistry(sys.Root().string(), folder_.string(), drivers_.string()).Entries(),
+            (std::vector<std::string>{"/dev/ttyS0: serial8250", base + "/ttya: virtual phone 2",
+                                      base + "/ttyB: virtual phone"}));
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+// Where the settings file of an executable lies: beside it, or in the user's configuration
+// folder when the executable's folder cannot be written.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/profile_file.h"
+
+namespace fs = std::filesystem;
+using platform::SettingsFilePathFor;
+
+namespace {
+
+// Sets an environment variable for one test and puts the old value back afterwards.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value != nullptr) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+class SettingsPath : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "tarnvik-path-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    fs::create_directory(root_ / "bin");
+    fs::create_directory(root_ / "a.b");
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+  std::string At(const std::string& relative) const { return (root_ / relative).string(); }
+
+  fs::path root_;
+};
+
+TEST_F(SettingsPath, BesideAWritableExecutableTheExtensionIsReplaced) {
+  const struct {
+    std::string executable, expected;
+  } cases[] = {
+      {"bin/tool.exe", "bin/tool.INI"}, {"bin/tarnvik", "bin/tarnvik.INI"},
+      {"a.b/tool", "a.b/tool.INI"},     {"bin/tool.tar.gz", "bin/tool.tar.INI"},
+      {"bin/Tool.EXE", "bin/Tool.INI"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SettingsFilePathFor(At(c.executable)), At(c.expected)) << c.executable;
+  }
+}
+
+TEST_F(SettingsPath, AnUnwritableFolderMovesTheFileToTheConfigurationFolder) {
+  const ScopedEnv config("XDG_CONFIG_HOME", At("config").c_str());
+  EXPECT_EQ(SettingsFilePathFor(At("gone/tool.exe")), At("config/tarnvik/tool.INI"));
+  struct stat st {};
+  ASSERT_EQ(stat(At("config/tarnvik").c_str(), &st), 0);  // made, so the first save succeeds
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+  // An executable path whose folder is a file cannot hold the settings either.
+  EXPECT_EQ(SettingsFilePathFor(At("config/tarnvik/tool.INI/x.bin")), At("config/tarnvik/x.INI"));
+}
+
+TEST_F(SettingsPath, WithoutAnAbsoluteConfigHomeTheHomeFolderIsUsed) {
+  const ScopedEnv home("HOME", At("home").c_str());
+  for (const char* xdg : {static_cast<const char*>(nullptr), "", "relative/config"}) {
+    const ScopedEnv config("XDG_CONFIG_HOME", xdg);
+    EXPECT_EQ(SettingsFilePathFor(At("gone/tool.exe")), At("home/.config/tarnvik/tool.INI"))
+        << (xdg ? xdg : "(unset)");
+  }
+  EXPECT_TRUE(fs::is_directory(At("home/.config/tarnvik")));
+}
+
+}  // namespace
