@@ -116,7 +116,7 @@ TEST(ScreenPainter, RepaintsInFullWhenThePictureIsNotTheOneItLeft) {
 
     {  // another picture object
       ScreenPainter painter(depth.format);
-      Picture first, second;
+      Picture first, second(101, 80);  // same size: only the object differs
       painter.Paint(half, first, false);
       const Picture expected = FullPass(depth.format, text, second, false);
       painter.Paint(text, second, false);
