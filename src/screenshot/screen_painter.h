@@ -7,7 +7,7 @@
 // A pass falls back to a full pass when the painter cannot build on the last one:
 //   - the first pass, and the first after Reset;
 //   - a text that does not begin with the text painted last (compared, never assumed);
-//   - another picture object than last time, or the picture's size changed;
+//   - another picture than last time (told apart by address), or the picture's size changed;
 //   - 256 colours only: "Use Clear Display" differs from the last pass.
 // Between passes nothing else may paint the picture; a change that keeps its size is not
 // noticed (call Reset after one). The painter keeps a copy of the text painted last.
