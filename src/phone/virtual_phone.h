@@ -77,8 +77,9 @@ struct PhoneOptions {
   std::uint32_t bufferAddress = 0x0A1B2C;   // 24 bits at most
   ColorDepth depth = ColorDepth::k4096;
   bool clearDisplay = false;  // 256 colours: encode for the clear map instead of the tinted one
-  // The picture on the display: `picture` when set, else `pictureFile` (BMP or PNG) when not
-  // empty, else the built-in test card. Scaled to 101 x 80 when its size differs.
+  // The picture on the display: `picture` when set (taken as it is: pixels it lacks are
+  // black), else `pictureFile` (BMP or PNG, scaled to 101 x 80 when its size differs) when not
+  // empty, else the built-in test card.
   std::optional<Picture> picture;
   std::string pictureFile;
   bool patched = true;    // memory reads open (the open check answers FA)

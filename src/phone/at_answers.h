@@ -1,0 +1,28 @@
+#pragma once
+// What the phone answers to one AT command line in AT mode, byte for byte:
+//   echo (unless switched off): the command as received, CR
+//   answer (queries only):      CR LF, text, CR LF
+//   result:                     CR LF, "OK" or "ERROR", CR LF
+// Known commands, in any case: "AT", "AT+CGMM" (the model), "AT+CGMR" (the revision) and
+// "AT^SBFB=1" (OK and then BFB mode, or ERROR when the phone is told to refuse). Every other
+// line is answered "ERROR".
+
+#include <string>
+
+namespace phone {
+
+struct AtAnswer {
+  std::string reply;
+  bool enterBfb = false;
+};
+
+struct AtIdentity {
+  std::string model;
+  std::string revision;
+  bool echo = true;
+  bool refuseBfb = false;
+};
+
+AtAnswer AnswerAtCommand(const std::string& command, const AtIdentity& identity);
+
+}  // namespace phone

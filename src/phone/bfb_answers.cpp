@@ -1,0 +1,115 @@
+#include "phone/bfb_answers.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+namespace phone {
+namespace {
+
+constexpr std::uint8_t kTypeSpeed = 0x01;
+constexpr std::uint8_t kTypeMemory = 0x02;
+constexpr std::uint8_t kTypeDisplay = 0x05;
+constexpr std::uint8_t kTypeAtCommand = 0x06;
+
+constexpr std::uint8_t kPing = 0x14;
+constexpr std::uint8_t kPingAnswer = 0xAA;
+constexpr std::uint8_t kReadMemory = 0x02;
+constexpr std::uint8_t kSpeedRequest = 0xC0;
+constexpr std::uint8_t kSpeedAcknowledged = 0xCC;
+constexpr std::uint8_t kDisplayType = 0x14;
+constexpr std::uint8_t kBufferAddress = 0x07;
+constexpr std::uint8_t kRedirectDisplay = 0x0D;
+constexpr std::uint8_t kRestoreDisplay = 0x0E;
+constexpr char kLeaveCommand[] = "AT^SQWE=2";
+
+Bytes Frame(std::uint8_t type, const Bytes& payload) {
+  const auto length = static_cast<std::uint8_t>(std::min<std::size_t>(payload.size(), 0xFF));
+  Bytes frame{type, length, static_cast<std::uint8_t>(type ^ length)};
+  frame.insert(frame.end(), payload.begin(), payload.end());
+  return frame;
+}
+
+unsigned RequestedSpeed(const Bytes& payload) {
+  // C0, then the speed in ASCII digits, ended by CR.
+  unsigned speed = 0;
+  for (std::size_t i = 1; i < payload.size() && payload[i] != '\r'; ++i) {
+    if (!std::isdigit(payload[i]) || speed > 10000000) return 0;
+    speed = speed * 10 + (payload[i] - '0');
+  }
+  switch (speed) {
+    case 9600:
+    case 19200:
+    case 38400:
+    case 57600:
+    case 115200:
+      return speed;
+    default:
+      return 0;
+  }
+}
+
+bool IsLeaveCommand(const Bytes& payload) {
+  std::string text;
+  for (std::uint8_t b : payload)
+    if (b != '\r' && b != '\n') text += static_cast<char>(std::toupper(b));
+  return text == kLeaveCommand;
+}
+
+}  // namespace
+
+BfbAnswer AnswerBfbFrame(const Bytes& frame, const PhoneMemory& memory,
+                         const BfbIdentity& identity) {
+  BfbAnswer answer;
+  if (frame.size() < 4) return answer;
+  const std::uint8_t type = frame[0];
+  const Bytes payload(frame.begin() + 3, frame.end());
+  const std::uint8_t command = payload[0];
+
+  switch (type) {
+    case kTypeMemory:
+      if (command == kPing) {
+        answer.reply = Frame(kTypeMemory, {kPing, kPingAnswer});
+      } else if (command == kReadMemory && payload.size() >= 7) {
+        const std::uint32_t address = payload[1] | (payload[2] << 8) | (payload[3] << 16) |
+                                      (static_cast<std::uint32_t>(payload[4]) << 24);
+        const std::size_t count = payload[5] | (payload[6] << 8);
+        Bytes data{kReadMemory};
+        const Bytes read = memory.Read(address, count);
+        data.insert(data.end(), read.begin(), read.end());
+        answer.reply = Frame(kTypeMemory, data);
+        answer.memoryRead = true;
+      }
+      break;
+    case kTypeSpeed:
+      if (command == kSpeedRequest) {
+        answer.newBaud = RequestedSpeed(payload);
+        if (answer.newBaud != 0) {
+          answer.reply = frame;
+          answer.reply[3] = kSpeedAcknowledged;
+        }
+      }
+      break;
+    case kTypeDisplay:
+      if (command == kDisplayType) {
+        answer.reply = Frame(kTypeDisplay, {kDisplayType, identity.displayType});
+      } else if (command == kBufferAddress) {
+        const std::uint32_t a = identity.bufferAddress;
+        answer.reply =
+            Frame(kTypeDisplay,
+                  {kBufferAddress, static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(a >> 8),
+                   static_cast<std::uint8_t>(a >> 16), static_cast<std::uint8_t>(a >> 24)});
+      } else if (command == kRedirectDisplay || command == kRestoreDisplay) {
+        answer.reply = Frame(kTypeDisplay, {command, 0x00});
+      }
+      break;
+    case kTypeAtCommand:
+      answer.leave = IsLeaveCommand(payload);
+      break;
+    default:
+      break;
+  }
+  return answer;
+}
+
+}  // namespace phone

@@ -1,0 +1,145 @@
+#include "phone/display_encoder.h"
+
+#include <limits>
+#include <unordered_map>
+#include <utility>
+
+#include "phone/display_colours.h"
+
+namespace phone {
+namespace {
+
+constexpr int kWidth = Picture::kScreenWidth;
+constexpr int kHeight = Picture::kScreenHeight;
+constexpr int kMonoRowBytes = 13;
+
+int Distance(Rgb a, Rgb b) {
+  const int dr = a.r - b.r;
+  const int dg = a.g - b.g;
+  const int db = a.b - b.b;
+  return dr * dr + dg * dg + db * db;
+}
+
+std::uint32_t Key(Rgb c) { return (c.r << 16) | (c.g << 8) | c.b; }
+
+// Nearest value among the shown colours of all values 0..N-1, remembered per colour: a
+// picture has few distinct colours, and even a photograph needs at most 8080 searches.
+class NearestValue {
+ public:
+  explicit NearestValue(std::vector<Rgb> shown) : shown_(std::move(shown)) {}
+
+  unsigned For(Rgb colour) {
+    const auto found = cache_.find(Key(colour));
+    if (found != cache_.end()) return found->second;
+    unsigned best = 0;
+    int bestDistance = std::numeric_limits<int>::max();
+    for (unsigned value = 0; value < shown_.size(); ++value) {
+      const int d = Distance(shown_[value], colour);
+      if (d < bestDistance) {
+        best = value;
+        bestDistance = d;
+      }
+    }
+    cache_.emplace(Key(colour), best);
+    return best;
+  }
+
+ private:
+  std::vector<Rgb> shown_;
+  std::unordered_map<std::uint32_t, unsigned> cache_;
+};
+
+std::uint8_t ByteAt(const std::vector<std::uint8_t>& buffer, std::size_t index) {
+  return index < buffer.size() ? buffer[index] : 0;
+}
+
+}  // namespace
+
+std::size_t DisplayBufferSize(ColorDepth depth) {
+  switch (depth) {
+    case ColorDepth::kBlackWhite:
+      return kMonoRowBytes * kHeight;
+    case ColorDepth::k256:
+      return kWidth * kHeight;
+    case ColorDepth::k4096:
+      return 2 * kWidth * kHeight;
+  }
+  return 0;
+}
+
+std::uint8_t DefaultDisplayType(ColorDepth depth) {
+  switch (depth) {
+    case ColorDepth::kBlackWhite:
+      return 0x12;
+    case ColorDepth::k256:
+      return 0x21;
+    case ColorDepth::k4096:
+      return 0x22;
+  }
+  return 0x22;
+}
+
+std::vector<std::uint8_t> EncodeDisplay(const Picture& picture, ColorDepth depth,
+                                        bool clearDisplay) {
+  std::vector<std::uint8_t> buffer(DisplayBufferSize(depth), 0);
+  switch (depth) {
+    case ColorDepth::kBlackWhite: {
+      NearestValue nearest({ShownColourMono(false), ShownColourMono(true)});
+      for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+          if (nearest.For(picture.Pixel(x, y)) == 1)
+            buffer[y * kMonoRowBytes + x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+      break;
+    }
+    case ColorDepth::k256: {
+      std::vector<Rgb> shown;
+      for (unsigned v = 0; v < 256; ++v) shown.push_back(ShownColour256(v, clearDisplay));
+      NearestValue nearest(std::move(shown));
+      for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+          buffer[y * kWidth + x] = static_cast<std::uint8_t>(nearest.For(picture.Pixel(x, y)));
+      break;
+    }
+    case ColorDepth::k4096: {
+      std::vector<Rgb> shown;
+      for (unsigned w = 0; w < 4096; ++w) shown.push_back(ShownColour4096(w));
+      NearestValue nearest(std::move(shown));
+      for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+          const unsigned word = nearest.For(picture.Pixel(x, y));
+          const std::size_t at = 2 * static_cast<std::size_t>(y * kWidth + x);
+          buffer[at] = static_cast<std::uint8_t>(word & 0xFF);
+          buffer[at + 1] = static_cast<std::uint8_t>(word >> 8);
+        }
+      break;
+    }
+  }
+  return buffer;
+}
+
+Picture DecodeDisplay(const std::vector<std::uint8_t>& buffer, ColorDepth depth,
+                      bool clearDisplay) {
+  Picture picture(kWidth, kHeight);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      Rgb colour;
+      switch (depth) {
+        case ColorDepth::kBlackWhite:
+          colour = ShownColourMono((ByteAt(buffer, y * kMonoRowBytes + x / 8) << (x % 8)) & 0x80);
+          break;
+        case ColorDepth::k256:
+          colour = ShownColour256(ByteAt(buffer, y * kWidth + x), clearDisplay);
+          break;
+        case ColorDepth::k4096: {
+          const std::size_t at = 2 * static_cast<std::size_t>(y * kWidth + x);
+          colour = ShownColour4096(
+              static_cast<std::uint16_t>(ByteAt(buffer, at) | (ByteAt(buffer, at + 1) << 8)));
+          break;
+        }
+      }
+      picture.SetPixel(x, y, colour);
+    }
+  return picture;
+}
+
+}  // namespace phone

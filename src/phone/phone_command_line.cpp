@@ -1,0 +1,204 @@
+#include "phone/phone_command_line.h"
+
+#include <charconv>
+#include <functional>
+#include <map>
+
+namespace phone {
+namespace {
+
+template <typename T>
+bool ParseNumber(const std::string& text, int base, T* value) {
+  std::string digits = text;
+  if (base == 16 && (digits.starts_with("0x") || digits.starts_with("0X"))) digits.erase(0, 2);
+  if (digits.empty()) return false;
+  const auto [end, ec] =
+      std::from_chars(digits.data(), digits.data() + digits.size(), *value, base);
+  return ec == std::errc() && end == digits.data() + digits.size();
+}
+
+using Setter = std::function<bool(PhoneCommandLine&, const std::string&)>;
+
+Setter Count(unsigned PhoneFaults::*field) {
+  return [field](PhoneCommandLine& c, const std::string& v) {
+    return ParseNumber(v, 10, &(c.options.faults.*field)) && c.options.faults.*field > 0;
+  };
+}
+
+Setter ReadsLimit(std::optional<unsigned> PhoneFaults::*field) {
+  return [field](PhoneCommandLine& c, const std::string& v) {
+    unsigned n = 0;
+    if (!ParseNumber(v, 10, &n)) return false;
+    c.options.faults.*field = n;
+    return true;
+  };
+}
+
+Setter Milliseconds(int* (*field)(PhoneCommandLine&)) {
+  return [field](PhoneCommandLine& c, const std::string& v) {
+    return ParseNumber(v, 10, field(c)) && *field(c) >= 0;
+  };
+}
+
+Setter Text(std::string* (*field)(PhoneCommandLine&)) {
+  return [field](PhoneCommandLine& c, const std::string& v) {
+    *field(c) = v;
+    return true;
+  };
+}
+
+// Options that take a value.
+const std::map<std::string, Setter>& ValueOptions() {
+  static const std::map<std::string, Setter> options = {
+      {"--model", Text([](PhoneCommandLine& c) { return &c.options.model; })},
+      {"--revision", Text([](PhoneCommandLine& c) { return &c.options.revision; })},
+      {"--picture", Text([](PhoneCommandLine& c) { return &c.options.pictureFile; })},
+      {"--trace", Text([](PhoneCommandLine& c) { return &c.options.traceFile; })},
+      {"--link", Text([](PhoneCommandLine& c) { return &c.options.linkPath; })},
+      {"--dump", Text([](PhoneCommandLine& c) { return &c.dumpFile; })},
+      {"--depth",
+       [](PhoneCommandLine& c, const std::string& v) {
+         if (v == "bw")
+           c.options.depth = ColorDepth::kBlackWhite;
+         else if (v == "256")
+           c.options.depth = ColorDepth::k256;
+         else if (v == "4096")
+           c.options.depth = ColorDepth::k4096;
+         else
+           return false;
+         return true;
+       }},
+      {"--display-type",
+       [](PhoneCommandLine& c, const std::string& v) {
+         std::uint8_t code = 0;
+         if (!ParseNumber(v, 16, &code)) return false;
+         c.options.displayType = code;
+         return true;
+       }},
+      {"--address",
+       [](PhoneCommandLine& c, const std::string& v) {
+         return ParseNumber(v, 16, &c.options.bufferAddress);
+       }},
+      {"--at-baud",
+       [](PhoneCommandLine& c, const std::string& v) {
+         return ParseNumber(v, 10, &c.options.atBaud) && c.options.atBaud > 0;
+       }},
+      {"--latency", Milliseconds([](PhoneCommandLine& c) { return &c.options.latencyMs; })},
+      {"--late-ms", Milliseconds([](PhoneCommandLine& c) { return &c.options.faults.lateMs; })},
+      {"--garble", Count(&PhoneFaults::garbleEvery)},
+      {"--short", Count(&PhoneFaults::shortEvery)},
+      {"--late", Count(&PhoneFaults::lateEvery)},
+      {"--double", Count(&PhoneFaults::doubleEvery)},
+      {"--stray", Count(&PhoneFaults::strayEvery)},
+      {"--silence-after", ReadsLimit(&PhoneFaults::silenceAfterReads)},
+      {"--hang-up-after", ReadsLimit(&PhoneFaults::hangUpAfterReads)},
+  };
+  return options;
+}
+
+// Switches.
+const std::map<std::string, std::function<void(PhoneCommandLine&)>>& Switches() {
+  static const std::map<std::string, std::function<void(PhoneCommandLine&)>> switches = {
+      {"--help", [](PhoneCommandLine& c) { c.help = true; }},
+      {"--version", [](PhoneCommandLine& c) { c.version = true; }},
+      {"--clear-display", [](PhoneCommandLine& c) { c.options.clearDisplay = true; }},
+      {"--unpatched", [](PhoneCommandLine& c) { c.options.patched = false; }},
+      {"--start-bfb", [](PhoneCommandLine& c) { c.options.startBfb = true; }},
+      {"--pace", [](PhoneCommandLine& c) { c.options.pace = true; }},
+      {"--no-announce", [](PhoneCommandLine& c) { c.options.announce = false; }},
+      {"--echo-off", [](PhoneCommandLine& c) { c.options.faults.echoOff = true; }},
+      {"--refuse-bfb", [](PhoneCommandLine& c) { c.options.faults.refuseBfb = true; }},
+  };
+  return switches;
+}
+
+}  // namespace
+
+PhoneCommandLine ParsePhoneCommandLine(const std::vector<std::string>& arguments) {
+  PhoneCommandLine c;
+  c.options.announce = true;
+  for (std::size_t i = 0; i < arguments.size() && c.error.empty(); ++i) {
+    std::string name = arguments[i];
+    std::optional<std::string> value;
+    if (const auto eq = name.find('='); name.starts_with("--") && eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name.erase(eq);
+    }
+    if (const auto s = Switches().find(name); s != Switches().end()) {
+      if (value)
+        c.error = "option " + name + " takes no value";
+      else
+        s->second(c);
+      continue;
+    }
+    const auto o = ValueOptions().find(name);
+    if (o == ValueOptions().end()) {
+      c.error = "unknown option " + name;
+      continue;
+    }
+    if (!value) {
+      if (i + 1 >= arguments.size()) {
+        c.error = "option " + name + " needs a value";
+        continue;
+      }
+      value = arguments[++i];
+    }
+    if (!o->second(c, *value)) c.error = "bad value for " + name + ": " + *value;
+  }
+  return c;
+}
+
+std::string HelpText() {
+  return R"(Usage: tarnvik-phone [OPTION]...
+A simulated Siemens phone on a pseudo-terminal, for trying Tarnvik, testing and demos
+without a phone. It prints the device path (for example /dev/pts/7) as the first line of
+its output, announces the device in the port folder as "virtual phone" (with a number when
+several run), and runs until SIGINT or SIGTERM, or until it hangs up on request.
+
+The phone:
+  --model TEXT          answer to AT+CGMM (default SL55)
+  --revision TEXT       answer to AT+CGMR (default 21,03.04)
+  --depth bw|256|4096   colour depth of the display buffer (default 4096)
+  --clear-display       256 colours: pick the values for the clear colour map
+                        instead of the tinted one
+  --display-type HEX    display type code it reports (default 12, 21 or 22 after --depth)
+  --address HEX         address of the display buffer, 24 bits, above 4 (default 0A1B2C)
+  --picture FILE        the picture on its display, BMP or PNG, scaled to 101 x 80
+                        (default: a built-in test card)
+  --unpatched           memory reads closed: the open check fails, reads give zero bytes
+
+The line:
+  --at-baud N           AT mode hears only N baud (an old phone; default: every speed)
+  --start-bfb           start in BFB mode, listening at 57600 baud
+  --pace                every byte takes its line time, 10 bits at the current speed
+  --latency MS          wait MS milliseconds before every reply (default 0)
+  --link PATH           also make PATH a symbolic link to the device
+  --no-announce         do not announce the device in the port folder
+
+Faults (N counts the replies in BFB mode; N = 1 hits every reply):
+  --echo-off            AT commands are not echoed
+  --refuse-bfb          answer "ERROR" to at^sbfb=1
+  --garble N            every N-th reply has its payload bytes inverted
+  --short N             every N-th reply lacks its last byte
+  --late N              every N-th reply is held back by --late-ms
+  --late-ms MS          how long a late reply is held back (default 250)
+  --double N            every N-th reply is sent twice
+  --stray N             every N-th reply is followed by one stray byte (7E)
+  --silence-after N     answer N memory reads (the open check is one), then nothing at all
+  --hang-up-after N     answer N memory reads, then close the line and end
+
+Output:
+  --trace FILE          append a line per command or frame received and per reply sent:
+                        "<monotonic seconds> <RX|TX|NOISE> <baud> <bytes in hex>"
+  --dump FILE           write the display buffer's bytes to FILE before the device path
+                        is printed
+  --help                show this help and end
+  --version             show the version and end
+
+Options take their value as "--option VALUE" or "--option=VALUE".
+Exit status: 0 after SIGINT, SIGTERM or a hang-up; 1 when the phone cannot start;
+2 for bad usage.
+)";
+}
+
+}  // namespace phone

@@ -1,0 +1,149 @@
+#include "phone/phone_engine.h"
+
+#include <utility>
+
+namespace phone {
+namespace {
+
+bool Hits(unsigned every, unsigned count) { return every != 0 && count % every == 0; }
+
+Bytes ToBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+}  // namespace
+
+PhoneEngine::PhoneEngine(const PhoneOptions& options, PhoneMemory memory)
+    : faults_(options.faults),
+      atIdentity_{options.model, options.revision, !options.faults.echoOff,
+                  options.faults.refuseBfb},
+      bfbIdentity_{options.displayType.value_or(DefaultDisplayType(options.depth)),
+                   options.bufferAddress},
+      memory_(std::move(memory)),
+      atBaud_(options.atBaud),
+      mode_(options.startBfb ? PhoneMode::kBfb : PhoneMode::kAt) {}
+
+void PhoneEngine::Receive(const std::uint8_t* data, std::size_t count, unsigned hostBaud,
+                          Clock::time_point now, EngineOutput& out) {
+  if (hungUp_ || count == 0) return;
+  Bytes pending(data, data + count);
+  Hear(pending, hostBaud, now, out);
+}
+
+void PhoneEngine::Hear(Bytes& pending, unsigned hostBaud, Clock::time_point now,
+                       EngineOutput& out) {
+  // A mode switch in the middle of a read hands the rest over to the other mode, which may
+  // listen at another speed.
+  while (!pending.empty() && !hungUp_) {
+    const unsigned listening = ListeningBaud();
+    if (listening != 0 && hostBaud != listening) {
+      // Sent at another speed: the UART sees framing errors, not bytes.
+      out.trace.push_back({TraceKind::kNoise, hostBaud, std::move(pending)});
+      return;
+    }
+    lastBaud_ = hostBaud;
+    if (mode_ == PhoneMode::kAt)
+      HearAt(pending, hostBaud, out);
+    else
+      HearBfb(pending, hostBaud, now, out);
+  }
+}
+
+void PhoneEngine::HearAt(Bytes& pending, unsigned baud, EngineOutput& out) {
+  std::size_t used = 0;
+  while (used < pending.size() && mode_ == PhoneMode::kAt) {
+    const auto command = atReader_.Feed(pending[used++]);
+    if (!command) continue;
+    const std::string noise = atReader_.TakeNoise();
+    if (!noise.empty()) out.trace.push_back({TraceKind::kNoise, baud, ToBytes(noise)});
+    out.trace.push_back({TraceKind::kReceived, baud, ToBytes(*command + "\r")});
+    if (silent_) continue;
+    const AtAnswer answer = AnswerAtCommand(*command, atIdentity_);
+    out.replies.push_back({ToBytes(answer.reply), baud});
+    if (answer.enterBfb) {
+      mode_ = PhoneMode::kBfb;
+      bfbBaud_ = kBfbBaud;
+    }
+  }
+  const std::string noise = atReader_.TakeNoise();
+  if (!noise.empty()) out.trace.push_back({TraceKind::kNoise, baud, ToBytes(noise)});
+  pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(used));
+}
+
+void PhoneEngine::HearBfb(Bytes& pending, unsigned baud, Clock::time_point now, EngineOutput& out) {
+  frameReader_.Append(pending.data(), pending.size(), now);
+  pending.clear();
+  TakeFrames(baud, out);
+  if (mode_ == PhoneMode::kAt) pending = frameReader_.TakeRest();
+}
+
+void PhoneEngine::TakeFrames(unsigned baud, EngineOutput& out) {
+  while (mode_ == PhoneMode::kBfb && !hungUp_) {
+    Bytes junk;
+    const auto frame = frameReader_.Next(&junk);
+    if (!junk.empty()) out.trace.push_back({TraceKind::kNoise, baud, junk});
+    if (!frame) return;
+    out.trace.push_back({TraceKind::kReceived, baud, *frame});
+    Answer(*frame, baud, out);
+  }
+}
+
+void PhoneEngine::Answer(const Bytes& frame, unsigned baud, EngineOutput& out) {
+  BfbAnswer answer = AnswerBfbFrame(frame, memory_, bfbIdentity_);
+  if (answer.memoryRead) {
+    ++memoryReads_;
+    // Reads 1..N are answered; the next one meets the fault.
+    if (faults_.hangUpAfterReads && memoryReads_ > *faults_.hangUpAfterReads) {
+      hungUp_ = true;
+      out.hangUp = true;
+      return;
+    }
+    if (faults_.silenceAfterReads && memoryReads_ > *faults_.silenceAfterReads) silent_ = true;
+  }
+  if (silent_) return;
+  if (!answer.reply.empty()) SendBfbReply(std::move(answer.reply), baud, out);
+  if (answer.newBaud != 0) bfbBaud_ = answer.newBaud;
+  if (answer.leave) {
+    mode_ = PhoneMode::kAt;
+    atReader_.Reset();
+  }
+}
+
+void PhoneEngine::SendBfbReply(Bytes reply, unsigned baud, EngineOutput& out) {
+  const unsigned n = ++bfbReplies_;
+  if (Hits(faults_.garbleEvery, n))
+    for (std::size_t i = 3; i < reply.size(); ++i) reply[i] ^= 0xFF;
+  if (Hits(faults_.shortEvery, n)) reply.pop_back();
+  PhoneReply sent{std::move(reply), baud};
+  if (Hits(faults_.lateEvery, n)) sent.delay = std::chrono::milliseconds(faults_.lateMs);
+  out.replies.push_back(sent);
+  if (Hits(faults_.doubleEvery, n)) out.replies.push_back({sent.bytes, baud});
+  if (Hits(faults_.strayEvery, n)) out.replies.push_back({{VirtualPhone::kStrayByte}, baud});
+}
+
+void PhoneEngine::Expire(Clock::time_point now, EngineOutput& out) {
+  if (hungUp_ || mode_ != PhoneMode::kBfb) return;
+  Bytes dropped;
+  while (mode_ == PhoneMode::kBfb && !hungUp_) {
+    const auto byte = frameReader_.DropStale(now, VirtualPhone::kPartialFrameIdle);
+    if (!byte) break;
+    dropped.push_back(*byte);
+    const auto frame = frameReader_.Next(&dropped);
+    if (!frame) continue;
+    out.trace.push_back({TraceKind::kNoise, lastBaud_, std::exchange(dropped, {})});
+    out.trace.push_back({TraceKind::kReceived, lastBaud_, *frame});
+    Answer(*frame, lastBaud_, out);
+    TakeFrames(lastBaud_, out);
+  }
+  if (!dropped.empty()) out.trace.push_back({TraceKind::kNoise, lastBaud_, dropped});
+  if (mode_ == PhoneMode::kAt && !hungUp_) {
+    // A frame found in the rest sent the phone back to AT mode: the rest is AT input.
+    Bytes rest = frameReader_.TakeRest();
+    Hear(rest, lastBaud_, now, out);
+  }
+}
+
+std::optional<Clock::time_point> PhoneEngine::NextDeadline() const {
+  if (hungUp_ || mode_ != PhoneMode::kBfb) return std::nullopt;
+  return frameReader_.StaleAt(VirtualPhone::kPartialFrameIdle);
+}
+
+}  // namespace phone

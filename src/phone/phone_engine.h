@@ -1,0 +1,84 @@
+#pragma once
+// The phone's behaviour without its line: what it hears, in which mode, and what it answers,
+// with the fault switches applied. VirtualPhone feeds it the bytes read off the pty with the
+// speed the host sent them at and sends what it returns; the engine itself does no I/O and
+// keeps no clock of its own (time comes in with every call).
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "phone/at_answers.h"
+#include "phone/at_command_reader.h"
+#include "phone/bfb_answers.h"
+#include "phone/bfb_frame_reader.h"
+#include "phone/phone_memory.h"
+#include "phone/virtual_phone.h"
+
+namespace phone {
+
+enum class TraceKind { kReceived, kSent, kNoise };
+
+struct TraceEvent {
+  TraceKind kind;
+  unsigned baud;
+  Bytes bytes;
+};
+
+struct PhoneReply {
+  Bytes bytes;
+  unsigned baud;                       // the speed it goes out at
+  std::chrono::milliseconds delay{0};  // held back this long (late fault)
+};
+
+struct EngineOutput {
+  std::vector<PhoneReply> replies;
+  std::vector<TraceEvent> trace;
+  bool hangUp = false;  // close the line now
+};
+
+class PhoneEngine {
+ public:
+  static constexpr unsigned kBfbBaud = 57600;
+
+  PhoneEngine(const PhoneOptions& options, PhoneMemory memory);
+
+  // Bytes the host sent at `hostBaud`, read at `now`.
+  void Receive(const std::uint8_t* data, std::size_t count, unsigned hostBaud,
+               Clock::time_point now, EngineOutput& out);
+  // Drops partial frames that have waited too long; call when NextDeadline() has come.
+  void Expire(Clock::time_point now, EngineOutput& out);
+  std::optional<Clock::time_point> NextDeadline() const;
+
+  PhoneMode Mode() const { return mode_; }
+  unsigned ListeningBaud() const { return mode_ == PhoneMode::kAt ? atBaud_ : bfbBaud_; }
+  unsigned MemoryReads() const { return memoryReads_; }
+  const PhoneMemory& Memory() const { return memory_; }
+
+ private:
+  void Hear(Bytes& pending, unsigned hostBaud, Clock::time_point now, EngineOutput& out);
+  void HearAt(Bytes& pending, unsigned baud, EngineOutput& out);
+  void HearBfb(Bytes& pending, unsigned baud, Clock::time_point now, EngineOutput& out);
+  void TakeFrames(unsigned baud, EngineOutput& out);
+  void Answer(const Bytes& frame, unsigned baud, EngineOutput& out);
+  void SendBfbReply(Bytes reply, unsigned baud, EngineOutput& out);
+
+  PhoneFaults faults_;
+  AtIdentity atIdentity_;
+  BfbIdentity bfbIdentity_;
+  PhoneMemory memory_;
+  unsigned atBaud_;
+  unsigned bfbBaud_ = kBfbBaud;
+  PhoneMode mode_;
+  AtCommandReader atReader_;
+  BfbFrameReader frameReader_;
+  unsigned memoryReads_ = 0;
+  unsigned bfbReplies_ = 0;
+  bool silent_ = false;
+  bool hungUp_ = false;
+  unsigned lastBaud_ = 0;
+};
+
+}  // namespace phone

@@ -1,0 +1,290 @@
+#include "phone/virtual_phone.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "phone/device_link.h"
+#include "phone/display_encoder.h"
+#include "phone/line_clock.h"
+#include "phone/phone_engine.h"
+#include "phone/phone_trace.h"
+#include "phone/picture_file.h"
+#include "phone/pty_line.h"
+#include "phone/test_card.h"
+
+namespace phone {
+namespace {
+
+constexpr std::uint32_t kLargestAddress = 0xFFFFFF;
+// How long to wait before looking again when the master reports a hang-up (nobody holds
+// the slave; cannot happen while the phone holds it, but must never turn into a busy loop).
+constexpr std::chrono::milliseconds kHangUpRetry{20};
+
+struct Outgoing {
+  Bytes bytes;
+  std::vector<Clock::time_point> due;  // when each byte is out on the line
+  std::size_t written = 0;
+  unsigned baud = 0;
+};
+
+timespec Until(Clock::time_point deadline, Clock::time_point now) {
+  const auto left = std::max(deadline - now, Clock::duration::zero());
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+  return {static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+}
+
+bool SetError(std::string* error, const std::string& text) {
+  if (error) *error = text;
+  return false;
+}
+
+}  // namespace
+
+struct VirtualPhone::Impl {
+  explicit Impl(Options o) : options(std::move(o)), clock(options.pace) {}
+
+  bool Start(std::string* error);
+  void Stop();
+  void Run();
+  void Handle(EngineOutput& out, Clock::time_point heard, Clock::time_point now);
+  void Flush();
+  void HangUp();
+
+  Options options;
+  LineClock clock;
+  PtyLine line;
+  DeviceLink link;
+  DeviceLink announcement;
+  PhoneTrace trace;
+  std::string devicePath;
+  int wake = -1;
+  std::thread thread;
+
+  mutable std::mutex mutex;  // guards engine, hungUp
+  std::optional<PhoneEngine> engine;
+  Picture shown;
+  bool hungUp = false;
+
+  // Phone thread only.
+  std::deque<Outgoing> queue;
+  bool blocked = false;  // the host does not read: wait for room before writing more
+};
+
+bool VirtualPhone::Impl::Start(std::string* error) {
+  if (options.bufferAddress > kLargestAddress)
+    return SetError(error, "the display buffer address must fit in 24 bits");
+  if (options.bufferAddress <= PhoneMemory::kPatchMarkerAddress)
+    return SetError(error, "the display buffer must lie above address 4");
+  if (options.latencyMs < 0 || options.faults.lateMs < 0)
+    return SetError(error, "latency and lateness cannot be negative");
+
+  Picture picture;
+  if (options.picture) {
+    picture = *options.picture;
+  } else if (!options.pictureFile.empty()) {
+    if (!LoadPictureFile(options.pictureFile, &picture, error)) return false;
+  } else {
+    picture = MakeTestCard();
+  }
+  std::vector<std::uint8_t> display = EncodeDisplay(picture, options.depth, options.clearDisplay);
+  shown = DecodeDisplay(display, options.depth, options.clearDisplay);
+  engine.emplace(options, PhoneMemory(options.bufferAddress, std::move(display), options.patched));
+
+  if (!options.traceFile.empty() && !trace.OpenFile(options.traceFile, error)) return false;
+  if (!line.Open(error)) return false;
+  devicePath = line.SlavePath();
+  if (!options.linkPath.empty() && !link.Make(devicePath, options.linkPath, error)) return false;
+  if (options.announce && !announcement.Announce(devicePath, error)) return false;
+  wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (wake < 0) return SetError(error, std::string("eventfd: ") + std::strerror(errno));
+  thread = std::thread([this] { Run(); });
+  return true;
+}
+
+void VirtualPhone::Impl::Stop() {
+  if (thread.joinable()) {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = write(wake, &one, sizeof one);
+    thread.join();
+  }
+  if (wake >= 0) close(wake);
+  wake = -1;
+  line.Close();
+  link.Remove();
+  announcement.Remove();
+  trace.CloseFile();
+}
+
+void VirtualPhone::Impl::Run() {
+  // The wake-ups of this thread are the pacing's precision: no slack on top of the deadline.
+  prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+  std::uint8_t buffer[4096];
+  for (;;) {
+    Clock::time_point now = Clock::now();
+    std::optional<Clock::time_point> deadline;
+    bool lineOpen;
+    {
+      std::lock_guard lock(mutex);
+      deadline = engine->NextDeadline();
+      lineOpen = !hungUp;
+    }
+    if (!queue.empty() && !blocked) {
+      const Outgoing& next = queue.front();
+      const Clock::time_point due = next.due[next.written];
+      if (!deadline || due < *deadline) deadline = due;
+    }
+    pollfd fds[2] = {{wake, POLLIN, 0}, {lineOpen ? line.Master() : -1, POLLIN, 0}};
+    if (blocked) fds[1].events |= POLLOUT;
+    const timespec wait = deadline ? Until(*deadline, now) : timespec{};
+    const int ready = ppoll(fds, 2, deadline ? &wait : nullptr, nullptr);
+    if (ready < 0 && errno != EINTR) break;
+    if (fds[0].revents != 0) break;
+    now = Clock::now();
+
+    EngineOutput out;
+    Clock::time_point heard = now;
+    if (fds[1].revents & POLLIN) {
+      const unsigned baud = line.HostBaud();  // the speed the bytes were sent at
+      const ssize_t n = read(line.Master(), buffer, sizeof buffer);
+      if (n > 0) {
+        heard = clock.Heard(static_cast<std::size_t>(n), baud, now);
+        std::lock_guard lock(mutex);
+        engine->Receive(buffer, static_cast<std::size_t>(n), baud, now, out);
+      }
+    } else if (fds[1].revents & (POLLHUP | POLLERR)) {
+      pollfd waitForStop{wake, POLLIN, 0};
+      if (poll(&waitForStop, 1, static_cast<int>(kHangUpRetry.count())) > 0) break;
+    }
+    if (fds[1].revents & POLLOUT) blocked = false;
+    {
+      std::lock_guard lock(mutex);
+      engine->Expire(now, out);
+    }
+    Handle(out, heard, now);
+    Flush();
+  }
+}
+
+void VirtualPhone::Impl::Handle(EngineOutput& out, Clock::time_point heard, Clock::time_point now) {
+  for (const TraceEvent& event : out.trace) trace.Add(event, now);
+  if (out.hangUp) {
+    HangUp();
+    return;
+  }
+  const auto latency = std::chrono::milliseconds(options.latencyMs);
+  for (PhoneReply& reply : out.replies) {
+    Outgoing next;
+    next.due = clock.Schedule(reply.bytes.size(), reply.baud, heard + latency + reply.delay);
+    next.bytes = std::move(reply.bytes);
+    next.baud = reply.baud;
+    queue.push_back(std::move(next));
+  }
+}
+
+void VirtualPhone::Impl::Flush() {
+  while (!queue.empty() && !blocked) {
+    Outgoing& next = queue.front();
+    const Clock::time_point now = Clock::now();
+    std::size_t due = next.written;
+    while (due < next.bytes.size() && next.due[due] <= now) ++due;
+    if (due > next.written) {
+      const ssize_t n = write(line.Master(), next.bytes.data() + next.written, due - next.written);
+      if (n < 0 && errno == EAGAIN) {
+        blocked = true;
+        return;
+      }
+      if (n < 0 && errno != EINTR) {
+        queue.pop_front();  // the line is gone; what it would have carried is lost
+        continue;
+      }
+      if (n > 0) next.written += static_cast<std::size_t>(n);
+    }
+    if (next.written < next.bytes.size()) return;  // the rest is not due yet
+    trace.Add({TraceKind::kSent, next.baud, next.bytes}, Clock::now());
+    queue.pop_front();
+  }
+}
+
+void VirtualPhone::Impl::HangUp() {
+  queue.clear();
+  blocked = false;
+  std::lock_guard lock(mutex);
+  line.Close();
+  hungUp = true;
+}
+
+VirtualPhone::VirtualPhone(Options options) : impl_(std::make_unique<Impl>(std::move(options))) {}
+
+VirtualPhone::~VirtualPhone() { Stop(); }
+
+bool VirtualPhone::Start(std::string* error) {
+  if (impl_->thread.joinable() || !impl_->devicePath.empty())
+    return SetError(error, "the phone has been started already");
+  if (impl_->Start(error)) return true;
+  impl_->Stop();
+  return false;
+}
+
+void VirtualPhone::Stop() { impl_->Stop(); }
+
+const std::string& VirtualPhone::DevicePath() const { return impl_->devicePath; }
+
+std::string VirtualPhone::AnnouncementPath() const { return impl_->announcement.Path(); }
+
+PhoneMode VirtualPhone::Mode() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->engine ? impl_->engine->Mode() : PhoneMode::kAt;
+}
+
+unsigned VirtualPhone::ListeningBaud() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->engine ? impl_->engine->ListeningBaud() : 0;
+}
+
+unsigned VirtualPhone::MemoryReads() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->engine ? impl_->engine->MemoryReads() : 0;
+}
+
+bool VirtualPhone::HungUp() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->hungUp;
+}
+
+std::vector<std::uint8_t> VirtualPhone::DisplayBuffer() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->engine ? impl_->engine->Memory().Display() : std::vector<std::uint8_t>{};
+}
+
+Picture VirtualPhone::ShownPicture() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->shown;
+}
+
+std::vector<std::string> VirtualPhone::TraceLines() const { return impl_->trace.Lines(); }
+
+bool VirtualPhone::WaitForTrace(const std::string& needle,
+                                std::chrono::milliseconds timeout) const {
+  return impl_->trace.WaitFor(needle, timeout);
+}
+
+bool WriteDump(const std::vector<std::uint8_t>& bytes, const std::string& path,
+               std::string* error) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+  file.close();
+  if (!file) return SetError(error, "cannot write the dump " + path);
+  return true;
+}
+
+}  // namespace phone
