@@ -40,8 +40,15 @@ class ProfileFileTest : public testing::Test {
     folder_ = pattern;
   }
   void TearDown() override {
+    // A test may have locked a folder; without root its content could not be removed then.
     std::error_code ec;
     fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ec);
+    for (fs::recursive_directory_iterator it(folder_, ec), end; !ec && it != end;
+         it.increment(ec)) {
+      if (it->is_directory(ec) && !it->is_symlink(ec)) {
+        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+      }
+    }
     fs::remove_all(folder_, ec);
   }
 
