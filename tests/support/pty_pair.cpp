@@ -148,6 +148,22 @@ std::string PtyPair::ReadAvailable() {
   return got;
 }
 
+bool PtyPair::WaitForInputAtSlave(std::chrono::milliseconds guard) {
+  if (slave_ < 0) {
+    ADD_FAILURE() << "the slave side is closed";
+    return false;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + guard;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    pollfd p{slave_, POLLIN, 0};
+    const int ready = poll(&p, 1, left.count() > 0 ? static_cast<int>(left.count()) : 0);
+    if (ready < 0 && errno == EINTR) continue;
+    return ready > 0 && (p.revents & POLLIN);
+  }
+}
+
 void PtyPair::CloseMaster() {
   if (master_ >= 0) close(master_);
   master_ = -1;

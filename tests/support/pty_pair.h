@@ -58,6 +58,9 @@ class PtyPair {
   std::string ReadUntil(const std::string& terminator, std::chrono::milliseconds guard = kGuard);
   // Whatever the master can read right now, without waiting.
   std::string ReadAvailable();
+  // Waits until bytes written on the master can be read on the slave (a pty hands them over
+  // asynchronously); false after the guard time. Reads nothing.
+  bool WaitForInputAtSlave(std::chrono::milliseconds guard = kGuard);
 
   // The cable pulled: the slave side then sees a hang-up.
   void CloseMaster();

@@ -1,0 +1,33 @@
+#include "platform/termios2_speed.h"
+
+#include <asm/ioctls.h>
+#include <asm/termbits.h>
+#include <sys/ioctl.h>
+
+#include <cerrno>
+
+namespace platform {
+
+CustomSpeedResult SetCustomSpeed(int fd, unsigned int cflagClear, unsigned int cflagSet,
+                                 std::uint32_t bitsPerSecond, int& errnoValue) {
+  termios2 t{};
+  if (ioctl(fd, TCGETS2, &t) != 0) {
+    errnoValue = errno;
+    return CustomSpeedResult::ReadFailed;
+  }
+  t.c_cflag &= ~(cflagClear | CBAUD | (CBAUD << IBSHIFT));
+  t.c_cflag |= cflagSet | BOTHER | (BOTHER << IBSHIFT);
+  t.c_ispeed = bitsPerSecond;
+  t.c_ospeed = bitsPerSecond;
+  int rc;
+  do {
+    rc = ioctl(fd, TCSETS2, &t);
+  } while (rc != 0 && errno == EINTR);
+  if (rc != 0) {
+    errnoValue = errno;
+    return CustomSpeedResult::Refused;
+  }
+  return CustomSpeedResult::Applied;
+}
+
+}  // namespace platform

@@ -1,0 +1,214 @@
+#include "serial/tcomm_port.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/front_end.h"
+#include "platform/serial_device.h"
+#include "platform/ticks.h"
+
+namespace {
+
+constexpr char kErrorReadingDcb[] = "Error reading DCB";
+constexpr char kErrorSettingTimeouts[] = "Error setting COM timeouts";
+constexpr char kErrorSending[] = "Error sending commands to COM Port";
+constexpr char kErrorReading[] = "can't read from COM Port";
+
+// The exchange set of SendAndWait: a read waits for its count or 100 ms.
+constexpr std::uint32_t kExchangeReadConstant = 100;
+constexpr std::uint32_t kReplyBufferSize = 1024;
+constexpr std::uint32_t kFirstReadDelayMs = 100;
+
+std::string OpenErrorText(const std::string& portName) {
+  return "Error opening the port: " + portName + ". Port already in use?";
+}
+
+// The reply is searched as a zero-terminated text: a zero byte hides what follows it.
+bool ReplyContains(const std::string& reply, const char* word) {
+  return std::strstr(reply.c_str(), word) != nullptr;
+}
+
+}  // namespace
+
+TCommPort::TCommPort(FrontEnd* ui) : FUi(ui) {}
+
+TCommPort::~TCommPort() { ClosePort(); }
+
+void TCommPort::ShowMessage(const std::string& text) const {
+  if (FUi != nullptr) {
+    FUi->ShowMessage(text);
+  } else {
+    std::fprintf(stderr, "%s\n", text.c_str());
+  }
+}
+
+bool TCommPort::IsOpen() const { return FHandle != nullptr; }
+
+void TCommPort::SetPortSettings(const std::string& portName, std::int32_t baudRate,
+                                std::int32_t dataBits, const std::string& stopBits,
+                                const std::string& parity, std::uint32_t readIntervalTimeout,
+                                std::uint32_t readTotalTimeoutMultiplier,
+                                std::uint32_t readTotalTimeoutConstant,
+                                std::uint32_t writeTotalTimeoutMultiplier,
+                                std::uint32_t writeTotalTimeoutConstant) {
+  FPortName = portName;
+  FBaudRate = baudRate;
+  FDataBits = dataBits;
+  FStopBits = stopBits;
+  FParity = parity;
+  FReadIntervalTimeout = readIntervalTimeout;
+  FReadTotalTimeoutMultiplier = readTotalTimeoutMultiplier;
+  FReadTotalTimeoutConstant = readTotalTimeoutConstant;
+  FWriteTotalTimeoutMultiplier = writeTotalTimeoutMultiplier;
+  FWriteTotalTimeoutConstant = writeTotalTimeoutConstant;
+  FConfigured = true;
+}
+
+bool TCommPort::OpenPort() {
+  if (!FConfigured) return false;
+  if (FHandle) ClosePort();
+  if (!OpenDevice(FPortName)) return false;
+  if (!ApplyLineSettings(FBaudRate, FDataBits, FStopBits, FParity)) return false;
+  return SetTimeouts(FReadIntervalTimeout, FReadTotalTimeoutMultiplier, FReadTotalTimeoutConstant,
+                     FWriteTotalTimeoutMultiplier, FWriteTotalTimeoutConstant);
+}
+
+bool TCommPort::OpenDevice(const std::string& portName) {
+  const std::size_t colon = portName.find(':');
+  FDeviceName = colon == std::string::npos ? portName : portName.substr(0, colon + 1);
+
+  platform::SerialError error;
+  auto device = platform::SerialDevice::Open(FDeviceName, &error);
+  if (!device) {
+    // A failed open leaves no device behind, so the next exchange tries to open again.
+    FHandle.reset();
+    const std::string text = OpenErrorText(portName);
+    const std::string advice = platform::Describe(error);
+    if (FUi != nullptr) {
+      FUi->ShowPortError(text, advice);
+    } else {
+      std::fprintf(stderr, "COM Port Error: %s\n", text.c_str());
+      if (!advice.empty()) std::fprintf(stderr, "  (%s)\n", advice.c_str());
+    }
+    return false;
+  }
+  FHandle = std::move(device);
+  FConfigured = true;
+  FPortName = portName;
+  FATReady = false;
+  return true;
+}
+
+bool TCommPort::ApplyLineSettings(std::int32_t baudRate, std::int32_t dataBits,
+                                  const std::string& stopBits, const std::string& parity) {
+  if (!FHandle) {
+    ShowMessage(kErrorReadingDcb);
+    return false;
+  }
+  platform::LineSettings settings;
+  settings.baudRate = static_cast<std::uint32_t>(baudRate);
+  settings.dataBits = static_cast<std::uint8_t>(dataBits & 0xFF);
+  settings.parity = platform::ParityFromText(parity);
+  settings.stopBits = platform::StopBitsFromText(stopBits);
+
+  switch (FHandle->SetLineSettings(settings, nullptr)) {
+    case platform::SerialDevice::LineResult::ReadFailed:
+      ShowMessage(kErrorReadingDcb);
+      return false;
+    case platform::SerialDevice::LineResult::Refused:
+      return false;
+    case platform::SerialDevice::LineResult::Applied:
+      break;
+  }
+  FBaudRate = baudRate;
+  FDataBits = dataBits;
+  FStopBits = stopBits;
+  FParity = parity;
+  return true;
+}
+
+bool TCommPort::SetTimeouts(std::uint32_t readIntervalTimeout,
+                            std::uint32_t readTotalTimeoutMultiplier,
+                            std::uint32_t readTotalTimeoutConstant,
+                            std::uint32_t writeTotalTimeoutMultiplier,
+                            std::uint32_t writeTotalTimeoutConstant) {
+  if (!FHandle) {
+    ShowMessage(kErrorSettingTimeouts);
+    return false;
+  }
+  FHandle->SetTimeouts({readIntervalTimeout, readTotalTimeoutMultiplier, readTotalTimeoutConstant,
+                        writeTotalTimeoutMultiplier, writeTotalTimeoutConstant});
+  FReadIntervalTimeout = readIntervalTimeout;
+  FReadTotalTimeoutMultiplier = readTotalTimeoutMultiplier;
+  FReadTotalTimeoutConstant = readTotalTimeoutConstant;
+  FWriteTotalTimeoutMultiplier = writeTotalTimeoutMultiplier;
+  FWriteTotalTimeoutConstant = writeTotalTimeoutConstant;
+  return true;
+}
+
+void TCommPort::ClosePort() { FHandle.reset(); }
+
+void TCommPort::PurgePort() {
+  if (!FHandle) return;
+  FHandle->PurgeInput();
+  // The output half has nothing to abandon: every write has drained before it returned. A
+  // flush of the output here would throw away a frame the other side has not picked up yet.
+}
+
+std::uint32_t TCommPort::WriteBytes(const void* buffer, std::uint32_t count) {
+  if (!FHandle && FConfigured && !OpenPort()) return 0;
+  if (!FHandle) return 0;
+  const auto written = FHandle->Write(buffer, count);
+  if (!written.ok()) {
+    ShowMessage(kErrorSending);
+    return 0;
+  }
+  return written.count;
+}
+
+std::uint32_t TCommPort::ReadBytes(void* buffer, std::uint32_t capacity) {
+  FLastReadHungUp = false;
+  if (!FHandle) {
+    ShowMessage(kErrorReading);
+    return 0;
+  }
+  const auto read = FHandle->Read(buffer, capacity);
+  if (!read.ok()) {
+    FLastReadHungUp = read.hungUp;
+    ShowMessage(kErrorReading);
+    return 0;
+  }
+  return read.count;
+}
+
+std::string TCommPort::SendAndWait(const std::string& command, std::int32_t timeoutMs) {
+  if (!FHandle && FConfigured && !OpenPort()) return {};
+  SetTimeouts(0, 0, kExchangeReadConstant, 0, 0);
+  PurgePort();
+
+  const std::string line = command + '\r';
+  if (WriteBytes(line.data(), static_cast<std::uint32_t>(line.size())) == 0) return {};
+
+  const std::uint32_t start = platform::TickCount();
+  platform::SleepMs(kFirstReadDelayMs);
+
+  // Ticks are compared as unsigned differences, so the wrap of the counter does no harm. A
+  // negative time-out counts as zero: the exchange then ends after its one pass.
+  const std::uint32_t timeout = timeoutMs > 0 ? static_cast<std::uint32_t>(timeoutMs) : 0;
+  const std::uint32_t third = timeout / 3;
+  std::string reply;
+  char buffer[kReplyBufferSize];
+  for (;;) {
+    const std::uint32_t got = ReadBytes(buffer, kReplyBufferSize);
+    reply.append(buffer, got);
+    // Once the device has hung up no byte can come any more; each further pass would only
+    // fail at once and show its message again.
+    if (got == 0 && FLastReadHungUp) break;
+    const std::uint32_t elapsed = platform::TickCount() - start;
+    if (elapsed >= timeout) break;
+    if (elapsed >= third && !reply.empty()) break;
+    if (ReplyContains(reply, "OK")) break;
+    if (ReplyContains(reply, "ERROR")) break;
+  }
+  return reply;
+}

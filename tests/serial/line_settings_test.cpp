@@ -1,0 +1,109 @@
+// Line settings as texts and as termios flags. A pty shows neither parity nor character size,
+// so their mapping is checked here, on the pure function.
+
+#include "platform/line_settings.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::LineSettings;
+using platform::Parity;
+using platform::StopBits;
+
+TEST(LineTexts, ParityIsChosenByTheFirstLetterInEitherCase) {
+  const struct {
+    const char* text;
+    Parity parity;
+  } cases[] = {
+      {"none", Parity::None}, {"None", Parity::None},    {"k", Parity::None},
+      {"Kein", Parity::None}, {"odd", Parity::Odd},      {"Odd", Parity::Odd},
+      {"u", Parity::Odd},     {"Ungerade", Parity::Odd}, {"even", Parity::Even},
+      {"G", Parity::Even},    {"gerade", Parity::Even},  {"mark", Parity::Mark},
+      {"M", Parity::Mark},    {"space", Parity::Space},  {"S", Parity::Space},
+      {"L", Parity::Space},   {"leer", Parity::Space},   {"", Parity::None},
+      {"x", Parity::None},    {" odd", Parity::None},    {"\xe9ven", Parity::None},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::ParityFromText(c.text), c.parity) << '"' << c.text << '"';
+  }
+}
+
+TEST(LineTexts, StopBitsCompareTheWholeTextExactly) {
+  const struct {
+    const char* text;
+    StopBits stopBits;
+  } cases[] = {
+      {"1", StopBits::One},   {"1.5", StopBits::OnePointFive}, {"1,5", StopBits::OnePointFive},
+      {"2", StopBits::Two},   {"2.0", StopBits::One},          {" 2", StopBits::One},
+      {"2 ", StopBits::One},  {"1.50", StopBits::One},         {"", StopBits::One},
+      {"two", StopBits::One},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::StopBitsFromText(c.text), c.stopBits) << '"' << c.text << '"';
+  }
+}
+
+TEST(LineSettingsMapping, CharacterSizeParityAndStopBitsBecomeControlFlags) {
+  const struct {
+    std::uint8_t dataBits;
+    Parity parity;
+    StopBits stopBits;
+    tcflag_t flags;
+  } cases[] = {
+      {8, Parity::None, StopBits::One, CS8},
+      {7, Parity::Even, StopBits::One, CS7 | PARENB},
+      {7, Parity::Odd, StopBits::Two, CS7 | PARENB | PARODD | CSTOPB},
+      {6, Parity::Mark, StopBits::One, CS6 | PARENB | CMSPAR | PARODD},
+      {5, Parity::Space, StopBits::Two, CS5 | PARENB | CMSPAR | CSTOPB},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << int{c.dataBits} << " data bits, parity " << static_cast<int>(c.parity));
+    platform::TermiosLine line;
+    ASSERT_TRUE(platform::MapLineSettings({9600, c.dataBits, c.parity, c.stopBits}, line));
+    EXPECT_EQ(line.cflagSet, c.flags);
+    // Whatever the device had before in these fields is cleared first.
+    const tcflag_t before = CS5 | CS6 | CS7 | CS8 | PARENB | PARODD | CMSPAR | CSTOPB | CREAD;
+    EXPECT_EQ((before & ~line.cflagMask) | line.cflagSet, c.flags | CREAD);
+  }
+}
+
+TEST(LineSettingsMapping, RefusesWhatNoDeviceCanDo) {
+  const struct {
+    const char* what;
+    LineSettings settings;
+  } cases[] = {
+      {"4 data bits", {9600, 4, Parity::None, StopBits::One}},
+      {"9 data bits", {9600, 9, Parity::None, StopBits::One}},
+      {"0 data bits", {9600, 0, Parity::None, StopBits::One}},
+      {"1.5 stop bits", {9600, 8, Parity::None, StopBits::OnePointFive}},
+      {"1.5 stop bits with 5 data bits", {9600, 5, Parity::None, StopBits::OnePointFive}},
+      {"rate 0", {0, 8, Parity::None, StopBits::One}},
+  };
+  for (const auto& c : cases) {
+    platform::TermiosLine line;
+    line.cflagSet = 12345;
+    EXPECT_FALSE(platform::MapLineSettings(c.settings, line)) << c.what;
+    EXPECT_EQ(line.cflagSet, 12345u) << c.what << ": a refusal leaves the output alone";
+  }
+}
+
+TEST(LineSettingsMapping, StandardRatesUseTheTableOthersGoThroughTermios2) {
+  const struct {
+    std::uint32_t rate;
+    speed_t standard;
+  } cases[] = {
+      {1200, B1200},     {9600, B9600},     {57600, B57600},   {115200, B115200},
+      {230400, B230400}, {460800, B460800}, {921600, B921600}, {1843200, 0},
+      {3686400, 0},      {250000, 0},       {12345, 0},
+  };
+  for (const auto& c : cases) {
+    platform::TermiosLine line;
+    ASSERT_TRUE(platform::MapLineSettings({c.rate, 8, Parity::None, StopBits::One}, line));
+    EXPECT_EQ(line.standardSpeed, c.standard) << c.rate;
+    EXPECT_EQ(line.customSpeed, c.standard == 0 ? c.rate : 0u) << c.rate;
+  }
+}
+
+}  // namespace
