@@ -62,8 +62,9 @@ TEST(DevicePathForName, ComNamesColonsAndPaths) {
 }
 
 TEST(SerialDeviceOpen, RefusesWhatIsNoUsableTty) {
-  char folder[] = "/tmp/tarnvik-serial-test-XXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
+  std::string folderTemplate = testing::TempDir() + "tarnvik-serial-test-XXXXXX";
+  char* folder = mkdtemp(folderTemplate.data());
+  ASSERT_NE(folder, nullptr);
   const std::string regularFile = std::string(folder) + "/plain";
   std::fclose(std::fopen(regularFile.c_str(), "w"));
 
