@@ -1,0 +1,86 @@
+#pragma once
+// The capture: one click on "download the screen" takes a screenshot from end to end. The
+// window's button, the command line and the tests all run this same workflow through their own
+// front end, so they send the same frames and write the same log lines.
+//
+// Steps, in order (each writes the log line shown, exactly):
+//   1. "auto" ticked: a "." line (SendAndWait, 100 ms, reply dropped), then 57600 baud with the
+//      setup page's data bits, stop bits and parity.
+//   2. Cancel request cleared; cancel button and link shown active; events handled once; log
+//      cleared.
+//   3. Up to five attempts of EnterBfbMode: "Try #0", "Try #1", "Try #2" before the first three;
+//      "switching to old phone mode." before the fourth (and, with "auto" ticked, a "." line and
+//      19200 baud); nothing before the fifth. Each failure purges the port and pauses 500 ms
+//      handling events; a cancel request seen in a pause ends the capture at once: no further
+//      line, cancel button hidden, the port left open and the link shown active.
+//   4. Five failures: "Error getting mobile in BFB mode. Check Baudrate.", cancel button
+//      hidden, the close button clicked; end.
+//   5. "Mobile in BFB mode now."
+//   6. IsBfbOpen false: "Open BFB Patch not installed. Please install this patch to continue."
+//      and the error box "Open BFB Patch not installed.\nPlease install this patch to
+//      continue.", then step 11. True: "Open BFB Patch installed."
+//   7. SwitchToHighSpeed: "highspeed mode." or "highspeed not possible."; the result is kept.
+//   8. QueryDisplayType: "display typ: unknown" for -1, else "display typ: <n> colors.".
+//   9. QueryDisplayBufferAddress: "display buffer address: 0x" and at least six upper-case
+//      hex digits (0 when the query failed, and downloaded from all the same).
+//  10. "downloading screen, please wait... " (with the trailing blank) and DownloadScreen with
+//      the size of the selected colour depth. With no depth selected the line is
+//      "No color depth selected." and nothing is downloaded.
+//  11. LeaveBfbMode: "BFB mode closed" or "Error closing BFB mode."
+//  12. Only when step 7 succeeded: the setup page's baud rate (19200 when its text is no
+//      number) with its data bits, stop bits and parity; "Baudrate restored."
+//  13. Cancel button hidden, the close button clicked (port closed, link shown inactive).
+// A cancel during the download ends the download after the current read; steps 11 to 13 run.
+// So does a read that finds the device gone (its message is shown once, by the port).
+//
+// Blocks the caller until the capture has ended; handles the front end's events inside every
+// wait, so the front end's own handlers (cancel, closing the window) run during it. A front
+// end must not start a second capture from inside those events: the window ignores such a
+// click. Failures inside the exchanges are shown by the port; nothing here throws.
+
+#include <functional>
+
+#include "screenshot/download_screen.h"
+
+class FrontEnd;
+class Picture;
+class TCommPort;
+
+enum class CaptureOutcome {
+  kComplete,   // every download brought the whole dump (every reply complete) into the picture
+  kFailed,     // no BFB mode, memory closed, no colour depth, a reply missing or short, the
+               // device gone
+  kCancelled,  // the cancel request ended a pause, a download, or the wait between downloads
+};
+
+// Called after each download that was not cancelled and did not lose the device, with its
+// number (0 for the first) and its result; the picture then holds that download. Returns true
+// for one more download (step 10 again, with its log line), false to go on with step 11. It may
+// handle events and wait; a cancel request set when it returns ends the downloads as cancelled.
+using AfterDownload = std::function<bool(int index, const DownloadResult& result)>;
+
+class CaptureWorkflow {
+ public:
+  // `picture` is painted by the download; it keeps the last picture after the capture.
+  CaptureWorkflow(TCommPort& port, FrontEnd& ui, Picture& picture)
+      : port_(port), ui_(ui), picture_(picture) {}
+
+  // The capture with one download, as "download the screen" runs it.
+  CaptureOutcome cmdDownloadScreenClick() { return Run({}); }
+
+  // The capture with as many downloads as `afterDownload` asks for (none asked: one), all in
+  // one stay in BFB mode. The outcome is kComplete only when every download was complete.
+  CaptureOutcome Run(const AfterDownload& afterDownload);
+
+ private:
+  enum class Attempts { kEntered, kFailed, kCancelled };
+  Attempts EnterBfbModeWithAttempts();
+  void SetAutoSpeed(int baudRate);
+  CaptureOutcome InBfbMode(const AfterDownload& afterDownload, bool& highSpeed);
+  CaptureOutcome Downloads(const AfterDownload& afterDownload);
+  void LeaveAndClose(bool highSpeed);
+
+  TCommPort& port_;
+  FrontEnd& ui_;
+  Picture& picture_;
+};

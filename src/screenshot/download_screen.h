@@ -1,0 +1,55 @@
+#pragma once
+// DownloadScreen: reads the phone's display buffer in blocks of 31 bytes over the BFB link and
+// paints the picture while it arrives. The phone must be in BFB mode with memory reads open.
+//
+// Per block n (address a = start + 31 n, for as long as a <= start + dumpSize, so the last
+// block runs past the end of the dump):
+//   - one memory-read frame (MemoryReadFrame(a)) with SendHexFrame, whose outcome is not looked
+//     at, and one ReadBytes of up to 35 bytes under the port's time-outs in force;
+//   - the cancel request is tested right after the read: when set, the download ends at once,
+//     the block just read is neither added nor painted and the progress bar stays shown;
+//   - the same when that read found the device gone (hang-up): the port has shown its message
+//     once, and the download ends as a cancel does instead of failing block after block;
+//   - reply bytes 4..34 are appended to the dump text as upper-case hex, whatever the reply's
+//     first four bytes hold; a reply shorter than 35 bytes leaves in the buffer what the
+//     previous block put there (zero bytes before the first block);
+//   - the dump text so far is painted, reading "Use Clear Display" afresh, and the front end
+//     is told (PicturePainted); the progress position becomes a - start; events are handled
+//     once.
+// After the last block the whole dump text is painted once more and the progress bar hidden.
+//
+// The progress bar is shown with the maximum dumpSize before the first request. Only the
+// sizes 1040, 8080 and 16160 paint (black and white, 256 and 4096 colours); any other
+// non-negative size is downloaded and paints nothing. A negative size (no colour depth) sends
+// nothing at all. The painting is incremental (ScreenPainter): after every block the picture
+// is exactly what a full decode of the text so far leaves; the first pass repaints it whole.
+//
+// A late, short or missing reply from a phone that is still there is not detected beyond
+// being counted: the bytes of a late reply are read as the start of the next one.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class FrontEnd;
+class Picture;
+class TCommPort;
+
+struct DownloadResult {
+  enum class End {
+    kDone,       // every block was requested and read
+    kCancelled,  // the cancel request was seen after a read
+    kHungUp,     // a read found the device gone
+  };
+  End end = End::kDone;
+  std::size_t blocks = 0;       // requests sent
+  std::size_t fullReplies = 0;  // reads that returned all 35 bytes
+  bool painted = false;         // the dump size names a colour depth: the picture was painted
+  std::string dumpText;         // the bytes received, as dump text
+
+  // The whole dump arrived and is in the picture.
+  bool Complete() const { return end == End::kDone && painted && fullReplies == blocks; }
+};
+
+DownloadResult DownloadScreen(TCommPort& port, FrontEnd& ui, Picture& picture,
+                              std::uint32_t startAddress, int dumpSize);
