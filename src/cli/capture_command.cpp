@@ -1,0 +1,80 @@
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "bfb/pause.h"
+#include "cli/cli_front_end.h"
+#include "cli/commands.h"
+#include "cli/interrupt_signal.h"
+#include "cli/picture_output.h"
+#include "cli/port_setup.h"
+#include "screenshot/capture_workflow.h"
+#include "screenshot/picture.h"
+#include "serial/tat_command.h"
+
+namespace {
+
+// Why a capture that the workflow reports as failed failed, for the last line: an incomplete
+// download that only the counts show, else the last thing the user was told.
+std::string FailureReason(const std::string& incomplete, const CliFrontEnd& ui) {
+  if (!incomplete.empty()) return incomplete;
+  if (!ui.LastMessage().empty()) return ui.LastMessage();
+  return ui.LastLogLine();
+}
+
+}  // namespace
+
+int RunCapture(const CliRequest& request, const std::string& settingsFile) {
+  const InterruptSignal interrupt;
+  TATCommand port;
+  CliSetup setup;
+  setup.baudRate = request.baudRate;
+  setup.autoBaudRate = request.autoBaudRate;
+  setup.useClearDisplay = request.clearDisplay;
+  setup.colorDepthIndex = request.colorDepthIndex;
+  setup.settingsFilePath = settingsFile;
+  CliFrontEnd ui(port, setup, stderr, &interrupt, isatty(STDERR_FILENO) == 1);
+  port.SetFrontEnd(&ui);
+  ConfigurePort(port, request);
+
+  Picture picture;
+  CaptureWorkflow workflow(port, ui, picture);
+  int written = 0;
+  bool writeFailed = false;
+  std::string incomplete;
+  const auto afterDownload = [&](int index, const DownloadResult& result) {
+    if (!result.Complete()) {
+      incomplete = "the picture is incomplete: " + std::to_string(result.fullReplies) + " of " +
+                   std::to_string(result.blocks) + " replies arrived whole";
+      return false;
+    }
+    const std::string file = NumberedFileName(request.output, index + 1);
+    std::string error;
+    if (!WritePictureFile(picture, file, request.scale, &error)) {
+      ui.Say("tarnvik-cli: " + error);
+      writeFailed = true;
+      return false;
+    }
+    ++written;
+    ui.Say("Picture saved: " + file);
+    if (index + 1 >= request.repeat) return false;
+    // A cancel seen here (Ctrl-C) ends the downloads; the workflow then leaves BFB mode.
+    PauseUnlessCancelled(ui, static_cast<std::uint32_t>(request.intervalSeconds * 1000.0));
+    return true;
+  };
+  const CaptureOutcome outcome = workflow.Run(afterDownload);
+  port.ClosePort();
+
+  if (ui.Interrupted()) {
+    ui.Say("tarnvik-cli: interrupted; " + std::to_string(written) + " picture(s) written");
+    return kExitInterrupted;
+  }
+  if (writeFailed) return kExitFailed;
+  if (outcome != CaptureOutcome::kComplete || written < request.repeat) {
+    ui.Say("tarnvik-cli: capture failed: " + FailureReason(incomplete, ui));
+    return kExitFailed;
+  }
+  return kExitOk;
+}

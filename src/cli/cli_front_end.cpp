@@ -1,0 +1,63 @@
+#include "cli/cli_front_end.h"
+
+#include <utility>
+
+#include "cli/interrupt_signal.h"
+#include "cli/progress_bar.h"
+#include "serial/tcomm_port.h"
+
+CliFrontEnd::CliFrontEnd(TCommPort& port, CliSetup setup, std::FILE* errors,
+                         const InterruptSignal* interrupt, bool progressBar)
+    : port_(port), setup_(std::move(setup)), errors_(errors), interrupt_(interrupt) {
+  if (progressBar) bar_ = std::make_unique<ProgressBar>(errors);
+}
+
+CliFrontEnd::~CliFrontEnd() = default;
+
+bool CliFrontEnd::Interrupted() const { return interrupt_ != nullptr && interrupt_->Raised(); }
+
+void CliFrontEnd::Say(const std::string& line) { Print(line + '\n'); }
+
+// The window's captions: the application title, "Information", "Error", "COM Port Error".
+void CliFrontEnd::ShowMessage(const std::string& text) { PrintMessage("Tarnvik", text); }
+void CliFrontEnd::ShowInformation(const std::string& text) { PrintMessage("Information", text); }
+void CliFrontEnd::ShowError(const std::string& text) { PrintMessage("Error", text); }
+void CliFrontEnd::ShowPortError(const std::string& text, const std::string& advice) {
+  PrintMessage("COM Port Error", text, advice);
+}
+
+void CliFrontEnd::ClickClosePort() {
+  port_.ClosePort();
+  model_ = version_ = "---";
+}
+
+void CliFrontEnd::Log(const std::string& line) {
+  lastLogLine_ = line;
+  Print(line + '\n');
+}
+
+void CliFrontEnd::SetProgressVisible(bool visible) {
+  if (bar_) bar_->SetVisible(visible);
+}
+void CliFrontEnd::SetProgressMaximum(int maximum) {
+  if (bar_) bar_->SetMaximum(maximum);
+}
+void CliFrontEnd::SetProgressPosition(int position) {
+  if (bar_) bar_->SetPosition(position);
+}
+
+void CliFrontEnd::Print(const std::string& text) {
+  if (bar_) bar_->ClearLine();
+  std::fputs(text.c_str(), errors_);
+  std::fflush(errors_);
+}
+
+void CliFrontEnd::PrintMessage(const std::string& caption, const std::string& text,
+                               const std::string& advice) {
+  lastMessage_ = text;
+  for (char& c : lastMessage_)
+    if (c == '\n') c = ' ';
+  std::string shown = caption + ": " + text + '\n';
+  if (!advice.empty()) shown += "  " + advice + '\n';
+  Print(shown);
+}

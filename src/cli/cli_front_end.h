@@ -1,0 +1,95 @@
+#pragma once
+// The command line's side of the core's front end. What the window shows in boxes and in its
+// log goes to standard error as it happens: log lines as they are, messages as
+// "<caption>: <text>" (the port box with its advice below), and, when standard error is a
+// terminal, a progress bar for the download. The setup page's values are fixed when the
+// command starts. Clicking the close button closes the port. The cancel request is raised by
+// Ctrl-C (see InterruptSignal) as well as by the core itself.
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "cli/port_setup.h"
+#include "core/front_end.h"
+#include "screenshot/picture.h"
+
+class InterruptSignal;
+class ProgressBar;
+class TCommPort;
+
+// What the window's setup and capture pages would hold.
+struct CliSetup {
+  std::string baudRate = "115200";
+  bool autoBaudRate = true;
+  bool useClearDisplay = false;
+  int colorDepthIndex = 0;  // 0 black and white, 1 256 colours, 2 4096 colours
+  std::string settingsFilePath;
+};
+
+class CliFrontEnd : public FrontEnd {
+ public:
+  // `port` is closed by ClickClosePort; `interrupt` may be null (no Ctrl-C handling). A
+  // progress bar is drawn on `errors` when `progressBar` is set.
+  CliFrontEnd(TCommPort& port, CliSetup setup, std::FILE* errors, const InterruptSignal* interrupt,
+              bool progressBar);
+  ~CliFrontEnd() override;
+
+  // True once Ctrl-C has been pressed.
+  bool Interrupted() const;
+  // The last captions and title the core set, and the last picture it painted.
+  const std::string& ModelCaption() const { return model_; }
+  const std::string& VersionCaption() const { return version_; }
+  const std::string& LastLogLine() const { return lastLogLine_; }
+  // The text of the last message of any kind, its lines joined by blanks; empty when none.
+  const std::string& LastMessage() const { return lastMessage_; }
+  // A line of the command's own, printed like a log line (after the bar is cleared).
+  void Say(const std::string& line);
+
+  void ShowMessage(const std::string& text) override;
+  void ShowInformation(const std::string& text) override;
+  void ShowError(const std::string& text) override;
+  void ShowPortError(const std::string& text, const std::string& advice) override;
+  void ProcessMessages() override {}
+  std::string BaudRateText() override { return setup_.baudRate; }
+  std::string DataBitsText() override { return kDataBitsText; }
+  std::string StopBitsText() override { return kStopBitsText; }
+  std::string ParityText() override { return kParityText; }
+  bool AutoBaudRate() override { return setup_.autoBaudRate; }
+  bool UseClearDisplay() override { return setup_.useClearDisplay; }
+  int ColorDepthIndex() override { return setup_.colorDepthIndex; }
+  std::string SettingsFilePath() override { return setup_.settingsFilePath; }
+  void ShowLinkActive() override {}
+  void ClickClosePort() override;
+  void SetModelCaption(const std::string& text) override { model_ = text; }
+  void SetVersionCaption(const std::string& text) override { version_ = text; }
+  void SetApplicationTitle(const std::string&) override {}
+  void SetBfbModeLabel(bool) override {}
+  void ClearLog() override {}
+  void Log(const std::string& line) override;
+  void SetCancelVisible(bool) override {}
+  void SetProgressVisible(bool visible) override;
+  void SetProgressMaximum(int maximum) override;
+  void SetProgressPosition(int position) override;
+  void PicturePainted(const Picture&) override {}
+  // A cancel set by the core, or Ctrl-C. Clearing the request does not undo a Ctrl-C: the
+  // user asked for the whole command to stop.
+  bool CancelRequested() override { return cancelRequested_ || Interrupted(); }
+  void SetCancelRequested(bool requested) override { cancelRequested_ = requested; }
+
+ private:
+  void Print(const std::string& text);
+  void PrintMessage(const std::string& caption, const std::string& text,
+                    const std::string& advice = {});
+
+  TCommPort& port_;
+  CliSetup setup_;
+  std::FILE* errors_;
+  const InterruptSignal* interrupt_;
+  std::unique_ptr<ProgressBar> bar_;
+  bool cancelRequested_ = false;
+  std::string model_ = "---";
+  std::string version_ = "---";
+  std::string lastLogLine_;
+  std::string lastMessage_;
+};

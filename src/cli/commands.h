@@ -1,0 +1,22 @@
+#pragma once
+// The three commands of tarnvik-cli. Each returns the program's exit status.
+
+#include <string>
+
+#include "cli/command_line.h"
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;  // the capture or the query failed; the last line says why
+inline constexpr int kExitUsage = 2;
+inline constexpr int kExitInterrupted = 130;  // Ctrl-C, after the phone was put back
+
+// The setup page's port list: one "<device>: <description>" entry a line on standard output.
+int RunPorts();
+
+// The "read" button: "Typ: <model>" and "SW Version: <version>" on standard output; failed
+// when either is "error".
+int RunInfo(const CliRequest& request);
+
+// "download the screen", once or request.repeat times in one stay in BFB mode, writing each
+// complete picture to its file. `settingsFile` holds the display-type table.
+int RunCapture(const CliRequest& request, const std::string& settingsFile);

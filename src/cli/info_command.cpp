@@ -1,0 +1,24 @@
+#include <cstdio>
+#include <string>
+
+#include "cli/cli_front_end.h"
+#include "cli/commands.h"
+#include "cli/port_setup.h"
+#include "serial/phone_info.h"
+#include "serial/tat_command.h"
+
+int RunInfo(const CliRequest& request) {
+  TATCommand port;
+  CliSetup setup;
+  setup.baudRate = request.baudRate;
+  CliFrontEnd ui(port, setup, stderr, nullptr, false);
+  port.SetFrontEnd(&ui);
+  ConfigurePort(port, request);
+
+  RereadPhoneInfo(port, ui);
+  port.ClosePort();
+  std::printf("Typ: %s\nSW Version: %s\n", ui.ModelCaption().c_str(), ui.VersionCaption().c_str());
+  const bool answered = ui.ModelCaption() != "error" && ui.VersionCaption() != "error";
+  if (!answered) ui.Say("tarnvik-cli: the phone did not answer both queries");
+  return answered ? kExitOk : kExitFailed;
+}

@@ -1,0 +1,38 @@
+// tarnvik-cli: the window's capture, phone identification and port list, without a window.
+
+#include <QCoreApplication>
+#include <cstdio>
+
+#include "cli/command_line.h"
+#include "cli/commands.h"
+#include "platform/profile_file.h"
+
+int main(int argc, char** argv) {
+  const QCoreApplication application(argc, argv);
+  const CliRequest request = ParseCliCommandLine(QCoreApplication::arguments());
+  if (!request.error.empty()) {
+    std::fprintf(stderr, "tarnvik-cli: %s\nTry 'tarnvik-cli --help'.\n", request.error.c_str());
+    return kExitUsage;
+  }
+  if (request.help) {
+    std::fputs(UsageText().c_str(), stdout);
+    return kExitOk;
+  }
+  if (request.version) {
+    std::printf("tarnvik-cli %s\n", TARNVIK_VERSION);
+    return kExitOk;
+  }
+  switch (request.command) {
+    case CliCommand::kPorts:
+      return RunPorts();
+    case CliCommand::kInfo:
+      return RunInfo(request);
+    case CliCommand::kCapture:
+      // The display-type table lives in the settings file, found by the window's rule.
+      return RunCapture(request, platform::SettingsFilePathFor(
+                                     QCoreApplication::applicationFilePath().toStdString()));
+    case CliCommand::kNone:
+      break;
+  }
+  return kExitUsage;
+}
