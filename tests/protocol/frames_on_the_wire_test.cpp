@@ -200,6 +200,9 @@ const Row kRows[] = {
      {}},
 };
 
+// Failure reports name the row instead of dumping its bytes.
+void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
+
 class FramesOnTheWire : public ::testing::TestWithParam<Row> {};
 
 TEST_P(FramesOnTheWire, AsTheProtocolSays) {

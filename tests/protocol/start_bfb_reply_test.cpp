@@ -43,6 +43,7 @@ TEST(StartBfbClick, ChecksTheSevenBytesAfterTheEcho) {
     EXPECT_EQ(ui.AllMessages(), c.messages);
     EXPECT_EQ(ui.bfbModeOnlineCalls, 0);
     EXPECT_EQ(ui.bfbModeOfflineCalls, 1);
+    EXPECT_GT(ui.processMessagesCalls, 0) << "the pauses between the steps handle events";
   }
 }
 
