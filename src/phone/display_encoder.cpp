@@ -26,7 +26,10 @@ std::uint32_t Key(Rgb c) { return (c.r << 16) | (c.g << 8) | c.b; }
 // picture has few distinct colours, and even a photograph needs at most 8080 searches.
 class NearestValue {
  public:
-  explicit NearestValue(std::vector<Rgb> shown) : shown_(std::move(shown)) {}
+  explicit NearestValue(std::vector<Rgb> shown) : shown_(std::move(shown)) {
+    // A colour the depth shows exactly needs no search: the smallest value showing it.
+    for (unsigned value = shown_.size(); value-- > 0;) cache_[Key(shown_[value])] = value;
+  }
 
   unsigned For(Rgb colour) {
     const auto found = cache_.find(Key(colour));

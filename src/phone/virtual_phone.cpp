@@ -5,7 +5,9 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <fstream>
@@ -58,6 +60,7 @@ struct VirtualPhone::Impl {
   void Handle(EngineOutput& out, Clock::time_point heard, Clock::time_point now);
   void Flush();
   void HangUp();
+  void TakeUnprompted(Clock::time_point now);
 
   Options options;
   LineClock clock;
@@ -69,10 +72,14 @@ struct VirtualPhone::Impl {
   int wake = -1;
   std::thread thread;
 
-  mutable std::mutex mutex;  // guards engine, hungUp
+  mutable std::mutex mutex;  // guards engine, hungUp, heard, unprompted
+  mutable std::condition_variable heardMore;
   std::optional<PhoneEngine> engine;
   Picture shown;
   bool hungUp = false;
+  std::uint64_t heard = 0;
+  std::vector<Bytes> unprompted;
+  std::atomic<bool> stopping{false};
 
   // Phone thread only.
   std::deque<Outgoing> queue;
@@ -112,6 +119,7 @@ bool VirtualPhone::Impl::Start(std::string* error) {
 
 void VirtualPhone::Impl::Stop() {
   if (thread.joinable()) {
+    stopping = true;
     const std::uint64_t one = 1;
     [[maybe_unused]] const ssize_t n = write(wake, &one, sizeof one);
     thread.join();
@@ -147,30 +155,59 @@ void VirtualPhone::Impl::Run() {
     const timespec wait = deadline ? Until(*deadline, now) : timespec{};
     const int ready = ppoll(fds, 2, deadline ? &wait : nullptr, nullptr);
     if (ready < 0 && errno != EINTR) break;
-    if (fds[0].revents != 0) break;
     now = Clock::now();
+    if (fds[0].revents != 0) {
+      std::uint64_t count;
+      [[maybe_unused]] const ssize_t drained = read(wake, &count, sizeof count);
+      if (stopping) break;
+      TakeUnprompted(now);
+    }
 
     EngineOutput out;
-    Clock::time_point heard = now;
+    Clock::time_point heardAt = now;
+    ssize_t n = 0;
     if (fds[1].revents & POLLIN) {
       const unsigned baud = line.HostBaud();  // the speed the bytes were sent at
-      const ssize_t n = read(line.Master(), buffer, sizeof buffer);
+      n = read(line.Master(), buffer, sizeof buffer);
       if (n > 0) {
-        heard = clock.Heard(static_cast<std::size_t>(n), baud, now);
+        heardAt = clock.Heard(static_cast<std::size_t>(n), baud, now);
         std::lock_guard lock(mutex);
         engine->Receive(buffer, static_cast<std::size_t>(n), baud, now, out);
       }
     } else if (fds[1].revents & (POLLHUP | POLLERR)) {
-      pollfd waitForStop{wake, POLLIN, 0};
-      if (poll(&waitForStop, 1, static_cast<int>(kHangUpRetry.count())) > 0) break;
+      // Look again later; Stop() or an unprompted send cuts the wait short.
+      pollfd waitForWake{wake, POLLIN, 0};
+      poll(&waitForWake, 1, static_cast<int>(kHangUpRetry.count()));
     }
     if (fds[1].revents & POLLOUT) blocked = false;
     {
       std::lock_guard lock(mutex);
       engine->Expire(now, out);
     }
-    Handle(out, heard, now);
+    Handle(out, heardAt, now);
     Flush();
+    if (n > 0) {
+      std::lock_guard lock(mutex);
+      heard += static_cast<std::uint64_t>(n);
+      heardMore.notify_all();
+    }
+  }
+}
+
+void VirtualPhone::Impl::TakeUnprompted(Clock::time_point now) {
+  std::vector<Bytes> taken;
+  {
+    std::lock_guard lock(mutex);
+    taken.swap(unprompted);
+    if (hungUp) return;
+  }
+  for (Bytes& bytes : taken) {
+    Outgoing next;
+    const unsigned baud = line.HostBaud();
+    next.due = clock.Schedule(bytes.size(), baud, now);
+    next.bytes = std::move(bytes);
+    next.baud = baud;
+    queue.push_back(std::move(next));
   }
 }
 
@@ -268,6 +305,27 @@ std::vector<std::uint8_t> VirtualPhone::DisplayBuffer() const {
 Picture VirtualPhone::ShownPicture() const {
   std::lock_guard lock(impl_->mutex);
   return impl_->shown;
+}
+
+std::uint64_t VirtualPhone::BytesHeard() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->heard;
+}
+
+bool VirtualPhone::WaitUntilHeard(std::uint64_t count, std::chrono::milliseconds timeout) const {
+  std::unique_lock lock(impl_->mutex);
+  return impl_->heardMore.wait_for(lock, timeout, [&] { return impl_->heard >= count; });
+}
+
+void VirtualPhone::SendUnprompted(const std::string& bytes) {
+  {
+    std::lock_guard lock(impl_->mutex);
+    impl_->unprompted.emplace_back(bytes.begin(), bytes.end());
+  }
+  if (impl_->wake >= 0) {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = write(impl_->wake, &one, sizeof one);
+  }
 }
 
 std::vector<std::string> VirtualPhone::TraceLines() const { return impl_->trace.Lines(); }

@@ -130,6 +130,17 @@ class VirtualPhone {
   // The picture the buffer decodes to (the loaded picture at the depth's nearest colours).
   Picture ShownPicture() const;
 
+  // Bytes read off the line so far, counted once the phone has dealt with them: answered,
+  // or the answer queued when it is paced or held back. Includes bytes taken as noise.
+  std::uint64_t BytesHeard() const;
+  // Blocks until BytesHeard() reaches `count` or `timeout` passed; false on time-out. A test
+  // that has written `count` bytes waits here until the phone has acted on all of them.
+  bool WaitUntilHeard(std::uint64_t count, std::chrono::milliseconds timeout) const;
+  // Sends `bytes` as the phone, unprompted, after every reply already on its way. A test that
+  // sends a marker this way knows, once the marker arrives, that nothing sent before it is
+  // still under way. Ignored once the phone has hung up.
+  void SendUnprompted(const std::string& bytes);
+
   // A copy of the trace so far: one line per command or frame received and per reply sent,
   //   "<seconds on the monotonic clock, 6 decimals> <RX|TX|NOISE> <baud> <HEX>"
   // RX: a command line or frame the phone took in; TX: bytes it sent; NOISE: bytes heard at a
