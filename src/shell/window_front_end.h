@@ -1,0 +1,53 @@
+#pragma once
+// The window's side of the core's front end: modal message boxes, event pumping, the setup
+// page's values, the connection and identification panels, the capture page's log, progress
+// bar and picture, and the cancel flag. Every call runs on the window's thread.
+
+#include "core/front_end.h"
+
+class TForm1;
+
+class WindowFrontEnd : public FrontEnd {
+ public:
+  explicit WindowFrontEnd(TForm1& form) : form_(form) {}
+
+  // Plain message: the application title as caption. Information and error messages carry the
+  // captions "Information" and "Error". The port error puts the advice below the text.
+  void ShowMessage(const std::string& text) override;
+  void ShowInformation(const std::string& text) override;
+  void ShowError(const std::string& text) override;
+  void ShowPortError(const std::string& text, const std::string& advice) override;
+
+  void ProcessMessages() override;
+
+  std::string BaudRateText() override;
+  std::string DataBitsText() override;
+  std::string StopBitsText() override;
+  std::string ParityText() override;
+  bool AutoBaudRate() override;
+  bool UseClearDisplay() override;
+  int ColorDepthIndex() override;
+  std::string SettingsFilePath() override;
+
+  void ShowLinkActive() override;
+  void ClickClosePort() override;
+  void SetModelCaption(const std::string& text) override;
+  void SetVersionCaption(const std::string& text) override;
+  void SetApplicationTitle(const std::string& text) override;
+  void SetBfbModeLabel(bool online) override;
+
+  void ClearLog() override;
+  void Log(const std::string& line) override;
+  void SetCancelVisible(bool visible) override;
+  void SetProgressVisible(bool visible) override;
+  void SetProgressMaximum(int maximum) override;
+  void SetProgressPosition(int position) override;
+  void PicturePainted(const Picture& picture) override;
+
+  bool CancelRequested() override { return cancelRequested_; }
+  void SetCancelRequested(bool requested) override { cancelRequested_ = requested; }
+
+ private:
+  TForm1& form_;
+  bool cancelRequested_ = false;
+};
