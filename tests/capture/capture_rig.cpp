@@ -1,0 +1,116 @@
+#include "capture_rig.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+
+#include "bfb/hex_frame.h"
+#include "screenshot/pixel_format.h"
+
+namespace capture_testing {
+
+namespace {
+
+struct TraceEntry {
+  std::string kind;
+  unsigned baud = 0;
+  std::string hex;
+};
+
+TraceEntry Parse(const std::string& line) {
+  // "<seconds> <RX|TX|NOISE> <baud> <hex>"
+  std::istringstream in(line);
+  std::string seconds;
+  TraceEntry entry;
+  in >> seconds >> entry.kind >> entry.baud >> entry.hex;
+  return entry;
+}
+
+// Memory reads of 31 bytes; the open check reads one byte at address 4.
+constexpr std::string_view kBlockReadPrefix = "02070502";
+constexpr std::string_view kBlockReadCount = "1F00";
+
+bool IsBlockRead(const TraceEntry& entry) {
+  return entry.kind == "RX" && entry.hex.size() == 20 && entry.hex.starts_with(kBlockReadPrefix) &&
+         entry.hex.ends_with(kBlockReadCount);
+}
+
+}  // namespace
+
+std::string WriteDisplayTypeSettings(const QTemporaryDir& folder) {
+  const std::string path = folder.path().toStdString() + "/tarnvik.INI";
+  std::ofstream(path, std::ios::binary) << "[Display Typ]\r\n12=2\r\n21=256\r\n22=4096\r\n";
+  return path;
+}
+
+CaptureRig::CaptureRig(phone::PhoneOptions options, std::int32_t baudRate, StartTimeouts timeouts)
+    : phone(std::move(options)) {
+  std::string error;
+  started_ = phone.Start(&error);
+  if (!started_) {
+    ADD_FAILURE() << "the virtual phone did not start: " << error;
+    return;
+  }
+  ui.settingsFilePath = WriteDisplayTypeSettings(folder);
+  ui.baudRateText = std::to_string(baudRate);
+  ui.onClickClosePort = [this] { port.ClosePort(); };
+  if (timeouts == StartTimeouts::kExchange)
+    port.SetPortSettings(phone.DevicePath(), baudRate, 8, "1", "none", 0, 0, 100, 0, 0);
+  else
+    port.SetPortSettings(phone.DevicePath(), baudRate, 8, "1", "none", 100, 0, 1, 0, 0);
+}
+
+CaptureRig::~CaptureRig() {
+  port.ClosePort();
+  phone.Stop();
+}
+
+std::vector<std::uint32_t> CaptureRig::BlockReads(const std::string& lastFrame) const {
+  EXPECT_TRUE(phone.WaitForTrace(lastFrame, std::chrono::seconds(5)))
+      << "the phone never heard " << lastFrame;
+  std::vector<std::uint32_t> addresses;
+  for (const std::string& hex : BlockFrames()) {
+    // The four address bytes, least significant first, follow the prefix.
+    std::uint32_t address = 0;
+    for (int i = 3; i >= 0; --i)
+      address = address * 256 + std::stoul(hex.substr(8 + 2 * i, 2), nullptr, 16);
+    addresses.push_back(address);
+  }
+  return addresses;
+}
+
+std::vector<std::string> CaptureRig::BlockFrames() const {
+  std::vector<std::string> frames;
+  for (const std::string& line : phone.TraceLines()) {
+    const TraceEntry entry = Parse(line);
+    if (IsBlockRead(entry)) frames.push_back(entry.hex);
+  }
+  return frames;
+}
+
+std::vector<unsigned> CaptureRig::HeardSpeeds() const {
+  std::vector<unsigned> speeds;
+  for (const std::string& line : phone.TraceLines()) {
+    const TraceEntry entry = Parse(line);
+    if (entry.kind != "TX") speeds.push_back(entry.baud);
+  }
+  return speeds;
+}
+
+std::string CaptureRig::ExpectedDumpText(int dumpSize) const {
+  const std::vector<std::uint8_t> buffer = phone.DisplayBuffer();
+  const std::size_t size = std::min(buffer.size(), static_cast<std::size_t>(dumpSize));
+  return BytesToHex(std::string_view(reinterpret_cast<const char*>(buffer.data()), size));
+}
+
+Picture CaptureRig::ExpectedPicture(int dumpSize, bool useClearDisplay) const {
+  Picture picture;
+  const auto format = PixelFormatForDumpSize(static_cast<std::size_t>(dumpSize));
+  if (format) PaintDumpText(*format, ExpectedDumpText(dumpSize), picture, useClearDisplay);
+  return picture;
+}
+
+}  // namespace capture_testing

@@ -1,0 +1,60 @@
+#pragma once
+// CaptureRig: the program's port (a TATCommand with a recording front end) on the device of a
+// running virtual phone, as a capture uses it. The close-port click of the front end closes the
+// port, as the window's does. The settings file lists the three display types of the phone.
+//
+// The port starts with the exchange time-outs (a read waits up to 100 ms), as after the first
+// SendAndWait of a run, unless the rig is told to start with the window's start-up set.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <QTemporaryDir>
+
+#include "phone/virtual_phone.h"
+#include "recording_front_end.h"
+#include "serial/tat_command.h"
+
+namespace capture_testing {
+
+enum class StartTimeouts { kExchange, kWindowStartUp };
+
+class CaptureRig {
+ public:
+  explicit CaptureRig(phone::PhoneOptions options = {}, std::int32_t baudRate = 57600,
+                      StartTimeouts timeouts = StartTimeouts::kExchange);
+  ~CaptureRig();
+  CaptureRig(const CaptureRig&) = delete;
+  CaptureRig& operator=(const CaptureRig&) = delete;
+
+  bool Started() const { return started_; }
+
+  // The addresses of the memory-read frames the phone took in, in order, the open check (a
+  // read of one byte at address 4) left out. Waits first until the phone has heard the frame
+  // `lastFrame` (hex), so that nothing the program wrote before it is still on its way.
+  std::vector<std::uint32_t> BlockReads(const std::string& lastFrame) const;
+  // The hex text of every memory-read frame the phone took in, the open check left out.
+  std::vector<std::string> BlockFrames() const;
+  // The speed of every line the phone heard (frames, commands and noise), in order.
+  std::vector<unsigned> HeardSpeeds() const;
+
+  // The picture a full decode of the phone's display buffer gives for a download of
+  // `dumpSize` bytes, with "Use Clear Display" as given.
+  Picture ExpectedPicture(int dumpSize, bool useClearDisplay) const;
+  // The phone's display buffer as dump text, its first `dumpSize` bytes.
+  std::string ExpectedDumpText(int dumpSize) const;
+
+  QTemporaryDir folder;
+  phone::VirtualPhone phone;
+  RecordingFrontEnd ui;
+  TATCommand port{&ui};
+
+ private:
+  bool started_ = false;
+};
+
+// Writes a settings file that maps the display types 12, 21 and 22 to 2, 256 and 4096 colours.
+std::string WriteDisplayTypeSettings(const QTemporaryDir& folder);
+
+}  // namespace capture_testing

@@ -1,0 +1,276 @@
+// DownloadScreen against the virtual phone in BFB mode: the requests it sends (read back from
+// the phone's trace), the progress bar, the event pumps, and the picture, pixel by pixel.
+
+#include "screenshot/download_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bfb/hex_frame.h"
+#include "capture_rig.h"
+#include "picture_checks.h"
+#include "screenshot/pixel_format.h"
+
+namespace capture_testing {
+namespace {
+
+constexpr std::uint32_t kStart = 0x0A1B2C;
+
+phone::PhoneOptions BfbPhone(phone::ColorDepth depth) {
+  phone::PhoneOptions options;
+  options.depth = depth;
+  options.startBfb = true;
+  return options;
+}
+
+// The picture a full decode of the first `bytes` bytes of the dump text gives.
+Picture PartialPicture(const CaptureRig& rig, int dumpSize, std::size_t bytes) {
+  Picture picture;
+  PaintDumpText(*PixelFormatForDumpSize(static_cast<std::size_t>(dumpSize)),
+                rig.ExpectedDumpText(dumpSize).substr(0, bytes * 2), picture, false);
+  return picture;
+}
+
+// The memory-read frame of a block below 16 MiB, spelled out independently of the program.
+std::string BlockFrame(std::uint32_t address) {
+  char text[32];
+  std::snprintf(text, sizeof text, "02070502%02X%02X%02X001F00", address & 0xFF,
+                (address >> 8) & 0xFF, (address >> 16) & 0xFF);
+  return text;
+}
+
+bool HasSeveralColours(const Picture& picture) {
+  for (const Rgb& colour : picture.Pixels())
+    if (!(colour == picture.Pixels().front())) return true;
+  return false;
+}
+
+struct DepthCase {
+  const char* name;
+  phone::ColorDepth depth;
+  bool clearDisplay;
+  std::uint32_t start;
+  int dumpSize;
+  std::size_t blocks;
+  int lastPosition;
+  const char* firstFrame;
+  const char* lastFrame;
+};
+
+class DownloadPerDepth : public testing::TestWithParam<DepthCase> {};
+
+TEST_P(DownloadPerDepth, RequestsProgressAndPicture) {
+  const DepthCase& c = GetParam();
+  phone::PhoneOptions options = BfbPhone(c.depth);
+  options.clearDisplay = c.clearDisplay;
+  options.bufferAddress = c.start;
+  CaptureRig rig(options);
+  ASSERT_TRUE(rig.Started());
+  rig.ui.useClearDisplay = c.clearDisplay;
+
+  Picture picture;
+  const DownloadResult result = DownloadScreen(rig.port, rig.ui, picture, c.start, c.dumpSize);
+
+  EXPECT_EQ(result.end, DownloadResult::End::kDone);
+  EXPECT_EQ(result.blocks, c.blocks);
+  EXPECT_EQ(result.fullReplies, c.blocks);
+  EXPECT_TRUE(result.Complete());
+
+  // One frame per block, block n at start + 31 n, the first and last spelled out.
+  const std::vector<std::uint32_t> reads = rig.BlockReads(c.lastFrame);
+  ASSERT_EQ(reads.size(), c.blocks);
+  for (std::size_t n = 0; n < reads.size(); ++n)
+    EXPECT_EQ(reads[n], c.start + 31 * n) << "block " << n;
+  const std::vector<std::string> frames = rig.BlockFrames();
+  EXPECT_EQ(frames.front(), c.firstFrame);
+  EXPECT_EQ(frames.back(), c.lastFrame);
+
+  // Progress: shown with the dump size as maximum, one position per block, hidden at the end.
+  EXPECT_EQ(rig.ui.progressMaximum, c.dumpSize);
+  ASSERT_EQ(rig.ui.progressPositions.size(), c.blocks);
+  EXPECT_EQ(rig.ui.progressPositions[1], 31);
+  EXPECT_EQ(rig.ui.progressPositions.back(), c.lastPosition);
+  EXPECT_TRUE(rig.ui.HasEvent("SetProgressVisible: true"));
+  EXPECT_FALSE(rig.ui.progressVisible);
+  EXPECT_EQ(rig.ui.processMessagesCalls, static_cast<int>(c.blocks));
+  EXPECT_EQ(rig.ui.picturesPainted, static_cast<int>(c.blocks) + 1);
+
+  // The bytes and the picture are the phone's, exactly.
+  ASSERT_EQ(result.dumpText.size(), c.blocks * 62);
+  EXPECT_EQ(result.dumpText.substr(0, static_cast<std::size_t>(c.dumpSize) * 2),
+            rig.ExpectedDumpText(c.dumpSize));
+  const Picture expected = rig.ExpectedPicture(c.dumpSize, c.clearDisplay);
+  ASSERT_TRUE(HasSeveralColours(expected)) << "the phone shows a blank screen: nothing to compare";
+  EXPECT_TRUE(SamePicture(picture, expected));
+  EXPECT_TRUE(SamePicture(rig.ui.lastPicture, expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Depths, DownloadPerDepth,
+    testing::Values(
+        DepthCase{"BlackWhite", phone::ColorDepth::kBlackWhite, false, kStart, 1040, 34, 1023,
+                  "020705022C1B0A001F00", "020705022B1F0A001F00"},
+        DepthCase{"Colors256", phone::ColorDepth::k256, false, kStart, 8080, 261, 8060,
+                  "020705022C1B0A001F00", "02070502A83A0A001F00"},
+        DepthCase{"Colors256Clear", phone::ColorDepth::k256, true, kStart, 8080, 261, 8060,
+                  "020705022C1B0A001F00", "02070502A83A0A001F00"},
+        DepthCase{"Colors4096", phone::ColorDepth::k4096, false, kStart, 16160, 522, 16151,
+                  "020705022C1B0A001F00", "02070502435A0A001F00"},
+        // The buffer runs past 16 MiB: the blocks there carry 01 as their fourth address byte.
+        DepthCase{"Colors4096Below16MiB", phone::ColorDepth::k4096, false, 0xFFF000, 16160, 522,
+                  16151, "0207050200F0FF001F00", "02070502172F00011F00"}),
+    [](const testing::TestParamInfo<DepthCase>& info) { return std::string(info.param.name); });
+
+// "Use Clear Display" is read at every pass: ticking it half way repaints the whole picture
+// with the clear map, and the final picture is the clear one.
+TEST(DownloadScreen, ClearDisplayTakesEffectAtTheNextPass) {
+  CaptureRig rig(BfbPhone(phone::ColorDepth::k256));
+  ASSERT_TRUE(rig.Started());
+  rig.ui.onProcessMessages = [&] {
+    if (rig.ui.processMessagesCalls == 100) rig.ui.useClearDisplay = true;
+  };
+  Picture picture;
+  DownloadScreen(rig.port, rig.ui, picture, kStart, 8080);
+  const Picture clear = rig.ExpectedPicture(8080, true);
+  ASSERT_FALSE(SamePicture(clear, rig.ExpectedPicture(8080, false)));
+  EXPECT_TRUE(SamePicture(picture, clear));
+}
+
+struct SizeCase {
+  const char* name;
+  int dumpSize;
+  std::size_t blocks;
+  std::vector<int> positions;
+};
+
+class DownloadOfOtherSizes : public testing::TestWithParam<SizeCase> {};
+
+// Sizes that name no colour depth are downloaded as asked and paint nothing; a negative size
+// (no depth selected) sends nothing at all.
+TEST_P(DownloadOfOtherSizes, PaintNothing) {
+  const SizeCase& c = GetParam();
+  CaptureRig rig(BfbPhone(phone::ColorDepth::kBlackWhite));
+  ASSERT_TRUE(rig.Started());
+  Picture picture;
+  const DownloadResult result = DownloadScreen(rig.port, rig.ui, picture, kStart, c.dumpSize);
+  EXPECT_EQ(result.blocks, c.blocks);
+  EXPECT_FALSE(result.painted);
+  EXPECT_FALSE(result.Complete());
+  EXPECT_TRUE(picture.Empty());
+  EXPECT_EQ(rig.ui.picturesPainted, 0);
+  EXPECT_EQ(rig.ui.progressPositions, c.positions);
+  EXPECT_EQ(rig.phone.MemoryReads(), c.blocks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DownloadOfOtherSizes,
+                         testing::Values(SizeCase{"Hundred", 100, 4, {0, 31, 62, 93}},
+                                         SizeCase{"Zero", 0, 1, {0}},
+                                         SizeCase{"Negative", -1, 0, {}}),
+                         [](const testing::TestParamInfo<SizeCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// A short reply leaves in the receive buffer what the block before put there, and zero bytes
+// before the first block; the download goes on, but is not complete. Read from memory outside
+// the display buffer, where neighbouring bytes and blocks differ.
+TEST(DownloadScreen, ShortReplyKeepsWhatTheBufferHeld) {
+  constexpr std::uint32_t kOutside = 0x100;
+  std::string memory;
+  for (std::uint32_t i = 0; i < 34 * 31; ++i)
+    memory += static_cast<char>(phone::PatternByte(kOutside + i));
+  {
+    phone::PhoneOptions options = BfbPhone(phone::ColorDepth::kBlackWhite);
+    options.faults.shortEvery = 20;  // block 19 lacks its last byte
+    CaptureRig rig(options);
+    ASSERT_TRUE(rig.Started());
+    Picture picture;
+    const DownloadResult result = DownloadScreen(rig.port, rig.ui, picture, kOutside, 1040);
+    EXPECT_EQ(result.blocks, 34u);
+    EXPECT_EQ(result.fullReplies, 33u);
+    EXPECT_FALSE(result.Complete());
+
+    std::string expected = memory;
+    ASSERT_NE(expected[19 * 31 + 30], expected[18 * 31 + 30]);
+    expected[19 * 31 + 30] = expected[18 * 31 + 30];
+    EXPECT_EQ(result.dumpText, BytesToHex(expected));
+  }
+  {
+    phone::PhoneOptions options = BfbPhone(phone::ColorDepth::kBlackWhite);
+    options.faults.shortEvery = 1;
+    CaptureRig rig(options);
+    ASSERT_TRUE(rig.Started());
+    ASSERT_NE(memory[30], 0);
+    Picture picture;
+    const DownloadResult result = DownloadScreen(rig.port, rig.ui, picture, kOutside, 0);
+    EXPECT_EQ(result.dumpText, BytesToHex(memory.substr(0, 30) + std::string(1, '\0')));
+  }
+}
+
+// The cable pulled: the read that finds the device gone shows its message once, and the
+// download ends there as a cancel would, instead of failing block after block.
+TEST(DownloadScreen, HangUpEndsItAfterOneMessage) {
+  phone::PhoneOptions options = BfbPhone(phone::ColorDepth::k4096);
+  options.faults.hangUpAfterReads = 10;
+  CaptureRig rig(options);
+  ASSERT_TRUE(rig.Started());
+  Picture picture;
+  const DownloadResult result = DownloadScreen(rig.port, rig.ui, picture, kStart, 16160);
+  EXPECT_EQ(result.end, DownloadResult::End::kHungUp);
+  EXPECT_EQ(result.blocks, 11u);
+  EXPECT_TRUE(rig.phone.HungUp());
+  EXPECT_EQ(rig.ui.AllMessages(), std::vector<std::string>{"can't read from COM Port"});
+  EXPECT_EQ(rig.ui.progressPositions.size(), 10u);
+  EXPECT_TRUE(SamePicture(picture, PartialPicture(rig, 16160, 10 * 31)));
+}
+
+struct CancelCase {
+  const char* name;
+  int cancelAtPump;  // 0: the request is already set when the download starts
+};
+
+class DownloadCancelled : public testing::TestWithParam<CancelCase> {};
+
+// The cancel request is tested right after each read: the block just read is dropped, nothing
+// more is requested, the picture shows the blocks before it, and the progress bar stays shown.
+TEST_P(DownloadCancelled, AfterTheRead) {
+  const CancelCase& c = GetParam();
+  CaptureRig rig(BfbPhone(phone::ColorDepth::k4096));
+  ASSERT_TRUE(rig.Started());
+  rig.ui.cancelRequested = c.cancelAtPump == 0;
+  rig.ui.onProcessMessages = [&] {
+    if (rig.ui.processMessagesCalls == c.cancelAtPump) rig.ui.cancelRequested = true;
+  };
+  // A picture of an earlier capture: the first block repaints all of it.
+  Picture picture(101, 80);
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 101; ++x) picture.SetPixel(x, y, {255, 255, 255});
+
+  const DownloadResult result = DownloadScreen(rig.port, rig.ui, picture, kStart, 16160);
+
+  const auto kept = static_cast<std::size_t>(c.cancelAtPump);
+  EXPECT_EQ(result.end, DownloadResult::End::kCancelled);
+  EXPECT_EQ(result.blocks, kept + 1);
+  const std::vector<std::uint32_t> reads =
+      rig.BlockReads(BlockFrame(kStart + 31 * static_cast<std::uint32_t>(kept)));
+  EXPECT_EQ(reads.size(), kept + 1);
+  EXPECT_EQ(rig.ui.progressPositions.size(), kept);
+  EXPECT_TRUE(rig.ui.progressVisible);
+  EXPECT_EQ(rig.ui.picturesPainted, c.cancelAtPump);
+  if (kept > 0) {
+    EXPECT_TRUE(SamePicture(picture, PartialPicture(rig, 16160, kept * 31)));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, DownloadCancelled,
+                         testing::Values(CancelCase{"BeforeTheFirstBlock", 0},
+                                         CancelCase{"AfterTheFirstBlock", 1},
+                                         CancelCase{"AfterTheFifthBlock", 5}),
+                         [](const testing::TestParamInfo<CancelCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace capture_testing
