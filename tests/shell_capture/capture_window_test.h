@@ -1,0 +1,14 @@
+#pragma once
+#include <QObject>
+
+// The capture page of the main window with a virtual phone on its port.
+class CaptureWindowTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void CaptureShowsAndSavesThePicture_data();
+  void CaptureShowsAndSavesThePicture();
+  void SecondClickDuringCaptureIsIgnored();
+  void ClosingTheWindowDuringCapture();
+  void SaveBeforeAnyCaptureWritesNothing();
+  void SaveThatFailsShowsTheDefaultErrorBox();
+};
