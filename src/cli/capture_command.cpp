@@ -16,11 +16,13 @@
 
 namespace {
 
-// Why a capture that the workflow reports as failed failed, for the last line: an incomplete
-// download that only the counts show, else the last thing the user was told.
-std::string FailureReason(const std::string& incomplete, const CliFrontEnd& ui) {
-  if (!incomplete.empty()) return incomplete;
-  if (!ui.LastMessage().empty()) return ui.LastMessage();
+// Why a capture failed, for the last line: what stopped the downloads here (an incomplete
+// picture, a file that could not be written), else what the user was shown, the most telling
+// first; else the log's last line (no answer in BFB mode).
+std::string FailureReason(const std::string& stopReason, const CliFrontEnd& ui) {
+  for (const std::string* reason :
+       {&stopReason, &ui.FirstErrorBox(), &ui.FirstPortBox(), &ui.FirstMessageInDownload()})
+    if (!reason->empty()) return *reason;
   return ui.LastLogLine();
 }
 
@@ -42,19 +44,17 @@ int RunCapture(const CliRequest& request, const std::string& settingsFile) {
   Picture picture;
   CaptureWorkflow workflow(port, ui, picture);
   int written = 0;
-  bool writeFailed = false;
-  std::string incomplete;
+  std::string stopReason;
   const auto afterDownload = [&](int index, const DownloadResult& result) {
     if (!result.Complete()) {
-      incomplete = "the picture is incomplete: " + std::to_string(result.fullReplies) + " of " +
+      stopReason = "the picture is incomplete: " + std::to_string(result.fullReplies) + " of " +
                    std::to_string(result.blocks) + " replies arrived whole";
       return false;
     }
     const std::string file = NumberedFileName(request.output, index + 1);
     std::string error;
     if (!WritePictureFile(picture, file, request.scale, &error)) {
-      ui.Say("tarnvik-cli: " + error);
-      writeFailed = true;
+      stopReason = error;
       return false;
     }
     ++written;
@@ -71,9 +71,8 @@ int RunCapture(const CliRequest& request, const std::string& settingsFile) {
     ui.Say("tarnvik-cli: interrupted; " + std::to_string(written) + " picture(s) written");
     return kExitInterrupted;
   }
-  if (writeFailed) return kExitFailed;
   if (outcome != CaptureOutcome::kComplete || written < request.repeat) {
-    ui.Say("tarnvik-cli: capture failed: " + FailureReason(incomplete, ui));
+    ui.Say("tarnvik-cli: capture failed: " + FailureReason(stopReason, ui));
     return kExitFailed;
   }
   return kExitOk;

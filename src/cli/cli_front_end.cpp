@@ -21,8 +21,12 @@ void CliFrontEnd::Say(const std::string& line) { Print(line + '\n'); }
 // The window's captions: the application title, "Information", "Error", "COM Port Error".
 void CliFrontEnd::ShowMessage(const std::string& text) { PrintMessage("Tarnvik", text); }
 void CliFrontEnd::ShowInformation(const std::string& text) { PrintMessage("Information", text); }
-void CliFrontEnd::ShowError(const std::string& text) { PrintMessage("Error", text); }
+void CliFrontEnd::ShowError(const std::string& text) {
+  Remember(firstErrorBox_, text);
+  PrintMessage("Error", text);
+}
 void CliFrontEnd::ShowPortError(const std::string& text, const std::string& advice) {
+  Remember(firstPortBox_, advice.empty() ? text : text + " (" + advice + ")");
   PrintMessage("COM Port Error", text, advice);
 }
 
@@ -37,6 +41,7 @@ void CliFrontEnd::Log(const std::string& line) {
 }
 
 void CliFrontEnd::SetProgressVisible(bool visible) {
+  downloading_ = visible;
   if (bar_) bar_->SetVisible(visible);
 }
 void CliFrontEnd::SetProgressMaximum(int maximum) {
@@ -54,10 +59,15 @@ void CliFrontEnd::Print(const std::string& text) {
 
 void CliFrontEnd::PrintMessage(const std::string& caption, const std::string& text,
                                const std::string& advice) {
-  lastMessage_ = text;
-  for (char& c : lastMessage_)
-    if (c == '\n') c = ' ';
+  if (downloading_) Remember(firstMessageInDownload_, text);
   std::string shown = caption + ": " + text + '\n';
   if (!advice.empty()) shown += "  " + advice + '\n';
-  Print(shown);
+  if (shown_.insert(shown).second) Print(shown);
+}
+
+void CliFrontEnd::Remember(std::string& first, const std::string& text) {
+  if (!first.empty()) return;
+  first = text;
+  for (char& c : first)
+    if (c == '\n') c = ' ';
 }

@@ -2,12 +2,15 @@
 // The command line's side of the core's front end. What the window shows in boxes and in its
 // log goes to standard error as it happens: log lines as they are, messages as
 // "<caption>: <text>" (the port box with its advice below), and, when standard error is a
-// terminal, a progress bar for the download. The setup page's values are fixed when the
+// terminal, a progress bar for the download. A message is printed the first time only: the
+// window would show a missing port's box at every one of a dozen exchanges, which on a
+// terminal buries the log lines. The setup page's values are fixed when the
 // command starts. Clicking the close button closes the port. The cancel request is raised by
 // Ctrl-C (see InterruptSignal) as well as by the core itself.
 
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "cli/port_setup.h"
@@ -41,8 +44,13 @@ class CliFrontEnd : public FrontEnd {
   const std::string& ModelCaption() const { return model_; }
   const std::string& VersionCaption() const { return version_; }
   const std::string& LastLogLine() const { return lastLogLine_; }
-  // The text of the last message of any kind, its lines joined by blanks; empty when none.
-  const std::string& LastMessage() const { return lastMessage_; }
+  // What was shown that may explain a failure, each text's lines joined by blanks; empty when
+  // nothing of the kind was shown: the first error box, the first port box (with its advice
+  // in brackets), and the first message of any kind while a download ran (after the progress
+  // bar was shown).
+  const std::string& FirstErrorBox() const { return firstErrorBox_; }
+  const std::string& FirstPortBox() const { return firstPortBox_; }
+  const std::string& FirstMessageInDownload() const { return firstMessageInDownload_; }
   // A line of the command's own, printed like a log line (after the bar is cleared).
   void Say(const std::string& line);
 
@@ -81,6 +89,7 @@ class CliFrontEnd : public FrontEnd {
   void Print(const std::string& text);
   void PrintMessage(const std::string& caption, const std::string& text,
                     const std::string& advice = {});
+  static void Remember(std::string& first, const std::string& text);
 
   TCommPort& port_;
   CliSetup setup_;
@@ -91,5 +100,9 @@ class CliFrontEnd : public FrontEnd {
   std::string model_ = "---";
   std::string version_ = "---";
   std::string lastLogLine_;
-  std::string lastMessage_;
+  std::set<std::string> shown_;
+  bool downloading_ = false;
+  std::string firstErrorBox_;
+  std::string firstPortBox_;
+  std::string firstMessageInDownload_;
 };

@@ -22,7 +22,9 @@ InterruptSignal::InterruptSignal() {
   // SA_RESETHAND: the second Ctrl-C finds the default action again. No SA_RESTART: a wait in
   // progress returns early, and the serial layer retries after EINTR anyway.
   action.sa_flags = SA_RESETHAND;
-  sigaction(SIGINT, &action, &previous);
+  sigaction(SIGINT, nullptr, &previous);
+  // Started with Ctrl-C ignored (a background job of a shell without job control): keep it so.
+  if (previous.sa_handler != SIG_IGN) sigaction(SIGINT, &action, nullptr);
 }
 
 InterruptSignal::~InterruptSignal() { sigaction(SIGINT, &previous, nullptr); }

@@ -4,7 +4,8 @@
 // events, so a capture stops exactly as a click on "cancel" stops it: the phone is sent back
 // to AT mode and the port is closed. The handler does nothing else (no output, no locks).
 // It is installed for one shot: a second Ctrl-C ends the program at once, the way out when
-// the user does not want to wait for the phone.
+// the user does not want to wait for the phone. A program started with SIGINT ignored keeps
+// ignoring it, as background jobs expect.
 
 class InterruptSignal {
  public:

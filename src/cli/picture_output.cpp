@@ -32,8 +32,14 @@ bool WritePng(const Picture& picture, const std::string& path, std::string* erro
   }
   // QSaveFile writes beside the target and renames on commit, so a failure leaves nothing.
   QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
-    if (error != nullptr) *error = path + ": " + file.errorString().toStdString();
+  if (!file.open(QIODevice::WriteOnly)) {
+    if (error != nullptr)
+      *error = "Cannot create file \"" + path + "\". " + file.errorString().toStdString();
+    return false;
+  }
+  if (!image.save(&file, "PNG") || !file.commit()) {
+    if (error != nullptr)
+      *error = "Cannot write file \"" + path + "\". " + file.errorString().toStdString();
     file.cancelWriting();
     return false;
   }
@@ -75,11 +81,11 @@ bool WritePictureFile(const Picture& picture, const std::string& path, int facto
                       std::string* error) {
   const std::optional<PictureFileFormat> format = PictureFileFormatFor(path);
   if (!format) {
-    if (error != nullptr) *error = path + ": the name ends in neither .bmp nor .png";
+    if (error != nullptr) *error = "\"" + path + "\": the name ends in neither .bmp nor .png";
     return false;
   }
   if (picture.Empty()) {
-    if (error != nullptr) *error = path + ": there is no picture to save";
+    if (error != nullptr) *error = "There is no picture to save.";
     return false;
   }
   const Picture scaled = ScalePicture(picture, factor);

@@ -1,0 +1,278 @@
+// tarnvik-cli capture against the virtual phone: the pictures it writes, the exit statuses of
+// its failures, Ctrl-C, and several pictures in one stay in BFB mode.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli_phone.h"
+#include "cli_process.h"
+#include "picture_files.h"
+#include "pty_pair.h"
+
+namespace cli_testing {
+namespace {
+
+using phone::ColorDepth;
+
+// The AT line that switches the phone to BFB mode, and the frame that ends it, as the phone
+// hears them.
+constexpr char kStartBfbHex[] = "61745E736266623D310D";          // at^sbfb=1 CR
+constexpr char kLeaveBfbHex[] = "060A0C61745E737177653D320D0A";  // at^sqwe=2 CR LF frame
+
+bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+
+// --- Every depth to both formats, pixel for pixel. ---
+
+struct PictureCase {
+  const char* name;
+  ColorDepth depth;
+  const char* colors;
+  bool clearDisplay;
+  const char* file;
+  int scale;
+};
+
+class CapturedPicture : public ::testing::TestWithParam<PictureCase> {};
+
+TEST_P(CapturedPicture, IsTheDecodedDisplayBuffer) {
+  const PictureCase& c = GetParam();
+  phone::PhoneOptions options;
+  options.depth = c.depth;
+  options.clearDisplay = c.clearDisplay;
+  const auto phone = StartPhone(options);
+  ASSERT_TRUE(phone);
+
+  CliProcess cli;
+  const std::string file = cli.PathFor(c.file);
+  std::vector<std::string> arguments{"capture",  "--port",  phone->DevicePath(),
+                                     "--colors", c.colors,  "--output",
+                                     file,       "--scale", std::to_string(c.scale)};
+  if (c.clearDisplay) arguments.push_back("--clear-display");
+  ASSERT_EQ(cli.Run(arguments), 0) << cli.Errors();
+
+  const std::optional<Picture> written = LoadPictureFile(file);
+  ASSERT_TRUE(written) << file;
+  EXPECT_TRUE(
+      IsScaledPicture(DecodedDump(phone->DisplayBuffer(), c.clearDisplay), *written, c.scale));
+  EXPECT_EQ(phone->Mode(), phone::PhoneMode::kAt);
+  EXPECT_EQ(cli.LastErrorLine(), "Baudrate restored.");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryDepth, CapturedPicture,
+    ::testing::Values(PictureCase{"BwBmp", ColorDepth::kBlackWhite, "bw", false, "bw.bmp", 1},
+                      PictureCase{"BwPng", ColorDepth::kBlackWhite, "bw", false, "bw.png", 4},
+                      PictureCase{"C256Bmp", ColorDepth::k256, "256", false, "256.BMP", 2},
+                      PictureCase{"C256Png", ColorDepth::k256, "256", false, "256.png", 1},
+                      PictureCase{"C256ClearPng", ColorDepth::k256, "256", true, "c.png", 1},
+                      PictureCase{"C4096Bmp", ColorDepth::k4096, "4096", false, "4096.bmp", 1},
+                      PictureCase{"C4096Png", ColorDepth::k4096, "4096", false, "4096.png", 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Failures: status 1, no file, and a last line that says why. ---
+
+struct FailureCase {
+  const char* name;
+  phone::PhoneOptions options;
+  const char* file;      // inside the test's folder
+  const char* lastLine;  // how the last line starts; {file} stands for the file's path
+  bool phoneStaysOnLine;
+};
+
+phone::PhoneOptions Unpatched() {
+  phone::PhoneOptions options;
+  options.patched = false;
+  return options;
+}
+phone::PhoneOptions ShortReplies() {
+  phone::PhoneOptions options;
+  options.depth = ColorDepth::kBlackWhite;
+  // Every tenth reply lacks its last byte: a few blocks of the download arrive cut short.
+  options.faults.shortEvery = 10;
+  return options;
+}
+phone::PhoneOptions CablePulled() {
+  phone::PhoneOptions options;
+  options.faults.hangUpAfterReads = 12;
+  return options;
+}
+
+class CaptureFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(CaptureFailure, EndsWithStatusOneAndNoFile) {
+  const FailureCase& c = GetParam();
+  const auto phone = StartPhone(c.options);
+  ASSERT_TRUE(phone);
+
+  CliProcess cli;
+  const std::string file = cli.PathFor(c.file);
+  EXPECT_EQ(cli.Run({"capture", "--port", phone->DevicePath(), "--output", file}), 1)
+      << cli.Errors();
+  std::string lastLine = c.lastLine;
+  if (const std::size_t at = lastLine.find("{file}"); at != std::string::npos)
+    lastLine.replace(at, 6, file);
+  EXPECT_EQ(cli.LastErrorLine().rfind(lastLine, 0), 0u) << cli.Errors();
+  EXPECT_FALSE(Exists(file));
+  if (c.phoneStaysOnLine) {
+    EXPECT_EQ(phone->Mode(), phone::PhoneMode::kAt);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, CaptureFailure,
+    ::testing::Values(
+        FailureCase{"PatchMissing", Unpatched(), "shot.png",
+                    "tarnvik-cli: capture failed: Open BFB Patch not installed. Please install "
+                    "this patch to continue.",
+                    true},
+        FailureCase{"ReplyCutShort", ShortReplies(), "shot.png",
+                    "tarnvik-cli: capture failed: the picture is incomplete", true},
+        FailureCase{"CablePulled", CablePulled(), "shot.bmp",
+                    "tarnvik-cli: capture failed: can't read from COM Port", false},
+        FailureCase{"PngFolderMissing",
+                    {},
+                    "no-such-folder/shot.png",
+                    "tarnvik-cli: capture failed: Cannot create file \"{file}\". ",
+                    true},
+        FailureCase{"FolderMissing",
+                    {},
+                    "no-such-folder/shot.bmp",
+                    "tarnvik-cli: capture failed: Cannot create file \"{file}\". ",
+                    true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CaptureFailureMessages, PatchMissingShowsTheErrorBoxText) {
+  const auto phone = StartPhone(Unpatched());
+  ASSERT_TRUE(phone);
+  CliProcess cli;
+  EXPECT_EQ(cli.Run({"capture", "--port", phone->DevicePath(), "--output", cli.PathFor("a.bmp")}),
+            1);
+  EXPECT_NE(cli.Errors().find("Open BFB Patch not installed. Please install this patch to "
+                              "continue.\n"
+                              "Error: Open BFB Patch not installed.\n"
+                              "Please install this patch to continue.\n"
+                              "BFB mode closed\n"),
+            std::string::npos)
+      << cli.Errors();
+}
+
+// No phone: five attempts with their pauses, so a few seconds each. A silent line, and a
+// device that is not there (the port box with its advice).
+TEST(CaptureWithoutPhone, SilentLineFailsAfterFiveAttempts) {
+  testing_support::PtyPair line;
+  CliProcess cli;
+  const std::string file = cli.PathFor("shot.png");
+  EXPECT_EQ(cli.Run({"capture", "--port", line.SlavePath(), "--output", file}), 1);
+  EXPECT_NE(cli.Errors().find("Try #0\nTry #1\nTry #2\nswitching to old phone mode.\n"
+                              "Error getting mobile in BFB mode. Check Baudrate.\n"),
+            std::string::npos)
+      << cli.Errors();
+  EXPECT_EQ(cli.LastErrorLine(),
+            "tarnvik-cli: capture failed: Error getting mobile in BFB mode. Check Baudrate.");
+  EXPECT_FALSE(Exists(file));
+}
+
+TEST(CaptureWithoutPhone, MissingDeviceGetsThePortBoxWithAdvice) {
+  CliProcess cli;
+  const std::string port = cli.PathFor("ttyUSB9");
+  EXPECT_EQ(cli.Run({"capture", "--port", port, "--output", cli.PathFor("shot.png")}), 1);
+  EXPECT_NE(cli.Errors().find("COM Port Error: Error opening the port: " + port +
+                              ". Port already in use?\n  "),
+            std::string::npos)
+      << cli.Errors();
+  EXPECT_NE(cli.Errors().find("not plugged in"), std::string::npos) << cli.Errors();
+  EXPECT_EQ(cli.LastErrorLine().rfind("tarnvik-cli: capture failed: ", 0), 0u);
+}
+
+// --- Ctrl-C: status 130, and the phone put back in AT mode wherever it was. ---
+
+// After a Ctrl-C the phone must answer AT commands on a port that nobody holds any more.
+void ExpectPhoneReadyForAt(const phone::VirtualPhone& phone) {
+  EXPECT_EQ(phone.Mode(), phone::PhoneMode::kAt);
+  CliProcess info;
+  EXPECT_EQ(info.Run({"info", "--port", phone.DevicePath()}), 0) << info.Errors();
+  EXPECT_EQ(info.Output(), "Typ: SL55\nSW Version: 21\n");
+}
+
+TEST(CaptureInterrupted, DuringTheDownloadLeavesBfbMode) {
+  phone::PhoneOptions options;
+  options.pace = true;  // the download then takes a couple of seconds
+  const auto phone = StartPhone(options);
+  ASSERT_TRUE(phone);
+
+  CliProcess cli;
+  const std::string file = cli.PathFor("shot.png");
+  cli.Start({"capture", "--port", phone->DevicePath(), "--colors", "4096", "--output", file});
+  ASSERT_TRUE(WaitForMemoryReads(*phone, 20));
+  cli.Signal(SIGINT);
+  EXPECT_EQ(cli.Wait(), 130) << cli.Errors();
+
+  EXPECT_LT(phone->MemoryReads(), 1u + 522u);
+  EXPECT_EQ(TimesHeard(*phone, kLeaveBfbHex), 1);
+  EXPECT_FALSE(Exists(file));
+  EXPECT_EQ(cli.LastErrorLine(), "tarnvik-cli: interrupted; 0 picture(s) written");
+  ExpectPhoneReadyForAt(*phone);
+}
+
+TEST(CaptureInterrupted, BetweenTwoPicturesKeepsTheFirst) {
+  const auto phone = StartPhone();
+  ASSERT_TRUE(phone);
+
+  CliProcess cli;
+  const std::string pattern = cli.PathFor("shot-%d.bmp");
+  cli.Start({"capture", "--port", phone->DevicePath(), "--colors", "4096", "--repeat", "2",
+             "--interval", "600", "--output", pattern});
+  ASSERT_TRUE(cli.WaitForError("Picture saved: " + cli.PathFor("shot-1.bmp")));
+  cli.Signal(SIGINT);
+  EXPECT_EQ(cli.Wait(), 130) << cli.Errors();
+
+  EXPECT_TRUE(Exists(cli.PathFor("shot-1.bmp")));
+  EXPECT_FALSE(Exists(cli.PathFor("shot-2.bmp")));
+  EXPECT_EQ(cli.LastErrorLine(), "tarnvik-cli: interrupted; 1 picture(s) written");
+  ExpectPhoneReadyForAt(*phone);
+}
+
+TEST(CaptureInterrupted, DuringTheAttemptsEndsAtOnce) {
+  testing_support::PtyPair line;
+  CliProcess cli;
+  cli.Start({"capture", "--port", line.SlavePath(), "--output", cli.PathFor("shot.png")});
+  ASSERT_TRUE(cli.WaitForError("Try #1\n"));
+  cli.Signal(SIGINT);
+  EXPECT_EQ(cli.Wait(), 130);
+  EXPECT_EQ(cli.Errors().find("Try #2"), std::string::npos) << cli.Errors();
+}
+
+// --- Several pictures, one stay in BFB mode. ---
+
+TEST(CaptureRepeated, EntersAndLeavesBfbModeOnce) {
+  phone::PhoneOptions options;
+  options.depth = ColorDepth::kBlackWhite;
+  const auto phone = StartPhone(options);
+  ASSERT_TRUE(phone);
+
+  CliProcess cli;
+  ASSERT_EQ(cli.Run({"capture", "--port", phone->DevicePath(), "--repeat", "3", "--output",
+                     cli.PathFor("shot-%d.png")}),
+            0)
+      << cli.Errors();
+
+  EXPECT_EQ(TimesHeard(*phone, kStartBfbHex), 1);
+  EXPECT_EQ(TimesHeard(*phone, kLeaveBfbHex), 1);
+  EXPECT_EQ(phone->MemoryReads(), 1u + 3u * 34u);  // the open check, then 34 blocks each
+  const Picture expected = DecodedDump(phone->DisplayBuffer(), false);
+  for (int n = 1; n <= 3; ++n) {
+    const std::optional<Picture> written =
+        LoadPictureFile(cli.PathFor("shot-" + std::to_string(n) + ".png"));
+    ASSERT_TRUE(written) << n;
+    EXPECT_TRUE(IsScaledPicture(expected, *written, 1)) << n;
+  }
+  EXPECT_FALSE(Exists(cli.PathFor("shot-4.png")));
+}
+
+}  // namespace
+}  // namespace cli_testing

@@ -1,0 +1,113 @@
+// tarnvik-cli info and ports against the virtual phone.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "cli_phone.h"
+#include "cli_process.h"
+
+namespace cli_testing {
+namespace {
+
+struct InfoCase {
+  const char* name;
+  phone::PhoneOptions options;
+  const char* output;
+  int status;
+};
+
+phone::PhoneOptions Identified(const char* model, const char* revision) {
+  phone::PhoneOptions options;
+  options.model = model;
+  options.revision = revision;
+  return options;
+}
+phone::PhoneOptions EchoOff() {
+  phone::PhoneOptions options;
+  options.faults.echoOff = true;  // the AT probe never passes
+  return options;
+}
+
+class Info : public ::testing::TestWithParam<InfoCase> {};
+
+TEST_P(Info, PrintsWhatTheReadButtonShows) {
+  const InfoCase& c = GetParam();
+  const auto phone = StartPhone(c.options);
+  ASSERT_TRUE(phone);
+  CliProcess cli;
+  EXPECT_EQ(cli.Run({"info", "--port", phone->DevicePath()}), c.status) << cli.Errors();
+  EXPECT_EQ(cli.Output(), c.output);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Phones, Info,
+    ::testing::Values(InfoCase{"Default", {}, "Typ: SL55\nSW Version: 21\n", 0},
+                      // The version is cut at its first comma; a version without one is whole.
+                      InfoCase{"OtherPhone", Identified("C60", "42"), "Typ: C60\nSW Version: 42\n",
+                               0},
+                      InfoCase{"NoEcho", EchoOff(), "Typ: error\nSW Version: error\n", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The phones announce themselves in a folder of this test's own, so that neither the user's
+// running phones nor other tests show up.
+class Ports : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = std::filesystem::temp_directory_path() / "tarnvik-ports-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    runtime_ = pattern;
+    const char* old = std::getenv("XDG_RUNTIME_DIR");
+    if (old != nullptr) oldRuntime_ = old;
+    hadRuntime_ = old != nullptr;
+    setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+  }
+  void TearDown() override {
+    if (hadRuntime_)
+      setenv("XDG_RUNTIME_DIR", oldRuntime_.c_str(), 1);
+    else
+      unsetenv("XDG_RUNTIME_DIR");
+    std::error_code ignored;
+    std::filesystem::remove_all(runtime_, ignored);
+  }
+
+  std::string runtime_;
+  std::string oldRuntime_;
+  bool hadRuntime_ = false;
+};
+
+TEST_F(Ports, ListAnAnnouncedPhoneThatInfoCanUseByItsEntry) {
+  phone::PhoneOptions options;
+  options.announce = true;
+  const auto phone = StartPhone(options);
+  ASSERT_TRUE(phone);
+
+  CliProcess ports;
+  ASSERT_EQ(ports.Run({"ports"}), 0) << ports.Errors();
+  const std::string entry = phone->DevicePath() + ": virtual phone";
+  EXPECT_NE(("\n" + ports.Output()).find("\n" + entry + "\n"), std::string::npos) << ports.Output();
+
+  // The whole entry, as a user would copy it, names the port.
+  CliProcess info;
+  EXPECT_EQ(info.Run({"info", "--port", entry}), 0) << info.Errors();
+  EXPECT_EQ(info.Output(), "Typ: SL55\nSW Version: 21\n");
+}
+
+TEST_F(Ports, LeaveOutAPhoneThatHasStopped) {
+  phone::PhoneOptions options;
+  options.announce = true;
+  auto phone = StartPhone(options);
+  ASSERT_TRUE(phone);
+  const std::string device = phone->DevicePath();
+  phone->Stop();
+
+  CliProcess ports;
+  ASSERT_EQ(ports.Run({"ports"}), 0) << ports.Errors();
+  EXPECT_EQ(ports.Output().find("virtual phone"), std::string::npos) << ports.Output();
+}
+
+}  // namespace
+}  // namespace cli_testing

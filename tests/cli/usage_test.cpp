@@ -1,0 +1,84 @@
+// tarnvik-cli's command line: what it refuses, before any byte goes to the phone.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli_phone.h"
+#include "cli_process.h"
+
+namespace cli_testing {
+namespace {
+
+struct UsageCase {
+  std::vector<std::string> arguments;  // "{port}" is the phone's device
+  const char* complaint;               // part of the first line on standard error
+};
+
+class BadUsage : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(BadUsage, EndsWithStatusTwoAndSendsNothing) {
+  const auto phone = StartPhone();
+  ASSERT_TRUE(phone);
+  std::vector<std::string> arguments = GetParam().arguments;
+  for (std::string& argument : arguments)
+    if (argument == "{port}") argument = phone->DevicePath();
+
+  CliProcess cli;
+  EXPECT_EQ(cli.Run(arguments), 2);
+  const std::string errors = cli.Errors();
+  EXPECT_EQ(errors.rfind("tarnvik-cli: ", 0), 0u) << errors;
+  EXPECT_NE(errors.find(GetParam().complaint), std::string::npos) << errors;
+  EXPECT_NE(errors.find("Try 'tarnvik-cli --help'."), std::string::npos) << errors;
+  EXPECT_TRUE(phone->TraceLines().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refused, BadUsage,
+    ::testing::Values(
+        UsageCase{{}, "a command is required"}, UsageCase{{"shoot"}, "unknown command 'shoot'"},
+        UsageCase{{"capture", "--output", "a.png"}, "--port is required"},
+        UsageCase{{"capture", "--port", "{port}"}, "--output is required"},
+        UsageCase{{"capture", "--port", "{port}", "--output", "a.jpg"}, ".bmp or a .png"},
+        UsageCase{{"capture", "--port", "{port}", "--output", "png"}, ".bmp or a .png"},
+        UsageCase{{"capture", "--port", "{port}", "--output", "a.png", "--colors", "65536"},
+                  "--colors takes bw, 256 or 4096"},
+        UsageCase{{"capture", "--port", "{port}", "--output", "a.png", "--scale", "0"},
+                  "--scale takes"},
+        UsageCase{{"capture", "--port", "{port}", "--output", "a.png", "--scale", "41"},
+                  "--scale takes"},
+        UsageCase{{"capture", "--port", "{port}", "--output", "a.png", "--scale", "2x"},
+                  "--scale takes"},
+        UsageCase{{"capture", "--port", "{port}", "--output", "a.png", "--baud", "12345"},
+                  "--baud takes one of"},
+        UsageCase{{"capture", "--port", "{port}", "--output", "a.png", "--repeat", "3"},
+                  "needs a %d"},
+        UsageCase{{"capture", "--port", "{port}", "--output", "a%d.png", "--repeat", "0"},
+                  "--repeat takes"},
+        UsageCase{{"capture", "--port", "{port}", "--output", "a%d.png", "--interval", "-1"},
+                  "--interval takes"},
+        UsageCase{{"capture", "--port", "{port}", "--output", "a.png", "--colour", "bw"}, "colour"},
+        UsageCase{{"capture", "--port", "{port}", "--output", "a.png", "extra"},
+                  "unexpected argument 'extra'"},
+        UsageCase{{"info"}, "--port is required"},
+        UsageCase{{"info", "--port", "{port}", "--output", "a.png"}, "output"},
+        UsageCase{{"ports", "--port", "{port}"}, "port"}));
+
+TEST(Usage, HelpAndVersionGoToStandardOutput) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* start;
+  };
+  for (const Case& c : {Case{{"--help"}, "Usage: tarnvik-cli COMMAND"},
+                        Case{{"capture", "--help"}, "Usage: tarnvik-cli COMMAND"},
+                        Case{{"--version"}, "tarnvik-cli 1."}}) {
+    CliProcess cli;
+    EXPECT_EQ(cli.Run(c.arguments), 0) << c.arguments.front();
+    EXPECT_EQ(cli.Output().rfind(c.start, 0), 0u) << cli.Output();
+    EXPECT_EQ(cli.Errors(), "");
+  }
+}
+
+}  // namespace
+}  // namespace cli_testing
