@@ -10,6 +10,7 @@
 #include "serial/tat_command.h"
 #include "shell/message_box.h"
 #include "shell/tform1.h"
+#include "shell/window_look.h"
 
 // Created at static initialisation, before the window exists; it lives as long as the process.
 TATCommand CommPort;
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<TForm1> window;
   try {
     application = std::make_unique<QApplication>(argc, argv);
+    ApplyApplicationStyle();
     window = std::make_unique<TForm1>(
         CommPort,
         platform::SettingsFilePathFor(QCoreApplication::applicationFilePath().toStdString()));

@@ -21,6 +21,7 @@
 #include "shell/greyable_check_box.h"
 #include "shell/message_box.h"
 #include "shell/outline_shape.h"
+#include "shell/overstrike_label.h"
 #include "shell/picture_view.h"
 #include "shell/window_font.h"
 #include "shell/window_front_end.h"
@@ -61,6 +62,20 @@ QLabel* AutoLabel(QWidget* parent, const char* name, int left, int top, const QS
   return label;
 }
 
+// A bold label in its colour, sized to its text.
+QLabel* BoldLabel(QWidget* parent, const char* name, int left, int top, const QColor& colour,
+                  const QString& text) {
+  auto* label = new OverstrikeLabel(parent);
+  label->setObjectName(name);
+  label->move(left, top);
+  SetTextColour(label, colour);
+  QFont font = label->font();
+  font.setBold(true);
+  label->setFont(font);
+  SetAutoSizedText(label, text);
+  return label;
+}
+
 QPushButton* Button(QWidget* parent, const char* name, QRect place, const QString& text) {
   auto* button = new QPushButton(text, parent);
   button->setObjectName(name);
@@ -80,13 +95,6 @@ QGroupBox* Group(QWidget* parent, const char* name, QRect place, const QString& 
   group->setObjectName(name);
   group->setGeometry(place);
   return group;
-}
-
-void MakeBold(QWidget* widget, bool underline = false) {
-  QFont font = widget->font();
-  font.setBold(true);
-  font.setUnderline(underline);
-  widget->setFont(font);
 }
 
 }  // namespace
@@ -148,8 +156,11 @@ void TForm1::CreateControls() {
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                  Qt::MSWindowsFixedSizeDialogHint);
   setFixedSize(462, 484);
-  setBackgroundRole(QPalette::Button);
-  setAutoFillBackground(true);
+  // The button face as the window's background. (Not by background role: children would
+  // inherit it and draw their texts in the button-text colour, over their own colours.)
+  QPalette face = palette();
+  face.setColor(QPalette::Window, face.color(QPalette::Button));
+  setPalette(face);
   setFont(WindowFont());
   move(100, 100);
 
@@ -195,10 +206,7 @@ void TForm1::CreateControls() {
   Label1 =
       AutoLabel(TabSheet5, "Label1", 8, 296, QStringLiteral("Tip: right click to save picture"));
   SetTextColour(Label1, kGreen);
-  lblBFBmode = AutoLabel(TabSheet5, "lblBFBmode", 568, 8, QString());
-  SetTextColour(lblBFBmode, kRed);
-  MakeBold(lblBFBmode);
-  SetAutoSizedText(lblBFBmode, QStringLiteral("bfb mode offline"));
+  lblBFBmode = BoldLabel(TabSheet5, "lblBFBmode", 568, 8, kRed, QStringLiteral("bfb mode offline"));
   lblBFBmode->hide();
 
   // --- "setup"
@@ -248,10 +256,8 @@ void TForm1::CreateControls() {
   GroupBox10 = Group(this, "GroupBox10", {8, 360, 201, 73}, "Connection");
   cmdClosePort = Button(GroupBox10, "cmdClosePort", {8, 16, 185, 25}, "close Port:");
   cmdClosePort->hide();
-  lblLinkActive = AutoLabel(GroupBox10, "lblLinkActive", 7, 52, QString());
-  SetTextColour(lblLinkActive, kRed);
-  MakeBold(lblLinkActive);
-  SetAutoSizedText(lblLinkActive, QStringLiteral("connection not active"));
+  lblLinkActive =
+      BoldLabel(GroupBox10, "lblLinkActive", 7, 52, kRed, QStringLiteral("connection not active"));
 
   // --- Phone identification panel
   GroupBox11 = Group(this, "GroupBox11", {216, 360, 145, 73}, "Info");
@@ -267,14 +273,17 @@ void TForm1::CreateControls() {
   Label20->setAlignment(Qt::AlignRight | Qt::AlignTop);
   SetTextColour(Label20, kBlue);
 
-  OmbrelLink = new QLabel(QStringLiteral("please visit: Ombrel"), this);
+  OmbrelLink = new OverstrikeLabel(this);
   OmbrelLink->setObjectName("OmbrelLink");
+  OmbrelLink->setText(QStringLiteral("please visit: Ombrel"));
   OmbrelLink->setGeometry(224, 456, 217, 13);
   OmbrelLink->setAlignment(Qt::AlignRight | Qt::AlignTop);
   OmbrelLink->setCursor(Qt::PointingHandCursor);
   OmbrelLink->setToolTip(QStringLiteral(TARNVIK_MAKER_URL));
   SetTextColour(OmbrelLink, kBlue);
-  MakeBold(OmbrelLink);
+  QFont linkFont = OmbrelLink->font();
+  linkFont.setBold(true);
+  OmbrelLink->setFont(linkFont);
 
   // --- Developer buttons, in their focus order.
   cmdQuitBFB = Button(this, "cmdQuitBFB", {472, 40, 75, 25}, "Quit BFB");

@@ -1,7 +1,10 @@
 #include "shell/window_look.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
 
 void SetTextColour(QWidget* widget, const QColor& colour) {
   QPalette palette = widget->palette();
@@ -12,4 +15,9 @@ void SetTextColour(QWidget* widget, const QColor& colour) {
 void SetAutoSizedText(QLabel* label, const QString& text) {
   label->setText(text);
   label->adjustSize();
+}
+
+void ApplyApplicationStyle() {
+  if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows")))
+    QApplication::setStyle(style);
 }

@@ -68,6 +68,22 @@ std::string Value(const std::vector<SettingsLine>& lines, const std::string& sec
 
 QColor TextColour(const QWidget* widget) { return widget->palette().color(QPalette::WindowText); }
 
+// How many pixels of the widget, as drawn, have (nearly) the colour.
+int PixelsOf(QWidget* widget, const QColor& colour) {
+  const QImage image = widget->grab().toImage();
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor pixel = image.pixelColor(x, y);
+      const int distance = std::abs(pixel.red() - colour.red()) +
+                           std::abs(pixel.green() - colour.green()) +
+                           std::abs(pixel.blue() - colour.blue());
+      if (distance < 60) ++count;
+    }
+  }
+  return count;
+}
+
 void ShowAndWait(QWidget& window) {
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -273,7 +289,13 @@ void WindowTest::Layout_data() {
       {"GroupBox10", "QGroupBox", "Form1", {8, 360, 201, 73}, "Connection", false, true},
       {"GroupBox11", "QGroupBox", "Form1", {216, 360, 145, 73}, "Info", false, true},
       {"Label20", "QLabel", "Form1", {305, 440, 136, 13}, "by the Tarnvik developers", false, true},
-      {"OmbrelLink", "QLabel", "Form1", {224, 456, 217, 13}, "please visit: Ombrel", false, true},
+      {"OmbrelLink",
+       "OverstrikeLabel",
+       "Form1",
+       {224, 456, 217, 13},
+       "please visit: Ombrel",
+       false,
+       true},
       {"Label2", "QLabel", "TabSheet5", at(8, 8),
        "Select the color depth of your mobile here:", false, true},
       {"cmbColors", "QComboBox", "TabSheet5", {8, 24, 233, 21}, "", false, true},
@@ -291,7 +313,7 @@ void WindowTest::Layout_data() {
       {"Image2", "PictureView", "TabSheet5", {8, 208, 101, 80}, "", false, true},
       {"Label1", "QLabel", "TabSheet5", at(8, 296), "Tip: right click to save picture", false,
        true},
-      {"lblBFBmode", "QLabel", "TabSheet5", at(568, 8), "bfb mode offline", true, true},
+      {"lblBFBmode", "OverstrikeLabel", "TabSheet5", at(568, 8), "bfb mode offline", true, true},
       {"GroupBox1", "QGroupBox", "TabSheet7", {8, 8, 345, 177}, "COM Port Settings", false, true},
       {"Label29", "QLabel", "GroupBox1", at(8, 24), "Port:", false, true},
       {"cmbPort", "QComboBox", "GroupBox1", {64, 24, 265, 21}, "", false, true},
@@ -341,7 +363,8 @@ void WindowTest::Layout_data() {
        "close: COM3: \\Device\\Serial0",
        true,
        true},
-      {"lblLinkActive", "QLabel", "GroupBox10", at(7, 52), "connection not active", false, true},
+      {"lblLinkActive", "OverstrikeLabel", "GroupBox10", at(7, 52), "connection not active", false,
+       true},
       {"Label6", "QLabel", "GroupBox11", at(8, 16), "Typ:", false, true},
       {"lblMobileTyp", "QLabel", "GroupBox11", at(40, 16), "---", false, true},
       {"Label22", "QLabel", "GroupBox11", at(8, 32), "SW Version:", false, true},
@@ -441,8 +464,21 @@ void WindowTest::LooksOfLabels() {
       {window.lblMobileTyp, window.palette().color(QPalette::WindowText), false},
   };
   for (const auto& look : looks) {
+    const QString name = look.label->objectName();
     QCOMPARE(TextColour(look.label), look.colour);
     QCOMPARE(look.label->font().bold(), look.bold);
+    // As drawn: in its colour, and bold ones with more ink than the same text drawn regular.
+    const int ink = PixelsOf(look.label, look.colour);
+    QVERIFY2(ink > 0, qPrintable(name));
+    if (look.bold) {
+      QLabel regular(TextOf(look.label));
+      regular.setPalette(look.label->palette());
+      QFont font = look.label->font();
+      font.setBold(false);
+      regular.setFont(font);
+      regular.adjustSize();
+      QVERIFY2(ink > PixelsOf(&regular, look.colour), qPrintable(name));
+    }
   }
   QCOMPARE(window.OmbrelLink->cursor().shape(), Qt::PointingHandCursor);
   QCOMPARE(window.Label20->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
