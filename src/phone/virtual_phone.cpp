@@ -38,6 +38,18 @@ struct Outgoing {
   unsigned baud = 0;
 };
 
+// Bytes inside a reply go out in bursts of up to this much line time, as a USB serial adapter
+// delivers them, rather than with one wake-up per byte; the last byte of a reply keeps its
+// exact moment.
+constexpr auto kOutputBurst = std::chrono::milliseconds(1);
+constexpr auto kSpinBeforeReplyEnd = std::chrono::microseconds(150);
+
+// When the phone next has to write some of `reply`.
+Clock::time_point NextOutput(const Outgoing& reply) {
+  const Clock::time_point first = reply.due[reply.written];
+  return std::min(first + kOutputBurst, reply.due.back());
+}
+
 timespec Until(Clock::time_point deadline, Clock::time_point now) {
   const auto left = std::max(deadline - now, Clock::duration::zero());
   const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
@@ -145,16 +157,25 @@ void VirtualPhone::Impl::Run() {
       deadline = engine->NextDeadline();
       lineOpen = !hungUp;
     }
+    std::optional<Clock::time_point> replyEnd;
     if (!queue.empty() && !blocked) {
-      const Outgoing& next = queue.front();
-      const Clock::time_point due = next.due[next.written];
+      const Clock::time_point due = NextOutput(queue.front());
       if (!deadline || due < *deadline) deadline = due;
+      if (due == queue.front().due.back()) replyEnd = due;
     }
     pollfd fds[2] = {{wake, POLLIN, 0}, {lineOpen ? line.Master() : -1, POLLIN, 0}};
     if (blocked) fds[1].events |= POLLOUT;
-    const timespec wait = deadline ? Until(*deadline, now) : timespec{};
+    // The end of a reply is what the host waits for: sleep until just before it and spin the
+    // rest, since a sleep overshoots by tens of microseconds (over 1 % of a 35-byte reply at
+    // 115200 baud).
+    const bool spin = replyEnd && deadline == replyEnd;
+    const timespec wait =
+        deadline ? Until(spin ? *deadline - kSpinBeforeReplyEnd : *deadline, now) : timespec{};
     const int ready = ppoll(fds, 2, deadline ? &wait : nullptr, nullptr);
     if (ready < 0 && errno != EINTR) break;
+    if (ready == 0 && spin)
+      while (Clock::now() < *deadline) {
+      }
     now = Clock::now();
     if (fds[0].revents != 0) {
       std::uint64_t count;

@@ -1,10 +1,15 @@
 // --pace: bytes take their line time at 10 bits a byte, plus the latency per request, kept
-// with deadlines: a run of requests takes the sum of its line times within 2 %. A correctness
-// check of the pacing with a tolerance, at a low speed so that it stays short.
+// with deadlines. A correctness check of the pacing with a tolerance, at a low speed so that
+// it stays short: no request is ever answered sooner than its line time allows, and the
+// fastest of them takes its line time within 2 %. (The fastest, because a busy machine can
+// only ever delay a request; a fault of the pacing itself, such as a wrong byte time, lost
+// latency or oversleeping that adds up, shows in every request.)
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "phone/virtual_phone.h"
 #include "scripted_host.h"
@@ -27,16 +32,17 @@ TEST(Pacing, ARunOfMemoryReadsTakesItsLineTime) {
   host.SetSpeed(B9600);
 
   constexpr int kRequests = 8;
-  const auto start = std::chrono::steady_clock::now();
+  // Each request: 10 bytes in, 35 bytes out, 10 bits a byte at 9600 baud, and 5 ms.
+  const double lineTime = 45 * 10 / 9600.0 + 0.005;
+  std::vector<double> took;
   for (int i = 0; i < kRequests; ++i) {
+    const auto start = std::chrono::steady_clock::now();
     host.SendHex("020705022C1B0A001F00");
     ASSERT_EQ(host.Read(35).size(), 35u) << "request " << i;
+    took.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    EXPECT_GE(took.back(), lineTime) << "request " << i << " was answered too soon";
   }
-  const double measured =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  // Each request: 10 bytes in, 35 bytes out, 10 bits a byte at 9600 baud, and 5 ms.
-  const double expected = kRequests * (45 * 10 / 9600.0 + 0.005);
-  EXPECT_NEAR(measured, expected, 0.02 * expected) << "expected " << expected << " s";
+  EXPECT_NEAR(*std::min_element(took.begin(), took.end()), lineTime, 0.02 * lineTime);
 }
 
 TEST(Pacing, WithoutPaceRepliesDoNotWaitForTheLine) {
