@@ -1,0 +1,70 @@
+#pragma once
+// The benchmark's front end: shows nothing and never blocks. It answers the setup page from
+// plain members, notes the moment of every event pump and of the download's progress bar
+// being shown and hidden, and prints messages to standard error so that a failing run says
+// why.
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "core/front_end.h"
+
+class TCommPort;
+
+class BenchFrontEnd : public FrontEnd {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  explicit BenchFrontEnd(TCommPort& port) : port_(port) {}
+
+  std::string settingsFilePath;
+  int colorDepthIndex = 2;
+  std::string baudRateText = "19200";
+
+  // The download's span (progress bar shown to hidden) and the pumps inside it.
+  Clock::time_point downloadStart;
+  Clock::time_point downloadEnd;
+  std::vector<Clock::time_point> pumps;
+  int messagesShown = 0;
+
+  void ShowMessage(const std::string& text) override { Show(text); }
+  void ShowInformation(const std::string& text) override { Show(text); }
+  void ShowError(const std::string& text) override { Show(text); }
+  void ShowPortError(const std::string& text, const std::string& advice) override {
+    Show(text + " " + advice);
+  }
+  void ProcessMessages() override;
+  std::string BaudRateText() override { return baudRateText; }
+  std::string DataBitsText() override { return "8"; }
+  std::string StopBitsText() override { return "1"; }
+  std::string ParityText() override { return "none"; }
+  bool AutoBaudRate() override { return true; }
+  bool UseClearDisplay() override { return false; }
+  int ColorDepthIndex() override { return colorDepthIndex; }
+  std::string SettingsFilePath() override { return settingsFilePath; }
+  void ShowLinkActive() override {}
+  void ClickClosePort() override;
+  void SetModelCaption(const std::string&) override {}
+  void SetVersionCaption(const std::string&) override {}
+  void SetApplicationTitle(const std::string&) override {}
+  void SetBfbModeLabel(bool) override {}
+  void ClearLog() override {}
+  void Log(const std::string&) override {}
+  void SetCancelVisible(bool) override {}
+  void SetProgressVisible(bool visible) override;
+  void SetProgressMaximum(int) override {}
+  void SetProgressPosition(int) override {}
+  void PicturePainted(const class Picture&) override {}
+  bool CancelRequested() override { return false; }
+  void SetCancelRequested(bool) override {}
+
+  // The longest time between two pumps of the download, counting its start and end as pumps.
+  Clock::duration LongestPumpGap() const;
+
+ private:
+  void Show(const std::string& text);
+
+  TCommPort& port_;
+  bool downloading_ = false;
+};

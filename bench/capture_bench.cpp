@@ -1,0 +1,222 @@
+// The capture benchmark: full 4096-colour captures against the virtual phone, which paces its
+// line (every byte takes its 10 bit times, 115200 baud once the capture has switched to high
+// speed). Each round runs the capture, then a bare read loop of the same 522 requests on the
+// same phone; the figures compare, side by side:
+//   - the download's time with the line-time bound (522 blocks x 45 bytes x 10 bits / 115200)
+//     and with the bare read loop (goal: within 5 %);
+//   - the decode work of the incremental painter with a full decode pass after every block, on
+//     the dump the capture brought (goal: at most 1/20);
+//   - the longest gap between two event pumps during the download (goal: 16 ms at most).
+//
+// Usage: tarnvik_capture_bench [--rounds N]     (default 3; medians are shown)
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench_front_end.h"
+#include "bfb/bfb_mode.h"
+#include "bfb/display_services.h"
+#include "bfb/hex_frame.h"
+#include "bfb/setup_line_settings.h"
+#include "phone/virtual_phone.h"
+#include "screenshot/capture_workflow.h"
+#include "screenshot/memory_read_frame.h"
+#include "screenshot/pixel_format.h"
+#include "screenshot/screen_painter.h"
+#include "serial/tat_command.h"
+#include "work_meter.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kDumpSize = 16160;
+constexpr int kBlocks = kDumpSize / 31 + 1;  // 522
+constexpr double kLineTimeBound = kBlocks * 45 * 10 / 115200.0;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// A folder of our own under the system's temporary folder, removed at the end.
+struct ScratchFolder {
+  std::filesystem::path path;
+  ScratchFolder() {
+    std::string name = (std::filesystem::temp_directory_path() / "tarnvik-bench-XXXXXX").string();
+    if (mkdtemp(name.data()) != nullptr) path = name;
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    if (!path.empty()) std::filesystem::remove_all(path, ignored);
+  }
+};
+
+// The same requests as the download, with nothing else: no dump text, no painting, no pumps.
+// The phone is brought into BFB mode at high speed first and sent back afterwards.
+bool BareReadLoop(TCommPort& port, BenchFrontEnd& ui, double& seconds) {
+  if (!EnterBfbMode(port, ui) || !SwitchToHighSpeed(port, ui)) return false;
+  const std::uint32_t start = QueryDisplayBufferAddress(port);
+  std::vector<std::string> frames;
+  for (int n = 0; n < kBlocks; ++n) frames.push_back(MemoryReadFrame(start + 31u * n));
+  char reply[kReplySize];
+  bool complete = true;
+  const Clock::time_point begin = Clock::now();
+  for (const std::string& frame : frames) {
+    SendHexFrame(port, frame);
+    complete = port.ReadBytes(reply, kReplySize) == kReplySize && complete;
+  }
+  seconds = Seconds(Clock::now() - begin);
+  LeaveBfbMode(port);
+  ApplySetupPageLineSettings(port, ui, 19200);
+  port.ClosePort();
+  return complete;
+}
+
+struct DecodeComparison {
+  Work incremental;
+  Work fullPasses;
+  bool samePicture = false;
+};
+
+// The passes of a download replayed on its dump text: one after every block and one at the
+// end, by the incremental painter and by a full decode each time. The less work of a few
+// repetitions counts, to keep other load on the machine out of it.
+DecodeComparison CompareDecodeWork(const std::string& dumpText) {
+  std::vector<std::size_t> lengths;
+  for (int n = 1; n <= kBlocks; ++n) lengths.push_back(static_cast<std::size_t>(n) * 62);
+  lengths.push_back(dumpText.size());
+  const std::string_view text(dumpText);
+
+  DecodeComparison result;
+  Picture incremental;
+  Picture full;
+  for (int repetition = 0; repetition < 5; ++repetition) {
+    const Work a = MeasureWork([&] {
+      ScreenPainter painter(PixelFormat::kColor4096);
+      for (const std::size_t length : lengths)
+        painter.Paint(text.substr(0, length), incremental, false);
+    });
+    const Work b = MeasureWork([&] {
+      for (const std::size_t length : lengths)
+        PaintDumpText(PixelFormat::kColor4096, text.substr(0, length), full, false);
+    });
+    if (repetition == 0 || a.cpuSeconds < result.incremental.cpuSeconds) result.incremental = a;
+    if (repetition == 0 || b.cpuSeconds < result.fullPasses.cpuSeconds) result.fullPasses = b;
+  }
+  result.samePicture = incremental == full;
+  return result;
+}
+
+const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int rounds = 3;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--rounds" && i + 1 < argc) {
+      rounds = std::max(1, std::atoi(argv[++i]));
+    } else {
+      std::fprintf(stderr, "usage: %s [--rounds N]\n", argv[0]);
+      return 2;
+    }
+  }
+
+  ScratchFolder folder;
+  if (folder.path.empty()) {
+    std::fprintf(stderr, "cannot make a temporary folder\n");
+    return 1;
+  }
+  const std::string settings = (folder.path / "tarnvik.INI").string();
+  std::ofstream(settings) << "[Display Typ]\n22=4096\n";
+
+  phone::PhoneOptions options;
+  options.depth = phone::ColorDepth::k4096;
+  options.pace = true;
+  phone::VirtualPhone phone(options);
+  std::string error;
+  if (!phone.Start(&error)) {
+    std::fprintf(stderr, "the virtual phone did not start: %s\n", error.c_str());
+    return 1;
+  }
+
+  TATCommand port;
+  BenchFrontEnd ui(port);
+  port.SetFrontEnd(&ui);
+  ui.settingsFilePath = settings;
+  // As the window leaves the port after start-up: 19200 baud, reads return at once.
+  port.SetPortSettings(phone.DevicePath(), 19200, 8, "1", "none", 100, 0, 1, 0, 0);
+
+  std::vector<double> downloads, bareLoops, gaps;
+  std::string dumpText;
+  Picture picture;
+  for (int round = 0; round < rounds; ++round) {
+    bool complete = false;
+    const CaptureOutcome outcome =
+        CaptureWorkflow(port, ui, picture).Run([&](int, const DownloadResult& result) {
+          dumpText = result.dumpText;
+          complete = result.Complete();
+          return false;
+        });
+    if (outcome != CaptureOutcome::kComplete || !complete) {
+      std::fprintf(stderr, "round %d: the capture did not bring the whole dump\n", round + 1);
+      return 1;
+    }
+    downloads.push_back(Seconds(ui.downloadEnd - ui.downloadStart));
+    gaps.push_back(Seconds(ui.LongestPumpGap()));
+
+    double bare = 0;
+    if (!BareReadLoop(port, ui, bare)) {
+      std::fprintf(stderr, "round %d: the bare read loop did not read every block\n", round + 1);
+      return 1;
+    }
+    bareLoops.push_back(bare);
+  }
+  phone.Stop();
+
+  const bool pictureRight = picture == phone.ShownPicture();
+  const DecodeComparison decode = CompareDecodeWork(dumpText);
+  const double download = Median(downloads);
+  const double bareLoop = Median(bareLoops);
+  const double longestGap = *std::max_element(gaps.begin(), gaps.end());
+  const double cpuRatio = decode.incremental.cpuSeconds / decode.fullPasses.cpuSeconds;
+
+  std::printf(
+      "Capture of 4096 colours: %d bytes in %d blocks, virtual phone pacing its line, "
+      "%d round(s), medians\n",
+      kDumpSize, kBlocks, rounds);
+  std::printf("picture as the phone shows it: %s; incremental and full passes alike: %s\n",
+              pictureRight ? "yes" : "NO", decode.samePicture ? "yes" : "NO");
+  std::printf("%-36s %12s %12s %9s   %s\n", "", "measured", "compared to", "ratio", "goal");
+  std::printf("%-36s %10.3f s %10.3f s %9.3f\n", "download / line-time bound", download,
+              kLineTimeBound, download / kLineTimeBound);
+  std::printf("%-36s %10.3f s %10.3f s %9.3f   <= 1.05 %s\n", "download / bare read loop", download,
+              bareLoop, download / bareLoop, Verdict(download / bareLoop <= 1.05));
+  std::printf("%-36s %9.2f ms %9.2f ms %9.4f   <= 0.05 %s (1/%.0f)\n",
+              "decode CPU: incremental / full", decode.incremental.cpuSeconds * 1e3,
+              decode.fullPasses.cpuSeconds * 1e3, cpuRatio, Verdict(cpuRatio <= 0.05),
+              1 / cpuRatio);
+  if (decode.incremental.instructions && decode.fullPasses.instructions) {
+    const double ratio = static_cast<double>(*decode.incremental.instructions) /
+                         static_cast<double>(*decode.fullPasses.instructions);
+    std::printf("%-36s %11.2fM %11.2fM %9.4f   <= 0.05 %s (1/%.0f)\n",
+                "decode instructions: incr. / full", *decode.incremental.instructions / 1e6,
+                *decode.fullPasses.instructions / 1e6, ratio, Verdict(ratio <= 0.05), 1 / ratio);
+  } else {
+    std::printf("%-36s %12s\n", "decode instructions", "(no counter on this machine)");
+  }
+  std::printf("%-36s %9.2f ms %25s <= 16 ms %s\n", "longest gap between event pumps",
+              longestGap * 1e3, "", Verdict(longestGap <= 0.016));
+  std::printf("messages shown: %d\n", ui.messagesShown);
+  return 0;
+}
