@@ -117,6 +117,7 @@ const std::map<std::string, std::function<void(PhoneCommandLine&)>>& Switches() 
 PhoneCommandLine ParsePhoneCommandLine(const std::vector<std::string>& arguments) {
   PhoneCommandLine c;
   c.options.announce = true;
+  c.options.keepTrace = false;  // the program's trace goes to --trace FILE only
   for (std::size_t i = 0; i < arguments.size() && c.error.empty(); ++i) {
     std::string name = arguments[i];
     std::optional<std::string> value;

@@ -64,6 +64,7 @@ void PhoneTrace::Add(const TraceEvent& event, Clock::time_point when) {
     std::fprintf(file_, "%s\n", line.c_str());
     std::fflush(file_);
   }
+  if (!keep_) return;
   lines_.push_back(std::move(line));
   added_.notify_all();
 }

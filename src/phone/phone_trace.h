@@ -22,6 +22,8 @@ class PhoneTrace {
   PhoneTrace(const PhoneTrace&) = delete;
   PhoneTrace& operator=(const PhoneTrace&) = delete;
 
+  // Lines are kept in memory unless told otherwise (they still go to the file).
+  void KeepLines(bool keep) { keep_ = keep; }
   // Opens `path` for appending. False with `error` set when it cannot.
   bool OpenFile(const std::string& path, std::string* error);
   void CloseFile();
@@ -37,6 +39,7 @@ class PhoneTrace {
   mutable std::condition_variable added_;
   std::vector<std::string> lines_;
   std::FILE* file_ = nullptr;
+  bool keep_ = true;
 };
 
 }  // namespace phone

@@ -118,6 +118,7 @@ bool VirtualPhone::Impl::Start(std::string* error) {
   shown = DecodeDisplay(display, options.depth, options.clearDisplay);
   engine.emplace(options, PhoneMemory(options.bufferAddress, std::move(display), options.patched));
 
+  trace.KeepLines(options.keepTrace);
   if (!options.traceFile.empty() && !trace.OpenFile(options.traceFile, error)) return false;
   if (!line.Open(error)) return false;
   devicePath = line.SlavePath();

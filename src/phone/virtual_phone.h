@@ -89,6 +89,9 @@ struct PhoneOptions {
   int latencyMs = 0;      // added before every reply, paced or not
   PhoneFaults faults;
   std::string traceFile;  // also write the trace lines here (appended, flushed per line)
+  // Keep the trace lines in memory for TraceLines() and WaitForTrace(). The program turns it
+  // off, so that a phone that runs for days does not grow.
+  bool keepTrace = true;
   std::string linkPath;   // also make this symbolic link to the device
   bool announce = false;  // announce the device in the port folder ("virtual phone", ...)
 };
