@@ -224,6 +224,7 @@ void VirtualPhone::Impl::TakeUnprompted(Clock::time_point now) {
     if (hungUp) return;
   }
   for (Bytes& bytes : taken) {
+    if (bytes.empty()) continue;
     Outgoing next;
     const unsigned baud = line.HostBaud();
     next.due = clock.Schedule(bytes.size(), baud, now);
@@ -241,6 +242,7 @@ void VirtualPhone::Impl::Handle(EngineOutput& out, Clock::time_point heard, Cloc
   }
   const auto latency = std::chrono::milliseconds(options.latencyMs);
   for (PhoneReply& reply : out.replies) {
+    if (reply.bytes.empty()) continue;
     Outgoing next;
     next.due = clock.Schedule(reply.bytes.size(), reply.baud, heard + latency + reply.delay);
     next.bytes = std::move(reply.bytes);
