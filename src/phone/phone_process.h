@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,8 @@ class PhoneProcess {
 
   // Sends `signal` and waits up to `timeout` for the child to end. Returns its exit status as
   // waitpid reports it, or -1 when it did not end (it is then killed and reaped).
-  int Stop(int signal = 15, std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
+  int Stop(int signal = SIGTERM,
+           std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
 
   // Waits up to `timeout` for the child to end on its own; its waitpid status, or -1.
   int Wait(std::chrono::milliseconds timeout);
