@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -50,6 +51,8 @@ TEST(SelectedDumpSize, FollowsTheColourDepthEntry) {
 
 struct DepthCase {
   const char* name;
+  // Names the case in test listings (the default prints its bytes).
+  friend void PrintTo(const DepthCase& c, std::ostream* os) { *os << c.name; }
   phone::ColorDepth phoneDepth;
   int colorIndex;
   int dumpSize;
@@ -110,6 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct PathCase {
   const char* name;
+  // Names the case in test listings (the default prints its bytes).
+  friend void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
   phone::PhoneOptions options;
   int colorIndex;
   CaptureOutcome outcome;
@@ -289,6 +294,8 @@ TEST(CaptureWorkflow, HighSpeedRefusedKeepsTheLineSpeed) {
 // after a "." line, at 19200; without it the line keeps its speed throughout.
 struct NoPhoneCase {
   const char* name;
+  // Names the case in test listings (the default prints its bytes).
+  friend void PrintTo(const NoPhoneCase& c, std::ostream* os) { *os << c.name; }
   bool autoBaudRate;
   std::map<std::size_t, std::set<std::uint32_t>> speedsByLogLength;
   std::size_t dotLines;
@@ -438,6 +445,8 @@ TEST(CaptureWorkflow, HangUpDuringTheDownloadEndsIt) {
 // Several downloads in one stay in BFB mode, as the command line's repeat runs them.
 struct RepeatCase {
   const char* name;
+  // Names the case in test listings (the default prints its bytes).
+  friend void PrintTo(const RepeatCase& c, std::ostream* os) { *os << c.name; }
   int downloads;      // the callback asks for more until this many have run
   bool cancelInWait;  // the callback's wait sees a cancel after the first download
   CaptureOutcome outcome;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ bool HasSeveralColours(const Picture& picture) {
 
 struct DepthCase {
   const char* name;
+  // Names the case in test listings (the default prints its bytes).
+  friend void PrintTo(const DepthCase& c, std::ostream* os) { *os << c.name; }
   phone::ColorDepth depth;
   bool clearDisplay;
   std::uint32_t start;
@@ -141,6 +144,8 @@ TEST(DownloadScreen, ClearDisplayTakesEffectAtTheNextPass) {
 
 struct SizeCase {
   const char* name;
+  // Names the case in test listings (the default prints its bytes).
+  friend void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
   int dumpSize;
   std::size_t blocks;
   std::vector<int> positions;
@@ -228,6 +233,8 @@ TEST(DownloadScreen, HangUpEndsItAfterOneMessage) {
 
 struct CancelCase {
   const char* name;
+  // Names the case in test listings (the default prints its bytes).
+  friend void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
   int cancelAtPump;  // 0: the request is already set when the download starts
 };
 
