@@ -25,13 +25,13 @@ std::string LowerCase(std::string text) {
 bool PingBfb(TCommPort& port) {
   port.PurgePort();
   SendHexFrame(port, kPingFrame);
-  return BytesToHex(CaptureReply(port)) == kPingAnswer;
+  return ReplyMatches(CaptureReply(port), kPingAnswer);
 }
 
 bool IsBfbOpen(TCommPort& port) {
   if (!PingBfb(port)) return false;
   SendHexFrame(port, kOpenCheckFrame);
-  return BytesToHex(CaptureReply(port)) == kOpenCheckAnswer;
+  return ReplyMatches(CaptureReply(port), kOpenCheckAnswer);
 }
 
 bool EnterBfbMode(TCommPort& port, FrontEnd& ui) {
@@ -53,7 +53,7 @@ bool SwitchToHighSpeed(TCommPort& port, FrontEnd& ui) {
   port.PurgePort();
   SendHexFrame(port, kSpeedFrame);
   Pause(ui, 100);
-  if (BytesToHex(CaptureReply(port)) != kSpeedAcknowledgement) return false;
+  if (!ReplyMatches(CaptureReply(port), kSpeedAcknowledgement)) return false;
 
   ApplySetupPageLineSettings(port, ui, kHighSpeedBaudRate);
   return true;

@@ -34,7 +34,10 @@ std::int32_t QueryDisplayType(TCommPort& port, FrontEnd& ui) {
 
 std::uint32_t QueryDisplayBufferAddress(TCommPort& port) {
   SendHexFrame(port, kBufferAddressRequest);
-  const std::string reply = CaptureReply(port);
+  return BufferAddressOf(CaptureReply(port));
+}
+
+std::uint32_t BufferAddressOf(const std::string& reply) {
   if (reply.size() != kBufferAddressReplyLength) return 0;
   const auto byte = [&](std::size_t i) {
     return static_cast<std::uint32_t>(static_cast<unsigned char>(reply[kBufferAddressIndex + i]));

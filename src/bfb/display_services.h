@@ -30,3 +30,7 @@ std::string DisplayTypeCode(const std::string& reply);
 // the 24-bit address in its bytes 4 to 6, least significant first (byte 7 plays no part);
 // any other length gives 0. Shows no message.
 std::uint32_t QueryDisplayBufferAddress(TCommPort& port);
+
+// The address that a buffer-address reply carries, by the rule above: 0 unless it is exactly
+// 8 bytes long.
+std::uint32_t BufferAddressOf(const std::string& reply);

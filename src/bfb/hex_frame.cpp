@@ -1,7 +1,6 @@
 #include "bfb/hex_frame.h"
 
 #include <cstdint>
-#include <vector>
 
 #include "serial/tcomm_port.h"
 
@@ -18,17 +17,21 @@ constexpr std::uint32_t kCaptureCapacity = 1024;
 
 }  // namespace
 
-void SendHexFrame(TCommPort& port, std::string_view hexText) {
-  std::vector<std::uint8_t> bytes;
+std::string HexFrameBytes(std::string_view hexText) {
+  std::string bytes;
   bytes.reserve(hexText.size() / 2);
   for (std::size_t i = 0; i + 1 < hexText.size(); i += 2) {
     const int high = HexDigitValue(hexText[i]);
     const int low = HexDigitValue(hexText[i + 1]);
-    bytes.push_back(high < 0 || low < 0 ? 0 : static_cast<std::uint8_t>(high * 16 + low));
+    bytes.push_back(high < 0 || low < 0 ? '\0' : static_cast<char>(high * 16 + low));
   }
-  // An empty frame is still one write, of zero bytes; never hand the port a null buffer.
-  const std::uint8_t none = 0;
-  port.WriteBytes(bytes.empty() ? &none : bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+  return bytes;
+}
+
+void SendHexFrame(TCommPort& port, std::string_view hexText) {
+  const std::string bytes = HexFrameBytes(hexText);
+  // An empty frame is still one write, of zero bytes (a string's data is never null).
+  port.WriteBytes(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
 }
 
 std::string BytesToHex(std::string_view bytes) {
@@ -41,6 +44,10 @@ std::string BytesToHex(std::string_view bytes) {
     text.push_back(kDigits[byte & 0x0F]);
   }
   return text;
+}
+
+bool ReplyMatches(std::string_view reply, std::string_view expectedHexText) {
+  return BytesToHex(reply) == expectedHexText;
 }
 
 std::string CaptureReply(TCommPort& port) {

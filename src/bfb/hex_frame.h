@@ -18,9 +18,16 @@ class TCommPort;
 // reported by the port itself. Blocks until the bytes are out.
 void SendHexFrame(TCommPort& port, std::string_view hexText);
 
+// The bytes that SendHexFrame writes for `hexText`, by the rules above; no port involved.
+std::string HexFrameBytes(std::string_view hexText);
+
 // Each byte as two upper-case hexadecimal digits, in order; zero bytes included. Empty input
 // gives the empty text.
 std::string BytesToHex(std::string_view bytes);
+
+// Whether a captured reply is exactly the answer written as `expectedHexText`: same length,
+// same bytes. An empty reply matches nothing but an empty text.
+bool ReplyMatches(std::string_view reply, std::string_view expectedHexText);
 
 // One ReadBytes of up to 1024 bytes under the time-outs in force: after any SendAndWait that
 // is up to 100 ms, whatever the answer's length. The bytes in arrival order, zero bytes

@@ -39,14 +39,16 @@ std::string TATCommand::SendATCommand(const std::string& command, std::int32_t t
   return reply;
 }
 
-std::string TATCommand::GetModel() {
-  const std::string reply = SendATCommand("AT+CGMM", 500);
+std::string TATCommand::GetModel() { return ModelFromReply(SendATCommand("AT+CGMM", 500)); }
+
+std::string TATCommand::GetRevision() { return RevisionFromReply(SendATCommand("AT+CGMR", 500)); }
+
+std::string ModelFromReply(const std::string& reply) {
   if (reply.find("OK") == std::string::npos) return kError;
   return AnswerOf(reply);
 }
 
-std::string TATCommand::GetRevision() {
-  const std::string reply = SendATCommand("AT+CGMR", 500);
+std::string RevisionFromReply(const std::string& reply) {
   if (reply.find("OK") == std::string::npos) return kError;
   std::string revision = AnswerOf(reply);
   // Versions read "<version>,<build details>"; an answer that starts with a comma is kept whole.

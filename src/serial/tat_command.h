@@ -21,3 +21,10 @@ class TATCommand : public TCommPort {
 
   bool ATReady() const { return FATReady; }
 };
+
+// The cuts that GetModel and GetRevision make of a reply whose echo is gone: "error" when it
+// holds no "OK"; otherwise the answer between the 3 leading and 8 trailing framing bytes (empty
+// when the reply has 11 bytes or fewer). A revision keeps only what precedes its first comma,
+// unless the comma is its first character.
+std::string ModelFromReply(const std::string& reply);
+std::string RevisionFromReply(const std::string& reply);
