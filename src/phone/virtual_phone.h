@@ -13,8 +13,9 @@
 //   switch (acknowledged at the old speed, then it listens at 115200), display type, buffer
 //   address (8 bytes), redirect/restore display, memory reads of any address and count, and the
 //   leave frame (14 bytes although its length byte says 10), after which it is in AT mode.
-//   Garbage, partial frames and lying lengths are skipped; a partial frame that stays
-//   incomplete for kPartialFrameIdle is dropped.
+//   Garbage is skipped; a frame may come in pieces; a frame whose length byte promises more
+//   than comes within kPartialFrameIdle loses its first byte and the rest is searched again.
+//   The speed frame is also acknowledged for 9600, 19200, 38400 and 57600.
 // - Line speed: the speed the host set on the slave is read off the master at the moment its
 //   bytes arrive; bytes sent at any speed but the one the phone listens at are noise and get no
 //   reply. AT mode hears every speed unless `atBaud` is set.
@@ -24,7 +25,11 @@
 // - The phone keeps a descriptor of the slave open itself, so the host may close and reopen
 //   the device as often as it likes.
 //
-// Thread safety: every const accessor may be called from any thread while the phone runs.
+// - --pace: every byte in and out takes its line time (10 bits at the current speed), kept
+//   with deadlines; the end of each reply is met to a few microseconds.
+//
+// Thread safety: the accessors and SendUnprompted() may be called from any thread while the
+// phone runs (not during Start() or Stop()).
 // Nothing here throws; failures are results with an error text.
 
 #include <chrono>
