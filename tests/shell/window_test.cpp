@@ -943,6 +943,29 @@ void WindowTest::TrayHintKeepsLongTexts() {
   QCOMPARE(window.ApplicationTitle(), QString::fromStdString(tooLong));
 }
 
+void WindowTest::MinimisedToTrayAndBack() {
+  WindowFixture fixture(kQuiet);
+  TForm1& window = fixture.Open();
+  ShowAndWait(window);
+
+  // Without the tray icon, minimising keeps the window (and its task-bar entry).
+  window.showMinimized();
+  QCoreApplication::processEvents();
+  QVERIFY(window.isVisible());
+  window.showNormal();
+
+  // With it only the icon remains, until a double-click on it restores the window.
+  window.TrayIcon1->show();
+  if (!window.TrayIcon1->isVisible()) QSKIP("this platform keeps no tray icon visible");
+  window.showMinimized();
+  QTRY_VERIFY(!window.isVisible());
+  emit window.TrayIcon1->activated(QSystemTrayIcon::Trigger);
+  QVERIFY(!window.isVisible());
+  emit window.TrayIcon1->activated(QSystemTrayIcon::DoubleClick);
+  QVERIFY(window.isVisible());
+  QVERIFY(!window.isMinimized());
+}
+
 void WindowTest::FrontEndOfTheWindow() {
   WindowFixture fixture(kQuiet);
   TForm1& window = fixture.Open();

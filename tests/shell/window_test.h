@@ -44,6 +44,7 @@ class WindowTest : public QObject {
   void AutoDetectBoxAsksForRestart();
   void LinkLabel();
   void TrayHintKeepsLongTexts();
+  void MinimisedToTrayAndBack();
   void FrontEndOfTheWindow();
 
  private:
