@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -245,6 +247,85 @@ TEST(CaptureInterrupted, DuringTheAttemptsEndsAtOnce) {
   cli.Signal(SIGINT);
   EXPECT_EQ(cli.Wait(), 130);
   EXPECT_EQ(cli.Errors().find("Try #2"), std::string::npos) << cli.Errors();
+}
+
+// --- On a terminal: a progress bar that never cuts into a log line. ---
+
+// What a terminal showed, split into the progress bars and the rest. Each bar is drawn from
+// the line's start and ends with an erase to the line's end; after a bar comes another bar or
+// the wipe ("\r" + erase) that must precede any other line.
+struct TerminalText {
+  std::string log;
+  int bars = 0;
+  int highestPercent = -1;
+};
+
+TerminalText SplitTerminalText(const std::string& shown) {
+  TerminalText text;
+  for (std::size_t at = 0; at < shown.size();) {
+    if (shown.compare(at, 4, "\r\033[K") == 0) {
+      at += 4;
+    } else if (shown.compare(at, 2, "\r[") == 0) {
+      const std::size_t end = shown.find("\033[K", at);
+      if (end == std::string::npos) {
+        ADD_FAILURE() << "a bar without its erase";
+        break;
+      }
+      const std::string bar = shown.substr(at + 1, end - at - 1);
+      text.highestPercent =
+          std::max(text.highestPercent, std::atoi(bar.c_str() + bar.find(']') + 1));
+      ++text.bars;
+      at = end + 3;
+      EXPECT_TRUE(at == shown.size() || shown[at] == '\r')
+          << "a line written into the bar: " << shown.substr(at, 40);
+    } else {
+      text.log += shown[at++];
+    }
+  }
+  return text;
+}
+
+phone::PhoneOptions HangsUpHalfWay() {
+  phone::PhoneOptions options;
+  options.faults.hangUpAfterReads = 262;  // half of the 4096-colour download
+  return options;
+}
+
+TEST(CaptureOnATerminal, DrawsAProgressBarApartFromTheLogLines) {
+  struct Case {
+    const char* name;
+    phone::PhoneOptions options;
+    int status;
+    const char* lastLine;  // read up to here
+    int fromPercent;       // the bar reached at least this
+    int belowPercent;      // and stayed below this
+  };
+  // The second phone pulls the cable mid-download: the bar stays on the screen while the
+  // port's message and the closing lines are written.
+  for (const Case& c : {Case{"complete", {}, 0, "Baudrate restored.\n", 99, 101},
+                        Case{"cable pulled", HangsUpHalfWay(), 1,
+                             "tarnvik-cli: capture failed: can't read from COM Port\n", 45, 55}}) {
+    SCOPED_TRACE(c.name);
+    const auto phone = StartPhone(c.options);
+    ASSERT_TRUE(phone);
+    testing_support::PtyPair terminal;
+    CliProcess cli;
+    cli.Start({"capture", "--port", phone->DevicePath(), "--colors", "4096", "--output",
+               cli.PathFor("shot.png")},
+              terminal.SlavePath());
+    // Read while it writes: a terminal holds only a few kilobytes.
+    std::string shown = terminal.ReadUntil(c.lastLine);
+    ASSERT_EQ(cli.Wait(), c.status) << shown;
+    shown += terminal.ReadAvailable();
+
+    const TerminalText text = SplitTerminalText(shown);
+    EXPECT_GT(text.bars, 100);  // redrawn as the blocks arrive, not once at the end
+    EXPECT_GE(text.highestPercent, c.fromPercent);
+    EXPECT_LT(text.highestPercent, c.belowPercent);
+    EXPECT_NE(text.log.find("downloading screen, please wait... \n"), std::string::npos)
+        << text.log;
+    EXPECT_EQ(text.log.find('\033'), std::string::npos) << text.log;
+  }
 }
 
 // --- Several pictures, one stay in BFB mode. ---

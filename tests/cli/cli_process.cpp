@@ -49,7 +49,7 @@ CliProcess::~CliProcess() {
   std::filesystem::remove_all(folder_, ignored);
 }
 
-void CliProcess::Start(const std::vector<std::string>& arguments) {
+void CliProcess::Start(const std::vector<std::string>& arguments, const std::string& errorDevice) {
   ASSERT_FALSE(Running());
   std::vector<std::string> texts{CliPath()};
   texts.insert(texts.end(), arguments.begin(), arguments.end());
@@ -62,8 +62,12 @@ void CliProcess::Start(const std::vector<std::string>& arguments) {
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, PathFor("stdout").c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, PathFor("stderr").c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (errorDevice.empty())
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, PathFor("stderr").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  else
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorDevice.c_str(),
+                                     O_WRONLY | O_NOCTTY, 0);
   // Whatever the test runner does with Ctrl-C, the program starts with the default action.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);

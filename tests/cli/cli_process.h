@@ -27,8 +27,9 @@ class CliProcess {
   CliProcess& operator=(const CliProcess&) = delete;
 
   // Starts tarnvik-cli with `arguments` (without the program name), SIGINT at its default.
-  // A failure to start is a fatal test failure.
-  void Start(const std::vector<std::string>& arguments);
+  // Standard error goes to `errorDevice` when given (a terminal, say), else to the folder's
+  // file. A failure to start is a fatal test failure.
+  void Start(const std::vector<std::string>& arguments, const std::string& errorDevice = {});
   // Waits for the end; the exit status, 128 + the signal's number when a signal ended it, or
   // -1 when it did not end within the guard time (it is killed then).
   int Wait(std::chrono::milliseconds guard = kGuard);
