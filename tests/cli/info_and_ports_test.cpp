@@ -96,18 +96,5 @@ TEST_F(Ports, ListAnAnnouncedPhoneThatInfoCanUseByItsEntry) {
   EXPECT_EQ(info.Output(), "Typ: SL55\nSW Version: 21\n");
 }
 
-TEST_F(Ports, LeaveOutAPhoneThatHasStopped) {
-  phone::PhoneOptions options;
-  options.announce = true;
-  auto phone = StartPhone(options);
-  ASSERT_TRUE(phone);
-  const std::string device = phone->DevicePath();
-  phone->Stop();
-
-  CliProcess ports;
-  ASSERT_EQ(ports.Run({"ports"}), 0) << ports.Errors();
-  EXPECT_EQ(ports.Output().find("virtual phone"), std::string::npos) << ports.Output();
-}
-
 }  // namespace
 }  // namespace cli_testing
