@@ -63,7 +63,8 @@ class TCommPort {
                          const std::string& parity);
   // Installs and stores the time-outs. Failure (no device): "Error setting COM timeouts".
   bool SetTimeouts(std::uint32_t readIntervalTimeout, std::uint32_t readTotalTimeoutMultiplier,
-                   std::uint32_t readTotalTimeoutConstant, std::uint32_t writeTotalTimeoutMultiplier,
+                   std::uint32_t readTotalTimeoutConstant,
+                   std::uint32_t writeTotalTimeoutMultiplier,
                    std::uint32_t writeTotalTimeoutConstant);
   // Closes a held device; keeps the stored settings.
   void ClosePort();
