@@ -47,9 +47,9 @@ class Picture;
 class TCommPort;
 
 enum class CaptureOutcome {
-  kComplete,   // every download brought the whole dump (every reply complete) into the picture
-  kFailed,     // no BFB mode, memory closed, no colour depth, a reply missing or short, the
-               // device gone
+  kComplete,   // every download brought the whole dump into the picture (DownloadResult::Complete)
+  kFailed,     // no BFB mode, memory closed, no colour depth, a reply missing, short or out of
+               // step, the address query failed, or the device gone
   kCancelled,  // the cancel request ended a pause, a download, or the wait between downloads
 };
 

@@ -5,10 +5,45 @@
 
 #include "bfb/hex_frame.h"
 #include "core/front_end.h"
+#include "platform/comm_timeouts.h"
 #include "screenshot/memory_read_frame.h"
 #include "screenshot/pixel_format.h"
 #include "screenshot/screen_painter.h"
 #include "serial/tcomm_port.h"
+
+namespace {
+
+// How long the check after the last block waits for a first byte when none is there. Bytes
+// that follow a reply back to back (a reply sent twice, a stray byte) arrive within a byte time
+// (87 us at 115200 baud); the rest is room for the scheduler. Well below a block's 100 ms read,
+// which would hold the front end that long without an event pump.
+constexpr std::uint32_t kTrailingWaitMs = 5;
+
+// Counts the bytes that came after the last reply, up to one reply's length. Reads with the
+// time-outs "return what is buffered, else the first byte to arrive within kTrailingWaitMs",
+// then puts back the time-outs that were in force, so the rest of the capture reads as before.
+std::uint32_t BytesAfterLastReply(TCommPort& port) {
+  if (!port.IsOpen()) return 0;  // every read has failed and said so already
+  const std::uint32_t interval = port.ReadIntervalTimeout();
+  const std::uint32_t multiplier = port.ReadTotalTimeoutMultiplier();
+  const std::uint32_t constant = port.ReadTotalTimeoutConstant();
+  const std::uint32_t writeMultiplier = port.WriteTotalTimeoutMultiplier();
+  const std::uint32_t writeConstant = port.WriteTotalTimeoutConstant();
+  if (!port.SetTimeouts(platform::kMaxDword, platform::kMaxDword, kTrailingWaitMs, writeMultiplier,
+                        writeConstant))
+    return 0;
+  std::array<char, kReplySize> rest{};
+  std::uint32_t total = 0;
+  while (total < kReplySize) {
+    const std::uint32_t got = port.ReadBytes(rest.data(), kReplySize - total);
+    if (got == 0) break;
+    total += got;
+  }
+  port.SetTimeouts(interval, multiplier, constant, writeMultiplier, writeConstant);
+  return total;
+}
+
+}  // namespace
 
 DownloadResult DownloadScreen(TCommPort& port, FrontEnd& ui, Picture& picture,
                               std::uint32_t startAddress, int dumpSize) {
@@ -19,6 +54,7 @@ DownloadResult DownloadScreen(TCommPort& port, FrontEnd& ui, Picture& picture,
   if (const auto format = PixelFormatForDumpSize(static_cast<std::size_t>(dumpSize)))
     painter.emplace(*format);
   result.painted = painter.has_value();
+  result.usableAddress = startAddress != 0;
   const auto paint = [&] {
     if (!painter) return;
     painter->Paint(result.dumpText, picture, ui.UseClearDisplay());
@@ -50,6 +86,7 @@ DownloadResult DownloadScreen(TCommPort& port, FrontEnd& ui, Picture& picture,
     ui.SetProgressPosition(static_cast<int>(a - startAddress));
     ui.ProcessMessages();
   }
+  result.bytesAfterLastReply = BytesAfterLastReply(port);
   paint();
   ui.SetProgressVisible(false);
   return result;

@@ -16,7 +16,11 @@
 //   - the dump text so far is painted, reading "Use Clear Display" afresh, and the front end
 //     is told (PicturePainted); the progress position becomes a - start; events are handled
 //     once.
-// After the last block the whole dump text is painted once more and the progress bar hidden.
+// After the last block, bytes that came after the last reply are counted (up to 35): a reply
+// sent twice, or a stray byte, puts every later reply out of step with its request, so the
+// blocks hold other bytes although each read was full. The check waits at most 5 ms for a first
+// byte, with the port's time-outs put back afterwards; it takes nothing that LeaveBfbMode would
+// not purge anyway. Then the whole dump text is painted once more and the progress bar hidden.
 //
 // The progress bar is shown with the maximum dumpSize before the first request. Only the
 // sizes 1040, 8080 and 16160 paint (black and white, 256 and 4096 colours); any other
@@ -45,10 +49,16 @@ struct DownloadResult {
   std::size_t blocks = 0;       // requests sent
   std::size_t fullReplies = 0;  // reads that returned all 35 bytes
   bool painted = false;         // the dump size names a colour depth: the picture was painted
-  std::string dumpText;         // the bytes received, as dump text
+  std::size_t bytesAfterLastReply = 0;  // replies out of step with their requests
+  bool usableAddress = true;            // false for the start address 0: the address query failed
+  std::string dumpText;                 // the bytes received, as dump text
 
-  // The whole dump arrived and is in the picture.
-  bool Complete() const { return end == End::kDone && painted && fullReplies == blocks; }
+  // The whole dump arrived, each block in step with its request, from a usable address, and
+  // is in the picture.
+  bool Complete() const {
+    return end == End::kDone && painted && fullReplies == blocks && bytesAfterLastReply == 0 &&
+           usableAddress;
+  }
 };
 
 DownloadResult DownloadScreen(TCommPort& port, FrontEnd& ui, Picture& picture,

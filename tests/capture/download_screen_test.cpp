@@ -231,6 +231,60 @@ TEST(DownloadScreen, HangUpEndsItAfterOneMessage) {
   EXPECT_TRUE(SamePicture(picture, PartialPicture(rig, 16160, 10 * 31)));
 }
 
+struct TrailingCase {
+  const char* name;
+  phone::PhoneFaults faults;
+  std::size_t bytesAfterLastReply;
+  // Names the case in test listings (the default prints its bytes).
+  friend void PrintTo(const TrailingCase& c, std::ostream* os) { *os << c.name; }
+};
+
+phone::PhoneFaults LastReply(unsigned phone::PhoneFaults::*fault) {
+  phone::PhoneFaults faults;
+  faults.*fault = 34;  // the 34th reply: the last block of a black-and-white download
+  return faults;
+}
+
+class DownloadTrailingBytes : public testing::TestWithParam<TrailingCase> {};
+
+// Bytes after the last reply show that the replies came out of step with their requests: they
+// are counted, the download is not complete, and the port reads with its time-outs as before.
+TEST_P(DownloadTrailingBytes, AreCountedAndTheTimeoutsPutBack) {
+  const TrailingCase& c = GetParam();
+  phone::PhoneOptions options = BfbPhone(phone::ColorDepth::kBlackWhite);
+  options.faults = c.faults;
+  CaptureRig rig(options);
+  ASSERT_TRUE(rig.Started());
+  Picture picture;
+  const DownloadResult result = DownloadScreen(rig.port, rig.ui, picture, kStart, 1040);
+  EXPECT_EQ(result.fullReplies, 34u);
+  EXPECT_EQ(result.bytesAfterLastReply, c.bytesAfterLastReply);
+  EXPECT_EQ(result.Complete(), c.bytesAfterLastReply == 0);
+  EXPECT_EQ(rig.port.ReadIntervalTimeout(), 0u);
+  EXPECT_EQ(rig.port.ReadTotalTimeoutMultiplier(), 0u);
+  EXPECT_EQ(rig.port.ReadTotalTimeoutConstant(), 100u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DownloadTrailingBytes,
+    testing::Values(
+        TrailingCase{"None", {}, 0},
+        TrailingCase{"LastReplySentTwice", LastReply(&phone::PhoneFaults::doubleEvery), 35},
+        TrailingCase{"StrayByteAfterTheLastReply", LastReply(&phone::PhoneFaults::strayEvery), 1}),
+    [](const testing::TestParamInfo<TrailingCase>& info) { return std::string(info.param.name); });
+
+// A start address of 0 is what the buffer-address query gives when it fails: downloaded as any
+// other, but not counted as complete.
+TEST(DownloadScreen, FromAddressZeroIsNotComplete) {
+  CaptureRig rig(BfbPhone(phone::ColorDepth::kBlackWhite));
+  ASSERT_TRUE(rig.Started());
+  Picture picture;
+  const DownloadResult result = DownloadScreen(rig.port, rig.ui, picture, 0, 1040);
+  EXPECT_EQ(result.fullReplies, 34u);
+  EXPECT_FALSE(result.usableAddress);
+  EXPECT_FALSE(result.Complete());
+}
+
 struct CancelCase {
   const char* name;
   // Names the case in test listings (the default prints its bytes).
