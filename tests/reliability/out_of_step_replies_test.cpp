@@ -1,0 +1,102 @@
+// Replies out of step with their requests. A reply sent twice, or a stray byte after one, lets
+// every later read of a block return its 35 bytes, yet they are the bytes of another block (or
+// shifted by one): the picture is wrong. The same faults on the buffer-address answer make it
+// other than 8 bytes long, which gives the address 0, and the download reads memory that is not
+// the display. None of these may count as a complete capture, or the command line writes a
+// wrong picture and reports success.
+//
+// Replies are counted as the phone sends them in BFB mode. The first ping finds it in AT mode
+// and gets none; after "at^sbfb=1" come the ping and open check of IsBfbOpen (1, 2), the speed
+// acknowledgement (3), the display type (4), the buffer address (5), then the 34 blocks of a
+// black-and-white download (6 to 39).
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "phone/virtual_phone.h"
+#include "recording_front_end.h"
+#include "screenshot/capture_workflow.h"
+#include "screenshot/picture.h"
+#include "serial/tat_command.h"
+
+namespace {
+
+struct OutOfStepCase {
+  const char* name;
+  phone::PhoneFaults faults;
+};
+
+phone::PhoneFaults Doubled(unsigned every) {
+  phone::PhoneFaults f;
+  f.doubleEvery = every;
+  return f;
+}
+phone::PhoneFaults Stray(unsigned every) {
+  phone::PhoneFaults f;
+  f.strayEvery = every;
+  return f;
+}
+
+struct Capture {
+  CaptureOutcome outcome;
+  bool everyDownloadComplete = true;
+  Picture picture;
+  Picture shown;  // what the phone's display shows
+};
+
+Capture CaptureFrom(const phone::PhoneFaults& faults) {
+  phone::PhoneOptions options;
+  options.depth = phone::ColorDepth::kBlackWhite;
+  options.faults = faults;
+  phone::VirtualPhone phone(options);
+  std::string error;
+  EXPECT_TRUE(phone.Start(&error)) << error;
+
+  RecordingFrontEnd ui;
+  TATCommand port(&ui);
+  ui.colorDepthIndex = 0;
+  ui.onClickClosePort = [&port] { port.ClosePort(); };
+  port.SetPortSettings(phone.DevicePath(), 57600, 8, "1", "none", 100, 0, 1, 0, 0);
+
+  Capture capture;
+  CaptureWorkflow workflow(port, ui, capture.picture);
+  capture.outcome = workflow.Run([&](int, const DownloadResult& result) {
+    capture.everyDownloadComplete = capture.everyDownloadComplete && result.Complete();
+    return false;
+  });
+  port.ClosePort();
+  capture.shown = phone.ShownPicture();
+  phone.Stop();
+  return capture;
+}
+
+void PrintTo(const OutOfStepCase& c, std::ostream* out) { *out << c.name; }
+
+class OutOfStepReplies : public ::testing::TestWithParam<OutOfStepCase> {};
+
+TEST_P(OutOfStepReplies, AreNoCompleteCapture) {
+  const Capture capture = CaptureFrom(GetParam().faults);
+  EXPECT_NE(capture.outcome, CaptureOutcome::kComplete);
+  EXPECT_FALSE(capture.everyDownloadComplete);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, OutOfStepReplies,
+                         ::testing::Values(OutOfStepCase{"BlockReplySentTwice", Doubled(9)},
+                                           OutOfStepCase{"StrayByteAfterABlock", Stray(9)},
+                                           OutOfStepCase{"LastBlockReplySentTwice", Doubled(39)},
+                                           OutOfStepCase{"StrayByteAfterTheLastBlock", Stray(39)},
+                                           OutOfStepCase{"AddressSentTwice", Doubled(5)},
+                                           OutOfStepCase{"StrayByteAfterTheAddress", Stray(5)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The same capture without a fault is complete and shows the display, so the checks above
+// fail for the fault and not for the capture.
+TEST(OutOfStepReplies, AFaultlessCaptureIsComplete) {
+  const Capture capture = CaptureFrom({});
+  EXPECT_EQ(capture.outcome, CaptureOutcome::kComplete);
+  EXPECT_TRUE(capture.everyDownloadComplete);
+  EXPECT_TRUE(capture.picture == capture.shown);
+}
+
+}  // namespace
