@@ -46,18 +46,16 @@ int RunCapture(const CliRequest& request, const std::string& settingsFile) {
   int written = 0;
   std::string stopReason;
   const auto afterDownload = [&](int index, const DownloadResult& result) {
-    if (!result.usableAddress) {
-      stopReason = "the phone gave no display buffer address";
-      return false;
-    }
-    if (result.bytesAfterLastReply > 0) {
-      stopReason = "the replies came out of step with the requests (" +
-                   std::to_string(result.bytesAfterLastReply) + " bytes too many)";
-      return false;
-    }
     if (!result.Complete()) {
-      stopReason = "the picture is incomplete: " + std::to_string(result.fullReplies) + " of " +
-                   std::to_string(result.blocks) + " replies arrived whole";
+      // A late reply also puts the later ones out of step; the missing replies say more.
+      if (!result.usableAddress)
+        stopReason = "the phone gave no display buffer address";
+      else if (result.fullReplies == result.blocks && result.bytesAfterLastReply > 0)
+        stopReason = "the replies came out of step with the requests (" +
+                     std::to_string(result.bytesAfterLastReply) + " bytes too many)";
+      else
+        stopReason = "the picture is incomplete: " + std::to_string(result.fullReplies) + " of " +
+                     std::to_string(result.blocks) + " replies arrived whole";
       return false;
     }
     const std::string file = NumberedFileName(request.output, index + 1);
