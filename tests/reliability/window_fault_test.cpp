@@ -1,0 +1,242 @@
+// The faults that the window shows otherwise than the command line: in message boxes rather
+// than printed lines, with one port object that lives from capture to capture. For each: the
+// boxes in order (caption and text), the log, the time against the capture's bound, and
+// afterwards the port closed, the link shown inactive, the device free for another program and
+// the settings file untouched (the window writes it only when it closes).
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "modal_box_recorder.h"
+#include "phone/virtual_phone.h"
+#include "platform/serial_device.h"
+#include "pty_pair.h"
+#include "window_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr char kSettings[] =
+    "[Application]\r\nFirstStart=0\r\n[Environment]\r\nTrayIcon=0\r\n[Display Typ]\r\n12=2\r\n";
+
+const std::vector<std::string> kNoBfbLog = {"Try #0", "Try #1", "Try #2",
+                                            "switching to old phone mode.",
+                                            "Error getting mobile in BFB mode. Check Baudrate."};
+const std::vector<std::string> kCompleteLog = {"Try #0",
+                                               "Mobile in BFB mode now.",
+                                               "Open BFB Patch installed.",
+                                               "highspeed mode.",
+                                               "display typ: 2 colors.",
+                                               "display buffer address: 0x0A1B2C",
+                                               "downloading screen, please wait... ",
+                                               "BFB mode closed",
+                                               "Baudrate restored."};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> LogOf(TForm1& window) {
+  std::vector<std::string> lines;
+  std::istringstream in(window.txtLog->toPlainText().toStdString());
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// "caption: text" of each box, in order.
+std::vector<std::string> BoxesOf(const ModalBoxRecorder& boxes) {
+  std::vector<std::string> shown;
+  for (const ShownBox& box : boxes.Boxes())
+    shown.push_back((box.caption + ": " + box.text).toStdString());
+  return shown;
+}
+
+bool DeviceFree(const std::string& device) {
+  platform::SerialError error;
+  return platform::SerialDevice::Open(device, &error) != nullptr;
+}
+
+phone::PhoneOptions BlackAndWhite() {
+  phone::PhoneOptions options;
+  options.depth = phone::ColorDepth::kBlackWhite;
+  return options;
+}
+
+// One window on `port`, its capture run by a click; what it showed and how long it took.
+class WindowOnPort {
+ public:
+  explicit WindowOnPort(const std::string& port) : fixture_(kSettings, {port + ": virtual phone"}) {
+    window_ = &fixture_.Open();
+    window_->show();
+    window_->cmbColors->setCurrentIndex(0);
+    settings_ = ReadFile(fixture_.SettingsPath());
+  }
+
+  double Capture() {
+    fixture_.Boxes().Clear();
+    const auto start = Clock::now();
+    QTest::mouseClick(window_->cmdDownloadScreen, Qt::LeftButton);
+    return std::chrono::duration<double>(Clock::now() - start).count();
+  }
+
+  // The state every capture must end in, whatever the fault.
+  void ExpectEndState() {
+    EXPECT_FALSE(fixture_.Port().IsOpen()) << "the port is still open";
+    EXPECT_EQ(window_->lblLinkActive->text().toStdString(), "connection not active");
+    EXPECT_TRUE(window_->cmdCancel->isHidden());
+    EXPECT_EQ(ReadFile(fixture_.SettingsPath()), settings_) << "the settings file changed";
+  }
+
+  TForm1& Window() { return *window_; }
+  std::vector<std::string> Boxes() { return BoxesOf(fixture_.Boxes()); }
+
+ private:
+  WindowFixture fixture_;
+  TForm1* window_ = nullptr;
+  std::string settings_;
+};
+
+constexpr double kFiveAttempts = 9;
+constexpr double kOneCapture = 6;
+
+TEST(WindowFaults, NoPhone) {
+  testing_support::PtyPair line;
+  WindowOnPort w(line.SlavePath());
+  const double seconds = w.Capture();
+  EXPECT_EQ(LogOf(w.Window()), kNoBfbLog);
+  EXPECT_EQ(w.Boxes(), std::vector<std::string>{});
+  EXPECT_LE(seconds, kFiveAttempts);
+  w.ExpectEndState();
+  EXPECT_TRUE(DeviceFree(line.SlavePath()));
+}
+
+TEST(WindowFaults, Unpatched) {
+  phone::PhoneOptions options = BlackAndWhite();
+  options.patched = false;
+  phone::VirtualPhone phone(options);
+  ASSERT_TRUE(phone.Start());
+  WindowOnPort w(phone.DevicePath());
+  const double seconds = w.Capture();
+  EXPECT_EQ(LogOf(w.Window()),
+            (std::vector<std::string>{
+                "Try #0", "Mobile in BFB mode now.",
+                "Open BFB Patch not installed. Please install this patch to continue.",
+                "BFB mode closed"}));
+  EXPECT_EQ(w.Boxes(),
+            std::vector<std::string>{
+                "Error: Open BFB Patch not installed.\nPlease install this patch to continue."});
+  EXPECT_LE(seconds, kOneCapture);
+  w.ExpectEndState();
+  EXPECT_EQ(phone.Mode(), phone::PhoneMode::kAt);
+  EXPECT_TRUE(DeviceFree(phone.DevicePath()));
+}
+
+TEST(WindowFaults, PortBusy) {
+  phone::VirtualPhone phone(BlackAndWhite());
+  ASSERT_TRUE(phone.Start());
+  platform::SerialError error;
+  auto holder = platform::SerialDevice::Open(phone.DevicePath(), &error);
+  ASSERT_TRUE(holder);
+  WindowOnPort w(phone.DevicePath());
+  const double seconds = w.Capture();
+  holder.reset();
+  EXPECT_EQ(LogOf(w.Window()), kNoBfbLog);
+  const std::vector<std::string> boxes = w.Boxes();
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.front(), "COM Port Error: Error opening the port: " + phone.DevicePath() +
+                               ": virtual phone. Port already in use?");
+  EXPECT_LE(seconds, kFiveAttempts);
+  w.ExpectEndState();
+  EXPECT_EQ(phone.MemoryReads(), 0u);
+  EXPECT_TRUE(DeviceFree(phone.DevicePath()));
+  std::cout << "port busy: " << boxes.size() << " boxes for one click\n";
+}
+
+TEST(WindowFaults, HangUpMidDownload) {
+  phone::PhoneOptions options = BlackAndWhite();
+  options.faults.hangUpAfterReads = 5;
+  phone::VirtualPhone phone(options);
+  ASSERT_TRUE(phone.Start());
+  WindowOnPort w(phone.DevicePath());
+  const double seconds = w.Capture();
+  const std::vector<std::string> log = LogOf(w.Window());
+  ASSERT_GE(log.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(log.end() - 3, log.end()),
+            (std::vector<std::string>{"downloading screen, please wait... ", "BFB mode closed",
+                                      "Baudrate restored."}));
+  const std::vector<std::string> boxes = w.Boxes();
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.front(), "Tarnvik: can't read from COM Port");
+  EXPECT_LE(seconds, kOneCapture);
+  w.ExpectEndState();
+  EXPECT_TRUE(phone.HungUp());
+  std::cout << "hang-up: " << boxes.size() << " boxes for one click\n";
+}
+
+// One port object from capture to capture: the cable pulled after a good capture, the next
+// capture fails on a device that is gone, and after plugging in again the same window captures
+// as before, without a restart or a change of settings.
+TEST(WindowFaults, UnpluggedBetweenCapturesThenPluggedIn) {
+  const fs::path folder =
+      fs::temp_directory_path() / ("tarnvik-unplug-" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  const std::string link = (folder / "ttyPHONE").string();
+  phone::PhoneOptions options = BlackAndWhite();
+  options.linkPath = link;
+  auto phone = std::make_unique<phone::VirtualPhone>(options);
+  ASSERT_TRUE(phone->Start());
+  WindowOnPort w(link);
+
+  w.Capture();
+  EXPECT_EQ(LogOf(w.Window()), kCompleteLog);
+  w.ExpectEndState();
+
+  phone->Stop();  // the cable pulled: the device and its name are gone
+  const double seconds = w.Capture();
+  EXPECT_EQ(LogOf(w.Window()), kNoBfbLog);
+  const std::vector<std::string> boxes = w.Boxes();
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.front(), "COM Port Error: Error opening the port: " + link +
+                               ": virtual phone. Port already in use?");
+  EXPECT_LE(seconds, kFiveAttempts);
+  w.ExpectEndState();
+  std::cout << "unplugged: " << boxes.size() << " boxes for one click\n";
+
+  phone = std::make_unique<phone::VirtualPhone>(options);  // plugged in again, same name
+  ASSERT_TRUE(phone->Start());
+  w.Capture();
+  EXPECT_EQ(LogOf(w.Window()), kCompleteLog);
+  EXPECT_EQ(w.Boxes(), std::vector<std::string>{});
+  EXPECT_TRUE(w.Window().Image2Picture() == phone->ShownPicture());
+  w.ExpectEndState();
+  phone->Stop();
+  fs::remove_all(folder);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
