@@ -430,7 +430,8 @@ std::vector<MatrixCase> Cases() {
            {"--hang-up-after", "5"}, kCapture, 1,
            {"downloading screen, please wait... ", "Tarnvik: can't read from COM Port",
             "BFB mode closed"},
-           kFailed + "can't read from COM Port", kOneCapture, After::kPhoneGone),
+           // The request's write or its read is the first to find the line gone.
+           kFailed, kOneCapture, After::kPhoneGone),
       Case("PortBusy", "port busy (another program holds it)", Line::kBusy, {}, kCapture, 1,
            {"COM Port Error: Error opening the port: {port}. Port already in use?",
             "  Device or resource busy: in use by another program (or ModemManager)", "Try #0",

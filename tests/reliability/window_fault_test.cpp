@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -182,9 +183,14 @@ TEST(WindowFaults, HangUpMidDownload) {
   EXPECT_EQ(std::vector<std::string>(log.end() - 3, log.end()),
             (std::vector<std::string>{"downloading screen, please wait... ", "BFB mode closed",
                                       "Baudrate restored."}));
+  // The cable goes at the next request: its write or its read is the first to find it gone.
   const std::vector<std::string> boxes = w.Boxes();
   ASSERT_FALSE(boxes.empty());
-  EXPECT_EQ(boxes.front(), "Tarnvik: can't read from COM Port");
+  EXPECT_TRUE(boxes.front() == "Tarnvik: can't read from COM Port" ||
+              boxes.front() == "Tarnvik: Error sending commands to COM Port")
+      << boxes.front();
+  EXPECT_NE(std::find(boxes.begin(), boxes.end(), "Tarnvik: can't read from COM Port"),
+            boxes.end());
   EXPECT_LE(seconds, kOneCapture);
   w.ExpectEndState();
   EXPECT_TRUE(phone.HungUp());
