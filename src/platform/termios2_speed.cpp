@@ -30,4 +30,21 @@ CustomSpeedResult SetCustomSpeed(int fd, unsigned int cflagClear, unsigned int c
   return CustomSpeedResult::Applied;
 }
 
+bool ReadTtySettings(int fd, TtySettings& settings, int& errnoValue) {
+  termios2 t{};
+  if (ioctl(fd, TCGETS2, &t) != 0) {
+    errnoValue = errno;
+    return false;
+  }
+  settings.inputSpeed = t.c_ispeed;
+  settings.outputSpeed = t.c_ospeed;
+  settings.iflag = t.c_iflag;
+  settings.oflag = t.c_oflag;
+  settings.cflag = t.c_cflag;
+  settings.lflag = t.c_lflag;
+  settings.vmin = t.c_cc[VMIN];
+  settings.vtime = t.c_cc[VTIME];
+  return true;
+}
+
 }  // namespace platform
