@@ -4,30 +4,19 @@
 
 #include <chrono>
 #include <fstream>
-#include <sstream>
 #include <string_view>
+#include <utility>
 
 #include "bfb/hex_frame.h"
 #include "screenshot/pixel_format.h"
+#include "trace_entry.h"
 
 namespace capture_testing {
 
 namespace {
 
-struct TraceEntry {
-  std::string kind;
-  unsigned baud = 0;
-  std::string hex;
-};
-
-TraceEntry Parse(const std::string& line) {
-  // "<seconds> <RX|TX|NOISE> <baud> <hex>"
-  std::istringstream in(line);
-  std::string seconds;
-  TraceEntry entry;
-  in >> seconds >> entry.kind >> entry.baud >> entry.hex;
-  return entry;
-}
+using testing_support::ParseTraceLine;
+using testing_support::TraceEntry;
 
 // Memory reads of 31 bytes; the open check reads one byte at address 4.
 constexpr std::string_view kBlockReadPrefix = "02070502";
@@ -47,25 +36,11 @@ std::string WriteDisplayTypeSettings(const QTemporaryDir& folder) {
 }
 
 CaptureRig::CaptureRig(phone::PhoneOptions options, std::int32_t baudRate, StartTimeouts timeouts)
-    : phone(std::move(options)) {
-  std::string error;
-  started_ = phone.Start(&error);
-  if (!started_) {
-    ADD_FAILURE() << "the virtual phone did not start: " << error;
-    return;
-  }
+    : PortOnPhone(std::move(options), baudRate, timeouts) {
+  if (!Started()) return;
   ui.settingsFilePath = WriteDisplayTypeSettings(folder);
   ui.baudRateText = std::to_string(baudRate);
   ui.onClickClosePort = [this] { port.ClosePort(); };
-  if (timeouts == StartTimeouts::kExchange)
-    port.SetPortSettings(phone.DevicePath(), baudRate, 8, "1", "none", 0, 0, 100, 0, 0);
-  else
-    port.SetPortSettings(phone.DevicePath(), baudRate, 8, "1", "none", 100, 0, 1, 0, 0);
-}
-
-CaptureRig::~CaptureRig() {
-  port.ClosePort();
-  phone.Stop();
 }
 
 std::vector<std::uint32_t> CaptureRig::BlockReads(const std::string& lastFrame) const {
@@ -85,7 +60,7 @@ std::vector<std::uint32_t> CaptureRig::BlockReads(const std::string& lastFrame) 
 std::vector<std::string> CaptureRig::BlockFrames() const {
   std::vector<std::string> frames;
   for (const std::string& line : phone.TraceLines()) {
-    const TraceEntry entry = Parse(line);
+    const TraceEntry entry = ParseTraceLine(line);
     if (IsBlockRead(entry)) frames.push_back(entry.hex);
   }
   return frames;
@@ -94,7 +69,7 @@ std::vector<std::string> CaptureRig::BlockFrames() const {
 std::vector<unsigned> CaptureRig::HeardSpeeds() const {
   std::vector<unsigned> speeds;
   for (const std::string& line : phone.TraceLines()) {
-    const TraceEntry entry = Parse(line);
+    const TraceEntry entry = ParseTraceLine(line);
     if (entry.kind != "TX") speeds.push_back(entry.baud);
   }
   return speeds;

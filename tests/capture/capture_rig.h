@@ -1,10 +1,8 @@
 #pragma once
-// CaptureRig: the program's port (a TATCommand with a recording front end) on the device of a
-// running virtual phone, as a capture uses it. The close-port click of the front end closes the
-// port, as the window's does. The settings file lists the three display types of the phone.
-//
-// The port starts with the exchange time-outs (a read waits up to 100 ms), as after the first
-// SendAndWait of a run, unless the rig is told to start with the window's start-up set.
+// CaptureRig: the program's port on the device of a running virtual phone, as a capture uses
+// it (PortOnPhone: the exchange time-outs unless told to start with the window's start-up
+// set). The close-port click of the front end closes the port, as the window's does. The
+// settings file lists the three display types of the phone.
 
 #include <cstdint>
 #include <string>
@@ -12,23 +10,17 @@
 
 #include <QTemporaryDir>
 
-#include "phone/virtual_phone.h"
-#include "recording_front_end.h"
-#include "serial/tat_command.h"
+#include "port_on_phone.h"
+#include "screenshot/picture.h"
 
 namespace capture_testing {
 
-enum class StartTimeouts { kExchange, kWindowStartUp };
+using testing_support::StartTimeouts;
 
-class CaptureRig {
+class CaptureRig : public testing_support::PortOnPhone {
  public:
   explicit CaptureRig(phone::PhoneOptions options = {}, std::int32_t baudRate = 57600,
                       StartTimeouts timeouts = StartTimeouts::kExchange);
-  ~CaptureRig();
-  CaptureRig(const CaptureRig&) = delete;
-  CaptureRig& operator=(const CaptureRig&) = delete;
-
-  bool Started() const { return started_; }
 
   // The addresses of the memory-read frames the phone took in, in order, the open check (a
   // read of one byte at address 4) left out. Waits first until the phone has heard the frame
@@ -46,12 +38,6 @@ class CaptureRig {
   std::string ExpectedDumpText(int dumpSize) const;
 
   QTemporaryDir folder;
-  phone::VirtualPhone phone;
-  RecordingFrontEnd ui;
-  TATCommand port{&ui};
-
- private:
-  bool started_ = false;
 };
 
 // Writes a settings file that maps the display types 12, 21 and 22 to 2, 256 and 4096 colours.

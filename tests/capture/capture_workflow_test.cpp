@@ -262,7 +262,7 @@ TEST(CaptureWorkflow, HighSpeedRefusedKeepsTheLineSpeed) {
     memory += reply.substr(4);
     frames[std::string(request, sizeof request)] = reply;
   }
-  protocol_testing::ScriptedPeer peer(pty, {}, frames);
+  testing_support::ScriptedPeer peer(pty, {}, frames);
 
   RecordingFrontEnd ui;
   TATCommand port(&ui);

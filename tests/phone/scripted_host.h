@@ -10,17 +10,16 @@
 #include <cstdint>
 #include <string>
 
+#include "hex_text.h"
 #include "phone/virtual_phone.h"
 
 namespace phone_test {
 
 using namespace std::chrono_literals;
+using testing_support::FromHex;
+using testing_support::Hex;
 
 constexpr std::chrono::milliseconds kGuard = 3000ms;
-
-// "02010314" -> the four bytes, and back (upper case).
-std::string FromHex(const std::string& hex);
-std::string Hex(const std::string& bytes);
 
 class ScriptedHost {
  public:
@@ -32,6 +31,7 @@ class ScriptedHost {
 
   void SetSpeed(speed_t speed);
   speed_t Speed() const { return speed_; }
+  // The speed the device is at, in bits per second, read back from the tty.
   unsigned Baud() const;
 
   void Send(const std::string& bytes);

@@ -120,7 +120,7 @@ TEST(LeaveBfbMode, TrueOnceThePhoneStopsAnswering) {
 
 TEST(LeaveBfbMode, FalseWhileThePhoneStillAnswers) {
   testing_support::PtyPair pty;
-  protocol_testing::ScriptedPeer peer(
+  testing_support::ScriptedPeer peer(
       pty, {}, {{std::string("\x02\x01\x03\x14", 4), std::string("\x02\x02\x00\x14\xAA", 5)}});
   RecordingFrontEnd ui;
   TATCommand port(&ui);

@@ -128,7 +128,7 @@ TEST(QueryDisplayBufferAddress, OnlyAnAnswerOfExactlyEightBytesCarriesTheAddress
 
 TEST(QueryDisplayBufferAddress, TheEighthByteIsNoPartOfTheAddress) {
   testing_support::PtyPair pty;
-  protocol_testing::ScriptedPeer peer(
+  testing_support::ScriptedPeer peer(
       pty, {},
       {{std::string("\x05\x01\x04\x07", 4), std::string("\x05\x05\x00\x07\x56\x34\x12\x9A", 8)}});
   RecordingFrontEnd ui;

@@ -32,8 +32,7 @@ TEST(StartBfbClick, ChecksTheSevenBytesAfterTheEcho) {
     SCOPED_TRACE(c.name);
     testing_support::PtyPair pty;
     // Answers the AT probe and the command; pings stay unanswered, so the label stays offline.
-    protocol_testing::ScriptedPeer peer(pty, {{"AT", "AT\r\r\nOK\r\n"}, {"at^sbfb=1", c.reply}},
-                                        {});
+    testing_support::ScriptedPeer peer(pty, {{"AT", "AT\r\r\nOK\r\n"}, {"at^sbfb=1", c.reply}}, {});
     RecordingFrontEnd ui;
     TATCommand port(&ui);
     port.SetPortSettings(pty.SlavePath(), 57600, 8, "1", "none", 0, 0, 100, 0, 0);

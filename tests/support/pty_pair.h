@@ -2,9 +2,9 @@
 // PtyPair: a pseudo-terminal pair for tests. The code under test opens SlavePath() like any
 // serial device; the test plays the other end of the cable on the master.
 //
-// The slave starts in raw mode (no echo, no line editing), so bytes written on the master
-// reach the reader unchanged even before the code under test has opened the slave. The pair
-// keeps one slave descriptor of its own open, so the master never sees a hang-up between the
+// The slave starts in raw mode (no echo, no line editing, modem lines ignored), so bytes written on
+// the master reach the reader unchanged even before the code under test has opened the slave. The
+// pair keeps one slave descriptor of its own open, so the master never sees a hang-up between the
 // close and the reopen of the device under test; CloseMaster() is the unplugged cable.
 //
 // The line settings of the slave can be read back on the master, the speed included (also a
@@ -14,24 +14,16 @@
 // Waits are bounded by a guard time that is only a safety net against a hanging test: every
 // wait returns as soon as the awaited bytes are there.
 
-#include <sys/types.h>
-
 #include <chrono>
-#include <cstdint>
+#include <cstddef>
 #include <string>
+
+#include "platform/termios2_speed.h"
 
 namespace testing_support {
 
-struct PtyLineSettings {
-  std::uint32_t inputSpeed = 0;   // bits per second
-  std::uint32_t outputSpeed = 0;  // bits per second
-  std::uint32_t iflag = 0;
-  std::uint32_t oflag = 0;
-  std::uint32_t cflag = 0;
-  std::uint32_t lflag = 0;
-  std::uint8_t vmin = 0;
-  std::uint8_t vtime = 0;
-};
+// The slave's settings, read on the master.
+using PtyLineSettings = platform::TtySettings;
 
 class PtyPair {
  public:
@@ -68,11 +60,6 @@ class PtyPair {
   void CloseSlave();
 
  private:
-  // One read of at most `most` bytes of what is there, waiting at most until `deadline`; false on
-  // time-out or error.
-  bool ReadSome(std::string& into, std::size_t most,
-                std::chrono::steady_clock::time_point deadline);
-
   int master_ = -1;
   int slave_ = -1;
   std::string slavePath_;

@@ -16,11 +16,11 @@
 
 #include "pty_pair.h"
 
-namespace protocol_testing {
+namespace testing_support {
 
 class ScriptedPeer {
  public:
-  ScriptedPeer(testing_support::PtyPair& pty, std::map<std::string, std::string> atReplies,
+  ScriptedPeer(PtyPair& pty, std::map<std::string, std::string> atReplies,
                std::map<std::string, std::string> frameReplies);
   ~ScriptedPeer();
   ScriptedPeer(const ScriptedPeer&) = delete;
@@ -30,11 +30,11 @@ class ScriptedPeer {
   void Run();
   void Answer(std::string& input);
 
-  testing_support::PtyPair& pty_;
+  PtyPair& pty_;
   std::map<std::string, std::string> atReplies_;
   std::map<std::string, std::string> frameReplies_;
   int stopPipe_[2] = {-1, -1};
   std::thread thread_;
 };
 
-}  // namespace protocol_testing
+}  // namespace testing_support

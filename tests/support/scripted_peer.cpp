@@ -8,7 +8,7 @@
 #include <cctype>
 #include <cerrno>
 
-namespace protocol_testing {
+namespace testing_support {
 
 namespace {
 
@@ -24,8 +24,7 @@ std::size_t FindAt(const std::string& text) {
 
 }  // namespace
 
-ScriptedPeer::ScriptedPeer(testing_support::PtyPair& pty,
-                           std::map<std::string, std::string> atReplies,
+ScriptedPeer::ScriptedPeer(PtyPair& pty, std::map<std::string, std::string> atReplies,
                            std::map<std::string, std::string> frameReplies)
     : pty_(pty), atReplies_(std::move(atReplies)), frameReplies_(std::move(frameReplies)) {
   if (pipe2(stopPipe_, O_CLOEXEC) != 0) {
@@ -80,4 +79,4 @@ void ScriptedPeer::Answer(std::string& input) {
   }
 }
 
-}  // namespace protocol_testing
+}  // namespace testing_support

@@ -1,0 +1,15 @@
+#include "trace_entry.h"
+
+#include <sstream>
+
+namespace testing_support {
+
+TraceEntry ParseTraceLine(const std::string& line) {
+  std::istringstream in(line);
+  std::string seconds;
+  TraceEntry entry;
+  in >> seconds >> entry.kind >> entry.baud >> entry.hex;
+  return entry;
+}
+
+}  // namespace testing_support
