@@ -177,6 +177,8 @@ std::map<std::string, std::string> WholeFiles(const Scenario& s) {
   } saves[] = {{"A over the seed", a, s.seed}, {"B over A", b, a}, {"A over B", a, b}};
   for (const auto& save : saves) {
     for (std::size_t k = 0; k <= kSavedKeys.size(); ++k) {
+      // A key written with the value it had ("FirstStart") leaves the same text as before
+      // its write: such places share one entry, named by the first of them.
       files.emplace(Render(s.lines, Mixed(save.now, save.before, k), s.lineBreak),
                     std::string(save.name) + ", " + (k < 10 ? " " : "") + std::to_string(k) +
                         " keys written");
