@@ -129,8 +129,8 @@ int main(int argc, char** argv) {
   std::mt19937 random(seed);
   std::printf("soak: %d captures, seed %u\n", captures, seed);
 
-  char pattern[] = "/tmp/tarnvik-soak-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) return 1;
+  std::string pattern = (fs::temp_directory_path() / "tarnvik-soak-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) return 1;
   const fs::path folder = pattern;
   const std::string link = (folder / "ttyPHONE").string();
   const std::string dump = (folder / "display.bin").string();
