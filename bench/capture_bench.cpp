@@ -62,7 +62,9 @@ struct ScratchFolder {
 
 // The same requests as the download, with nothing else: no dump text, no painting, no pumps.
 // The phone is brought into BFB mode at high speed first and sent back afterwards.
-bool BareReadLoop(TCommPort& port, BenchFrontEnd& ui, double& seconds) {
+// `seconds` is the whole loop; `longestBlock` its slowest single request and reply, which is
+// how long the line alone keeps a caller from pumping events.
+bool BareReadLoop(TCommPort& port, BenchFrontEnd& ui, double& seconds, double& longestBlock) {
   if (!EnterBfbMode(port, ui) || !SwitchToHighSpeed(port, ui)) return false;
   const std::uint32_t start = QueryDisplayBufferAddress(port);
   std::vector<std::string> frames;
@@ -70,9 +72,14 @@ bool BareReadLoop(TCommPort& port, BenchFrontEnd& ui, double& seconds) {
   char reply[kReplySize];
   bool complete = true;
   const Clock::time_point begin = Clock::now();
+  Clock::time_point blockStart = begin;
+  longestBlock = 0;
   for (const std::string& frame : frames) {
     SendHexFrame(port, frame);
     complete = port.ReadBytes(reply, kReplySize) == kReplySize && complete;
+    const Clock::time_point blockEnd = Clock::now();
+    longestBlock = std::max(longestBlock, Seconds(blockEnd - blockStart));
+    blockStart = blockEnd;
   }
   seconds = Seconds(Clock::now() - begin);
   LeaveBfbMode(port);
@@ -157,7 +164,7 @@ int main(int argc, char** argv) {
   // As the window leaves the port after start-up: 19200 baud, reads return at once.
   port.SetPortSettings(phone.DevicePath(), 19200, 8, "1", "none", 100, 0, 1, 0, 0);
 
-  std::vector<double> downloads, bareLoops, gaps;
+  std::vector<double> downloads, bareLoops, gaps, bareBlocks;
   std::string dumpText;
   Picture picture;
   for (int round = 0; round < rounds; ++round) {
@@ -176,11 +183,13 @@ int main(int argc, char** argv) {
     gaps.push_back(Seconds(ui.LongestPumpGap()));
 
     double bare = 0;
-    if (!BareReadLoop(port, ui, bare)) {
+    double bareBlock = 0;
+    if (!BareReadLoop(port, ui, bare, bareBlock)) {
       std::fprintf(stderr, "round %d: the bare read loop did not read every block\n", round + 1);
       return 1;
     }
     bareLoops.push_back(bare);
+    bareBlocks.push_back(bareBlock);
   }
   phone.Stop();
 
@@ -189,6 +198,7 @@ int main(int argc, char** argv) {
   const double download = Median(downloads);
   const double bareLoop = Median(bareLoops);
   const double longestGap = *std::max_element(gaps.begin(), gaps.end());
+  const double longestBareBlock = *std::max_element(bareBlocks.begin(), bareBlocks.end());
   const double cpuRatio = decode.incremental.cpuSeconds / decode.fullPasses.cpuSeconds;
 
   std::printf(
@@ -215,8 +225,13 @@ int main(int argc, char** argv) {
   } else {
     std::printf("%-36s %12s\n", "decode instructions", "(no counter on this machine)");
   }
-  std::printf("%-36s %9.2f ms %25s <= 16 ms %s\n", "longest gap between event pumps",
-              longestGap * 1e3, "", Verdict(longestGap <= 0.016));
+  // Beside it, the slowest block of the bare loop: a gap no longer than that is the line's (or
+  // the machine's scheduling), not time the download spends between pumps.
+  std::printf("%-36s %9.2f ms %9.2f ms %9.3f   <= 16 ms %s\n",
+              "longest pump gap / slowest bare block", longestGap * 1e3, longestBareBlock * 1e3,
+              longestGap / longestBareBlock, Verdict(longestGap <= 0.016));
+  std::printf("%-36s %9.2f ms (median over rounds of each round's longest gap)\n", "",
+              Median(gaps) * 1e3);
   std::printf("messages shown: %d\n", ui.messagesShown);
   return 0;
 }
