@@ -1,7 +1,9 @@
 #include "platform/profile_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,6 +86,39 @@ int CreateTemporary(const std::string& target, std::string& tempPath) {
   return -1;
 }
 
+// The process id in a name that CreateTemporary made for `target`, or 0 when it is no such name.
+pid_t TemporaryOwner(const std::string& target, const std::string& name) {
+  const std::string base = target.substr(target.rfind('/') + 1) + ".tmp-";
+  if (name.compare(0, base.size(), base) != 0) return 0;
+  const std::size_t dash = name.find('-', base.size());
+  if (dash == std::string::npos || dash == base.size() || dash + 1 == name.size()) return 0;
+  pid_t pid = 0;
+  for (std::size_t i = base.size(); i < dash; ++i) {
+    if (name[i] < '0' || name[i] > '9' || pid > 100000000) return 0;
+    pid = pid * 10 + (name[i] - '0');
+  }
+  for (std::size_t i = dash + 1; i < name.size(); ++i)
+    if (name[i] < '0' || name[i] > '9') return 0;
+  return pid;
+}
+
+// A writer killed between creating its temporary file and the rename leaves that file behind.
+// Removes such leftovers beside `target` once their process is gone; a live writer's file (its
+// own rename still to come) and anything that is not a plain file of that name stay.
+void RemoveStaleTemporaries(const std::string& target) {
+  const std::string folder = FolderOf(target);
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return;
+  while (const dirent* entry = readdir(dir)) {
+    const pid_t owner = TemporaryOwner(target, entry->d_name);
+    if (owner <= 0 || kill(owner, 0) == 0 || errno != ESRCH) continue;
+    const std::string path = folder + "/" + entry->d_name;
+    struct stat st {};
+    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(path.c_str());
+  }
+  closedir(dir);
+}
+
 // Replaces the file at `path` with `text`: a crash or a full disk leaves either the old file
 // or the new one, never a part of either. The old file's mode and, where allowed, its owner
 // carry over. On failure returns the system's reason.
@@ -122,6 +157,7 @@ std::string ReplaceFile(const std::string& path, const std::string& text) {
     (void)fsync(dir);
     close(dir);
   }
+  RemoveStaleTemporaries(target);
   return {};
 }
 

@@ -247,6 +247,29 @@ TEST_F(ProfileFileTest, AFailedReplacementLeavesTheOldFileWhole) {
   EXPECT_TRUE(OtherFiles("t.INI").empty());
 }
 
+// A writer killed before its rename leaves its temporary file; the next write removes it once
+// that process is gone, and leaves a live writer's file and anything else alone.
+TEST_F(ProfileFileTest, AWriteRemovesTheTemporaryFilesOfWritersThatDied) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(0);
+  ASSERT_EQ(waitpid(child, nullptr, 0), child);  // now a process id that no process has
+
+  const std::string dead = "t.INI.tmp-" + std::to_string(child) + "-17";
+  const std::string live = "t.INI.tmp-" + std::to_string(getpid()) + "-18";
+  const std::string others[] = {live, "t.INI.tmp-x-19", "t.INI.tmp-" + std::to_string(child),
+                                "u.INI.tmp-" + std::to_string(child) + "-20"};
+  WriteBytes(folder_ / dead, "[A]\nk=half");
+  for (const std::string& name : others) WriteBytes(folder_ / name, "keep");
+  fs::create_directory(folder_ / ("t.INI.tmp-" + std::to_string(child) + "-21"));
+
+  ASSERT_TRUE(ProfileFile((folder_ / "t.INI").string()).WriteInteger("A", "k", 1));
+
+  EXPECT_FALSE(fs::exists(folder_ / dead));
+  for (const std::string& name : others) EXPECT_EQ(ReadBytes(folder_ / name), "keep") << name;
+  EXPECT_TRUE(fs::is_directory(folder_ / ("t.INI.tmp-" + std::to_string(child) + "-21")));
+}
+
 // A folder without write access. Root may write anywhere, so as root the write runs in a child
 // process that has given up root for the "nobody" user.
 TEST_F(ProfileFileTest, AFolderWithoutWriteAccessGivesTheWriteError) {
