@@ -180,6 +180,9 @@ class TForm1 : public QWidget {
   PortEnumerator enumeratePorts_;
   std::unique_ptr<WindowFrontEnd> frontEnd_;
   Picture image2Picture_;
+  // True while a capture runs: it handles events while it waits and the button stays enabled,
+  // so a second click can arrive inside it; that click is ignored.
+  bool captureRunning_ = false;
   QString applicationTitle_;
   QString trayHint_;
 };

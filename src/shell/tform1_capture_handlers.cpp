@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileDialog>
-#include <QVariant>
 #include <stdexcept>
 #include <string>
 
@@ -11,21 +10,13 @@
 #include "serial/tat_command.h"
 #include "shell/tform1.h"
 
-namespace {
-
-// Set on the window while its capture runs. The capture handles events while it waits, and the
-// button stays enabled, so a second click can arrive inside the first capture; it is ignored.
-constexpr char kCaptureRunning[] = "tarnvikCaptureRunning";
-
-}  // namespace
-
 void TForm1::cmdDownloadScreenClick() {
-  if (property(kCaptureRunning).toBool()) return;
-  setProperty(kCaptureRunning, true);
+  if (captureRunning_) return;
+  captureRunning_ = true;
   struct ClearOnExit {
-    TForm1* form;
-    ~ClearOnExit() { form->setProperty(kCaptureRunning, false); }
-  } clear{this};
+    bool& running;
+    ~ClearOnExit() { running = false; }
+  } clear{captureRunning_};
   CaptureWorkflow(Port(), Ui(), Image2Picture()).cmdDownloadScreenClick();
 }
 
