@@ -6,11 +6,11 @@
 // Every wait returns as soon as what it waits for has happened; the guard time is only a
 // safety net against a hanging test.
 
-#include <sys/types.h>
-
 #include <chrono>
 #include <string>
 #include <vector>
+
+#include "child_program.h"
 
 namespace cli_testing {
 
@@ -31,7 +31,7 @@ class CliProcess {
   // file. A failure to start is a fatal test failure.
   void Start(const std::vector<std::string>& arguments, const std::string& errorDevice = {});
   // Waits for the end; the exit status, 128 + the signal's number when a signal ended it, or
-  // -1 when it did not end within the guard time (it is killed then).
+  // -1 when it did not end within the guard time of its start (it is killed then).
   int Wait(std::chrono::milliseconds guard = kGuard);
   // Start and Wait.
   int Run(const std::vector<std::string>& arguments);
@@ -49,12 +49,10 @@ class CliProcess {
   std::string PathFor(const std::string& name) const;
 
  private:
-  bool Running() const;
+  static std::string MakeFolder();
 
-  std::string folder_;
-  pid_t pid_ = -1;
-  mutable int status_ = 0;
-  mutable bool reaped_ = true;
+  std::string folder_;  // made before, removed after the child
+  testing_support::ChildProgram child_;
 };
 
 }  // namespace cli_testing

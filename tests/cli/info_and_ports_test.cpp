@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "cli_phone.h"
 #include "cli_process.h"
+#include "private_runtime_folder.h"
 
 namespace cli_testing {
 namespace {
@@ -56,27 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
 // running phones nor other tests show up.
 class Ports : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = std::filesystem::temp_directory_path() / "tarnvik-ports-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    runtime_ = pattern;
-    const char* old = std::getenv("XDG_RUNTIME_DIR");
-    if (old != nullptr) oldRuntime_ = old;
-    hadRuntime_ = old != nullptr;
-    setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
-  }
-  void TearDown() override {
-    if (hadRuntime_)
-      setenv("XDG_RUNTIME_DIR", oldRuntime_.c_str(), 1);
-    else
-      unsetenv("XDG_RUNTIME_DIR");
-    std::error_code ignored;
-    std::filesystem::remove_all(runtime_, ignored);
-  }
+  void SetUp() override { ASSERT_FALSE(runtime_.Path().empty()); }
 
-  std::string runtime_;
-  std::string oldRuntime_;
-  bool hadRuntime_ = false;
+  testing_support::PrivateRuntimeFolder runtime_;
 };
 
 TEST_F(Ports, ListAnAnnouncedPhoneThatInfoCanUseByItsEntry) {

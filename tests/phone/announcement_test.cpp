@@ -2,16 +2,15 @@
 // points at the device, and goes when the phone stops; a leftover of a killed phone is reused.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include "phone/virtual_phone.h"
 #include "platform/port_folder.h"
+#include "private_runtime_folder.h"
 
 namespace phone_test {
 namespace {
@@ -28,24 +27,10 @@ std::string LinkTarget(const std::string& path) {
 // programs run on this machine stay out of it.
 class AnnouncementTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char folder[] = "/tmp/tarnvik-phone-test-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    runtime_ = folder;
-    if (const char* old = getenv("XDG_RUNTIME_DIR")) old_ = old;
-    setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
-  }
-  void TearDown() override {
-    if (old_)
-      setenv("XDG_RUNTIME_DIR", old_->c_str(), 1);
-    else
-      unsetenv("XDG_RUNTIME_DIR");
-    fs::remove_all(runtime_);
-  }
+  void SetUp() override { ASSERT_FALSE(runtime_.Path().empty()); }
   std::string Folder() const { return platform::AnnouncedPortsFolder(); }
 
-  std::string runtime_;
-  std::optional<std::string> old_;
+  testing_support::PrivateRuntimeFolder runtime_;
 };
 
 TEST_F(AnnouncementTest, AppearsNumberedAndGoesWithThePhone) {

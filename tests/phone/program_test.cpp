@@ -3,21 +3,21 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QColor>
 #include <QImage>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <optional>
 
 #include "phone/display_colours.h"
 #include "phone/display_encoder.h"
 #include "phone/phone_process.h"
 #include "platform/port_folder.h"
+#include "private_runtime_folder.h"
 #include "scripted_host.h"
 
 namespace phone_test {
@@ -36,22 +36,12 @@ std::string ReadFile(const std::string& path) {
 class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char folder[] = "/tmp/tarnvik-phone-test-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    dir_ = folder;
-    if (const char* old = getenv("XDG_RUNTIME_DIR")) old_ = old;
-    setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
-  }
-  void TearDown() override {
-    if (old_)
-      setenv("XDG_RUNTIME_DIR", old_->c_str(), 1);
-    else
-      unsetenv("XDG_RUNTIME_DIR");
-    fs::remove_all(dir_);
+    ASSERT_FALSE(runtime_.Path().empty());
+    dir_ = runtime_.Path();
   }
 
+  testing_support::PrivateRuntimeFolder runtime_;
   std::string dir_;
-  std::optional<std::string> old_;
 };
 
 TEST_F(ProgramTest, PrintsTheDeviceAndDumpsTheBufferItServes) {

@@ -2,17 +2,15 @@
 // choices.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/port_folder.h"
+#include "private_runtime_folder.h"
 #include "pty_pair.h"
 #include "serial/tcomm_port.h"
 
@@ -51,26 +49,12 @@ TEST(PortLists, EachFillReplacesTheListWithItsChoices) {
 class EnumeratePortsTest : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tarnvik-runtime-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    runtime_ = pattern;
-    if (const char* old = std::getenv("XDG_RUNTIME_DIR")) oldRuntime_ = old;
-    setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+    ASSERT_FALSE(runtime_.Path().empty());
     std::string error;
     ASSERT_TRUE(platform::EnsureAnnouncedPortsFolder(&error)) << error;
   }
-  void TearDown() override {
-    if (oldRuntime_) {
-      setenv("XDG_RUNTIME_DIR", oldRuntime_->c_str(), 1);
-    } else {
-      unsetenv("XDG_RUNTIME_DIR");
-    }
-    std::error_code ec;
-    fs::remove_all(runtime_, ec);
-  }
 
-  fs::path runtime_;
-  std::optional<std::string> oldRuntime_;
+  testing_support::PrivateRuntimeFolder runtime_;
 };
 
 TEST_F(EnumeratePortsTest, AppendsSortedEntriesAfterTheListsOwn) {

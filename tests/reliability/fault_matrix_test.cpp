@@ -27,9 +27,9 @@
 #include <string>
 #include <vector>
 
+#include "child_program.h"
 #include "phone/phone_process.h"
 #include "platform/serial_device.h"
-#include "program_run.h"
 #include "pty_pair.h"
 
 namespace reliability {
@@ -191,6 +191,12 @@ class FaultMatrix : public ::testing::TestWithParam<MatrixCase> {
     return argv;
   }
 
+  // A run whose standard output and error land in the case's folder as `name`.out and .err.
+  testing_support::ChildProgram Program(const std::string& name) const {
+    return testing_support::ChildProgram((folder_ / (name + ".out")).string(),
+                                         (folder_ / (name + ".err")).string());
+  }
+
   static fs::path root_;
   static fs::path bin_;
   fs::path folder_;
@@ -264,8 +270,8 @@ TEST_P(FaultMatrix, EndsAsDesigned) {
   const auto settingsBefore = Snapshot(bin_);
   std::vector<std::string> argv = prefix;
   for (const std::string& a : Cli(c.command, port, file)) argv.push_back(a);
-  ProgramRun run(argv, folder_.string());
-  ASSERT_TRUE(run.Start());
+  testing_support::ChildProgram run = Program("capture");
+  ASSERT_TRUE(run.Start(argv));
 
   if (c.line == Line::kUnplugged) {
     // Pulled once the first picture is out, while the CLI waits before the second download.
@@ -304,15 +310,17 @@ TEST_P(FaultMatrix, EndsAsDesigned) {
     // Plugged in again under the same name: the next capture works.
     phone = StartPhone({"--link", port});
     ASSERT_TRUE(phone);
-    ProgramRun again(Cli(kCapture, port, file), folder_.string());
-    EXPECT_EQ(RunProgram(again, kHangGuard), 0) << again.Errors();
+    testing_support::ChildProgram again = Program("again");
+    EXPECT_EQ(again.Run(Cli(kCapture, port, file), kHangGuard), 0) << again.Errors();
   }
   switch (c.after) {
     case After::kPhoneAnswers: {
       portFree = PortFree(port);
-      ProgramRun info(Cli({"info", "--port", "{port}", "--baud", c.infoBaud}, port, file),
-                      folder_.string());
-      EXPECT_EQ(RunProgram(info, kHangGuard), 0) << info.Errors();
+      testing_support::ChildProgram info = Program("info");
+      EXPECT_EQ(
+          info.Run(Cli({"info", "--port", "{port}", "--baud", c.infoBaud}, port, file), kHangGuard),
+          0)
+          << info.Errors();
       EXPECT_EQ(info.Output(), "Typ: SL55\nSW Version: 21\n");
       break;
     }

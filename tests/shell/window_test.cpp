@@ -3,7 +3,6 @@
 
 #include "window_test.h"
 
-#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -23,8 +22,10 @@
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTest>
+#include <optional>
 #include <stdexcept>
 
+#include "platform/pseudo_terminal.h"
 #include "shell/greyable_check_box.h"
 #include "shell/picture_view.h"
 #include "shell/window_front_end.h"
@@ -89,23 +90,24 @@ void ShowAndWait(QWidget& window) {
   QVERIFY(QTest::qWaitForWindowExposed(&window));
 }
 
-// The slave side of a pseudo-terminal, a real tty that the serial object can open.
+// A pseudo-terminal whose slave, a real tty, the serial object can open; both ends are closed
+// when it goes. SlavePath() is empty when it could not be opened (Error() says why).
 class Pty {
  public:
-  Pty() {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0) {
-      slave_ = ptsname(master_);
-    }
-  }
+  Pty() : pty_(platform::OpenPseudoTerminal(&error_)) {}
   ~Pty() {
-    if (master_ >= 0) ::close(master_);
+    if (!pty_) return;
+    ::close(pty_->slave);
+    ::close(pty_->master);
   }
-  const std::string& SlavePath() const { return slave_; }
+  Pty(const Pty&) = delete;
+  Pty& operator=(const Pty&) = delete;
+  std::string SlavePath() const { return pty_ ? pty_->slavePath : std::string(); }
+  const std::string& Error() const { return error_; }
 
  private:
-  int master_ = -1;
-  std::string slave_;
+  std::string error_;
+  std::optional<platform::PseudoTerminal> pty_;
 };
 
 }  // namespace
@@ -710,7 +712,7 @@ void WindowTest::WindowPositionAsStored() {
 
 void WindowTest::UserPickReconfiguresPortAndResetsPanels() {
   Pty pty;
-  QVERIFY(!pty.SlavePath().empty());
+  QVERIFY2(!pty.SlavePath().empty(), pty.Error().c_str());
   const std::string entry = pty.SlavePath() + ": test line";
   WindowFixture fixture(
       Quiet("AutoBaudRate=0\nAdvancedMode=1\nCOMPortNumber=" + pty.SlavePath() + "\n").c_str(),
