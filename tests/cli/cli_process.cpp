@@ -1,31 +1,13 @@
 #include "cli_process.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <stdlib.h>
-
-#include <filesystem>
 
 namespace cli_testing {
 
 std::string CliPath() { return TARNVIK_CLI_PATH; }
 
-std::string CliProcess::MakeFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "tarnvik-cli-test-XXXXXX");
-  if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-  return pattern;
-}
-
-CliProcess::CliProcess() : folder_(MakeFolder()), child_(PathFor("stdout"), PathFor("stderr")) {}
-
-CliProcess::~CliProcess() {
-  if (child_.Running()) {
-    child_.Signal(SIGKILL);
-    child_.Wait(kGuard);
-  }
-  std::error_code ignored;
-  std::filesystem::remove_all(folder_, ignored);
-}
+CliProcess::CliProcess()
+    : folder_("tarnvik-cli-test"), child_(PathFor("stdout"), PathFor("stderr")) {}
 
 void CliProcess::Start(const std::vector<std::string>& arguments, const std::string& errorDevice) {
   ASSERT_FALSE(child_.Running());
@@ -57,6 +39,6 @@ std::string CliProcess::LastErrorLine() const {
   return start == std::string::npos ? text : text.substr(start + 1);
 }
 
-std::string CliProcess::PathFor(const std::string& name) const { return folder_ + "/" + name; }
+std::string CliProcess::PathFor(const std::string& name) const { return folder_ / name; }
 
 }  // namespace cli_testing

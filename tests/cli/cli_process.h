@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "child_program.h"
+#include "scratch_folder.h"
 
 namespace cli_testing {
 
@@ -22,7 +23,7 @@ class CliProcess {
   static constexpr std::chrono::milliseconds kGuard{30000};
 
   CliProcess();
-  ~CliProcess();  // kills and reaps a child that still runs; removes the folder
+  ~CliProcess() = default;  // kills and reaps a child that still runs; removes the folder
   CliProcess(const CliProcess&) = delete;
   CliProcess& operator=(const CliProcess&) = delete;
 
@@ -49,9 +50,7 @@ class CliProcess {
   std::string PathFor(const std::string& name) const;
 
  private:
-  static std::string MakeFolder();
-
-  std::string folder_;  // made before, removed after the child
+  testing_support::ScratchFolder folder_;  // made before, removed after the child
   testing_support::ChildProgram child_;
 };
 

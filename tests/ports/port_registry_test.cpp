@@ -15,28 +15,13 @@
 #include <vector>
 
 #include "pty_pair.h"
+#include "scratch_folder.h"
 
 namespace fs = std::filesystem;
 using platform::PortRegistry;
 using platform::SerialPortInfo;
 
 namespace {
-
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "tarnvik-ports-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 void WriteFile(const fs::path& file, const std::string& text) {
   fs::create_directories(file.parent_path());
@@ -84,7 +69,7 @@ class FakeSysfs {
 };
 
 TEST(PortRegistryKernel, NamesEachRealPortAndLeavesOutTheRest) {
-  TempFolder temp;
+  testing_support::ScratchFolder temp;
   FakeSysfs sys(temp.Path() / "sys");
 
   // An FTDI adapter: usb-serial port device below the interface below the USB device.
@@ -162,7 +147,7 @@ TEST(PortRegistryKernel, NamesEachRealPortAndLeavesOutTheRest) {
 }
 
 TEST(PortRegistryKernel, NoSysfsMeansNoPorts) {
-  TempFolder temp;
+  testing_support::ScratchFolder temp;
   const PortRegistry registry((temp.Path() / "nothing").string(),
                               (temp.Path() / "nothing").string());
   EXPECT_TRUE(registry.Ports().empty());
@@ -189,7 +174,7 @@ class PortRegistryAnnounced : public testing::Test {
     fs::create_symlink(target, folder_ / name);
   }
 
-  TempFolder temp_;
+  testing_support::ScratchFolder temp_;
   fs::path folder_;
   fs::path drivers_ = temp_.Path() / "drivers";
   std::string ptsLine_;

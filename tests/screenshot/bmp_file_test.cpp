@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "picture_checks.h"
+#include "scratch_folder.h"
 #include "screenshot/bmp_file.h"
 
 namespace {
@@ -39,19 +40,6 @@ Picture Pattern(int width, int height) {
                         static_cast<std::uint8_t>(200 + (x + y) % 50)});
   return picture;
 }
-
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "tarnvik-bmp-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TempFolder() { fs::remove_all(path_); }
-  std::string operator/(const std::string& name) const { return (fs::path(path_) / name).string(); }
-
- private:
-  std::string path_;
-};
 
 TEST(BmpFile, WritesTheScreenAs24BitBottomUpRowsPaddedToFourBytes) {
   const Picture picture = Pattern(101, 80);
@@ -149,7 +137,7 @@ TEST(BmpFile, RefusesWhatItCannotRead) {
 }
 
 TEST(BmpFile, WritesAFileAndReadsItBack) {
-  TempFolder folder;
+  testing_support::ScratchFolder folder;
   const std::string path = folder / "screen.bmp";
   std::ofstream(path) << "an older, longer file that the picture replaces entirely";
   const Picture picture = Pattern(101, 80);
@@ -162,7 +150,7 @@ TEST(BmpFile, WritesAFileAndReadsItBack) {
 }
 
 TEST(BmpFile, WriteFailuresNameTheFileAndTheReason) {
-  TempFolder folder;
+  testing_support::ScratchFolder folder;
   const Picture picture = Pattern(101, 80);
   const struct {
     const char* name;
@@ -193,7 +181,7 @@ TEST(BmpFile, WriteFailuresNameTheFileAndTheReason) {
 // A write that stops half-way (here the file-size limit, in a child process so the limit
 // stays there) is reported and leaves no half picture behind.
 TEST(BmpFile, AWriteThatStopsHalfWayLeavesNoFile) {
-  TempFolder folder;
+  testing_support::ScratchFolder folder;
   const std::string path = folder / "cut.bmp";
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);

@@ -17,6 +17,7 @@
 
 #include "blocked_thread.h"
 #include "pty_pair.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -62,20 +63,19 @@ TEST(DevicePathForName, ComNamesColonsAndPaths) {
 }
 
 TEST(SerialDeviceOpen, RefusesWhatIsNoUsableTty) {
-  std::string folderTemplate = testing::TempDir() + "tarnvik-serial-test-XXXXXX";
-  char* folder = mkdtemp(folderTemplate.data());
-  ASSERT_NE(folder, nullptr);
-  const std::string regularFile = std::string(folder) + "/plain";
+  const testing_support::ScratchFolder folder;
+  ASSERT_FALSE(folder.Path().empty());
+  const std::string regularFile = folder / "plain";
   std::fclose(std::fopen(regularFile.c_str(), "w"));
 
   const struct {
     std::string name;
     SerialErrorKind kind;
   } cases[] = {
-      {std::string(folder) + "/missing", SerialErrorKind::NotFound},
+      {folder / "missing", SerialErrorKind::NotFound},
       {regularFile, SerialErrorKind::NotASerialPort},
       {"/dev/null", SerialErrorKind::NotASerialPort},
-      {folder, SerialErrorKind::Other},  // a folder: EISDIR
+      {folder.Path().string(), SerialErrorKind::Other},  // a folder: EISDIR
   };
   for (const auto& c : cases) {
     platform::SerialError error;
@@ -83,8 +83,6 @@ TEST(SerialDeviceOpen, RefusesWhatIsNoUsableTty) {
     EXPECT_EQ(error.kind, c.kind) << c.name << ": " << platform::Describe(error);
     EXPECT_NE(error.errnoValue, 0) << c.name;
   }
-  std::remove(regularFile.c_str());
-  rmdir(folder);
 }
 
 TEST(SerialDeviceOpen, OnlyOneOpenAtATimeAndFreeAgainAfterClose) {

@@ -11,6 +11,7 @@
 
 #include "platform/profile_file.h"
 #include "scoped_env.h"
+#include "scratch_folder.h"
 
 namespace fs = std::filesystem;
 using platform::SettingsFilePathFor;
@@ -21,19 +22,13 @@ namespace {
 class SettingsPath : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tarnvik-path-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    fs::create_directory(root_ / "bin");
-    fs::create_directory(root_ / "a.b");
+    ASSERT_FALSE(root_.Path().empty());
+    fs::create_directory(root_.Path() / "bin");
+    fs::create_directory(root_.Path() / "a.b");
   }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-  std::string At(const std::string& relative) const { return (root_ / relative).string(); }
+  std::string At(const std::string& relative) const { return root_ / relative; }
 
-  fs::path root_;
+  testing_support::ScratchFolder root_{"tarnvik-path"};
 };
 
 TEST_F(SettingsPath, BesideAWritableExecutableTheExtensionIsReplaced) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "scoped_env.h"
+#include "scratch_folder.h"
 
 namespace testing_support {
 
@@ -16,15 +17,12 @@ class PrivateRuntimeFolder {
   // A folder that cannot be made is a test failure; Path() is empty then and the runtime
   // folder is left as it was.
   PrivateRuntimeFolder();
-  ~PrivateRuntimeFolder();
-  PrivateRuntimeFolder(const PrivateRuntimeFolder&) = delete;
-  PrivateRuntimeFolder& operator=(const PrivateRuntimeFolder&) = delete;
 
-  const std::string& Path() const { return path_; }
+  std::string Path() const { return folder_.Path().string(); }
 
  private:
-  std::string path_;
-  std::optional<ScopedEnv> runtime_;
+  ScratchFolder folder_;
+  std::optional<ScopedEnv> runtime_;  // gone before the folder
 };
 
 }  // namespace testing_support
