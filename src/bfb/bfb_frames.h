@@ -34,8 +34,7 @@ inline constexpr std::string_view kBufferAddressRequest = "05010407";
 inline constexpr std::string_view kRedirectDisplayRequest = "0501040D";
 inline constexpr std::string_view kRestoreDisplayRequest = "0501040E";
 
-// Memory read of 31 bytes: the prefix, the three low address bytes (least significant first,
-// two digits each), then the suffix (the address's fourth byte 00 and the count 1F 00). The
-// phone answers 35 bytes: four header bytes, then the 31 bytes read.
+// Memory read of 31 bytes: the prefix, then the four address bytes and the count 1F 00, each
+// least significant first (MemoryReadFrame builds it). The phone answers 35 bytes: four header
+// bytes, then the 31 bytes read.
 inline constexpr std::string_view kMemoryReadFramePrefix = "02070502";
-inline constexpr std::string_view kMemoryReadFrameSuffix = "001F00";
