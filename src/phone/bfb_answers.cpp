@@ -58,6 +58,13 @@ bool IsLeaveCommand(const Bytes& payload) {
 
 }  // namespace
 
+std::optional<std::uint32_t> MemoryReadAddress(const Bytes& frame) {
+  if (frame.size() < 3 + 7 || frame[0] != kTypeMemory || frame[3] != kReadMemory)
+    return std::nullopt;
+  return frame[4] | (frame[5] << 8) | (frame[6] << 16) |
+         (static_cast<std::uint32_t>(frame[7]) << 24);
+}
+
 BfbAnswer AnswerBfbFrame(const Bytes& frame, const PhoneMemory& memory,
                          const BfbIdentity& identity) {
   BfbAnswer answer;
@@ -70,15 +77,12 @@ BfbAnswer AnswerBfbFrame(const Bytes& frame, const PhoneMemory& memory,
     case kTypeMemory:
       if (command == kPing) {
         answer.reply = Frame(kTypeMemory, {kPing, kPingAnswer});
-      } else if (command == kReadMemory && payload.size() >= 7) {
-        const std::uint32_t address = payload[1] | (payload[2] << 8) | (payload[3] << 16) |
-                                      (static_cast<std::uint32_t>(payload[4]) << 24);
+      } else if (const auto address = MemoryReadAddress(frame)) {
         const std::size_t count = payload[5] | (payload[6] << 8);
         Bytes data{kReadMemory};
-        const Bytes read = memory.Read(address, count);
+        const Bytes read = memory.Read(*address, count);
         data.insert(data.end(), read.begin(), read.end());
         answer.reply = Frame(kTypeMemory, data);
-        answer.memoryRead = true;
       }
       break;
     case kTypeSpeed:

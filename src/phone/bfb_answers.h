@@ -13,6 +13,7 @@
 // unknown service, a payload too short for its service) gets no answer.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "phone/bfb_frame_reader.h"
@@ -21,8 +22,7 @@
 namespace phone {
 
 struct BfbAnswer {
-  Bytes reply;  // empty: no answer
-  bool memoryRead = false;
+  Bytes reply;           // empty: no answer
   unsigned newBaud = 0;  // not 0: listen at this speed from now on
   bool leave = false;    // back to AT mode
 };
@@ -31,6 +31,9 @@ struct BfbIdentity {
   std::uint8_t displayType = 0x22;
   std::uint32_t bufferAddress = 0;
 };
+
+// The address a memory-read request frame reads from; nullopt for any other frame.
+std::optional<std::uint32_t> MemoryReadAddress(const Bytes& frame);
 
 BfbAnswer AnswerBfbFrame(const Bytes& frame, const PhoneMemory& memory,
                          const BfbIdentity& identity);

@@ -56,6 +56,26 @@ std::uint8_t ByteAt(const std::vector<std::uint8_t>& buffer, std::size_t index) 
   return index < buffer.size() ? buffer[index] : 0;
 }
 
+std::vector<Rgb> ShownColours(ColorDepth depth, bool clearDisplay) {
+  switch (depth) {
+    case ColorDepth::kBlackWhite:
+      return {ShownColourMono(false), ShownColourMono(true)};
+    case ColorDepth::k256: {
+      std::vector<Rgb> shown;
+      for (unsigned v = 0; v < 256; ++v)
+        shown.push_back(ShownColour256(static_cast<std::uint8_t>(v), clearDisplay));
+      return shown;
+    }
+    case ColorDepth::k4096: {
+      std::vector<Rgb> shown;
+      for (unsigned w = 0; w < 4096; ++w)
+        shown.push_back(ShownColour4096(static_cast<std::uint16_t>(w)));
+      return shown;
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 std::size_t DisplayBufferSize(ColorDepth depth) {
@@ -82,41 +102,39 @@ std::uint8_t DefaultDisplayType(ColorDepth depth) {
   return 0x22;
 }
 
-std::vector<std::uint8_t> EncodeDisplay(const Picture& picture, ColorDepth depth,
-                                        bool clearDisplay) {
-  std::vector<std::uint8_t> buffer(DisplayBufferSize(depth), 0);
+unsigned NearestDisplayValue(Rgb colour, ColorDepth depth, bool clearDisplay) {
+  return NearestValue(ShownColours(depth, clearDisplay)).For(colour);
+}
+
+void PutDisplayValue(std::vector<std::uint8_t>& buffer, ColorDepth depth, int x, int y,
+                     unsigned value) {
+  if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) return;
   switch (depth) {
     case ColorDepth::kBlackWhite: {
-      NearestValue nearest({ShownColourMono(false), ShownColourMono(true)});
-      for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-          if (nearest.For(picture.Pixel(x, y)) == 1)
-            buffer[y * kMonoRowBytes + x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+      std::uint8_t& byte = buffer[static_cast<std::size_t>(y * kMonoRowBytes + x / 8)];
+      const auto bit = static_cast<std::uint8_t>(0x80 >> (x % 8));
+      byte = value != 0 ? byte | bit : byte & static_cast<std::uint8_t>(~bit);
       break;
     }
-    case ColorDepth::k256: {
-      std::vector<Rgb> shown;
-      for (unsigned v = 0; v < 256; ++v) shown.push_back(ShownColour256(v, clearDisplay));
-      NearestValue nearest(std::move(shown));
-      for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-          buffer[y * kWidth + x] = static_cast<std::uint8_t>(nearest.For(picture.Pixel(x, y)));
+    case ColorDepth::k256:
+      buffer[static_cast<std::size_t>(y * kWidth + x)] = static_cast<std::uint8_t>(value);
       break;
-    }
     case ColorDepth::k4096: {
-      std::vector<Rgb> shown;
-      for (unsigned w = 0; w < 4096; ++w) shown.push_back(ShownColour4096(w));
-      NearestValue nearest(std::move(shown));
-      for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-          const unsigned word = nearest.For(picture.Pixel(x, y));
-          const std::size_t at = 2 * static_cast<std::size_t>(y * kWidth + x);
-          buffer[at] = static_cast<std::uint8_t>(word & 0xFF);
-          buffer[at + 1] = static_cast<std::uint8_t>(word >> 8);
-        }
+      const std::size_t at = 2 * static_cast<std::size_t>(y * kWidth + x);
+      buffer[at] = static_cast<std::uint8_t>(value & 0xFF);
+      buffer[at + 1] = static_cast<std::uint8_t>(value >> 8);
       break;
     }
   }
+}
+
+std::vector<std::uint8_t> EncodeDisplay(const Picture& picture, ColorDepth depth,
+                                        bool clearDisplay) {
+  std::vector<std::uint8_t> buffer(DisplayBufferSize(depth), 0);
+  NearestValue nearest(ShownColours(depth, clearDisplay));
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      PutDisplayValue(buffer, depth, x, y, nearest.For(picture.Pixel(x, y)));
   return buffer;
 }
 

@@ -20,6 +20,15 @@ namespace phone {
 std::vector<std::uint8_t> EncodeDisplay(const Picture& picture, ColorDepth depth,
                                         bool clearDisplay);
 
+// The value whose shown colour is nearest to `colour` (as EncodeDisplay picks it): 0 or 1 in
+// black and white (1 = black), a byte in 256 colours, a word 0x0RGB in 4096 colours.
+unsigned NearestDisplayValue(Rgb colour, ColorDepth depth, bool clearDisplay);
+
+// Puts `value` (as NearestDisplayValue gives it) at pixel (x, y) of a buffer of DisplayBufferSize
+// bytes; a pixel outside 101 x 80 is ignored.
+void PutDisplayValue(std::vector<std::uint8_t>& buffer, ColorDepth depth, int x, int y,
+                     unsigned value);
+
 // The picture a buffer shows; bytes missing at the end read as 0.
 Picture DecodeDisplay(const std::vector<std::uint8_t>& buffer, ColorDepth depth, bool clearDisplay);
 

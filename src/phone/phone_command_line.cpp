@@ -56,6 +56,7 @@ const std::map<std::string, Setter>& ValueOptions() {
       {"--trace", Text([](PhoneCommandLine& c) { return &c.options.traceFile; })},
       {"--link", Text([](PhoneCommandLine& c) { return &c.options.linkPath; })},
       {"--dump", Text([](PhoneCommandLine& c) { return &c.dumpFile; })},
+      {"--dump-frames", Text([](PhoneCommandLine& c) { return &c.options.dumpFramesPrefix; })},
       {"--depth",
        [](PhoneCommandLine& c, const std::string& v) {
          if (v == "bw")
@@ -102,6 +103,7 @@ const std::map<std::string, std::function<void(PhoneCommandLine&)>>& Switches() 
       {"--help", [](PhoneCommandLine& c) { c.help = true; }},
       {"--version", [](PhoneCommandLine& c) { c.version = true; }},
       {"--clear-display", [](PhoneCommandLine& c) { c.options.clearDisplay = true; }},
+      {"--animate", [](PhoneCommandLine& c) { c.options.animate = true; }},
       {"--unpatched", [](PhoneCommandLine& c) { c.options.patched = false; }},
       {"--start-bfb", [](PhoneCommandLine& c) { c.options.startBfb = true; }},
       {"--pace", [](PhoneCommandLine& c) { c.options.pace = true; }},
@@ -166,6 +168,9 @@ The phone:
   --address HEX         address of the display buffer, 24 bits, above 4 (default 0A1B2C)
   --picture FILE        the picture on its display, BMP or PNG, scaled to 101 x 80
                         (default: a built-in test card)
+  --animate             the display changes from frame to frame: a moving bar and the
+                        frame number over the picture; a memory read at the buffer's
+                        address begins a new frame, unless the read before it was one too
   --unpatched           memory reads closed: the open check fails, reads give zero bytes
 
 The line:
@@ -193,12 +198,14 @@ Output:
                         "<monotonic seconds> <RX|TX|NOISE> <baud> <bytes in hex>"
   --dump FILE           write the display buffer's bytes to FILE before the device path
                         is printed
+  --dump-frames PREFIX  write the display buffer of every frame begun to PREFIX000001.bin,
+                        PREFIX000002.bin, ... (PREFIX may hold a folder: out/frame-)
   --help                show this help and end
   --version             show the version and end
 
 Options take their value as "--option VALUE" or "--option=VALUE".
-Exit status: 0 after SIGINT, SIGTERM or a hang-up; 1 when the phone cannot start;
-2 for bad usage.
+Exit status: 0 after SIGINT, SIGTERM or a hang-up; 1 when the phone cannot start or a
+frame dump cannot be written; 2 for bad usage.
 )";
 }
 

@@ -11,7 +11,8 @@ Bytes ToBytes(const std::string& text) { return Bytes(text.begin(), text.end());
 
 }  // namespace
 
-PhoneEngine::PhoneEngine(const PhoneOptions& options, PhoneMemory memory)
+PhoneEngine::PhoneEngine(const PhoneOptions& options, PhoneMemory memory,
+                         std::optional<DisplayAnimation> animation)
     : faults_(options.faults),
       atIdentity_{options.model, options.revision, !options.faults.echoOff,
                   options.faults.refuseBfb},
@@ -19,7 +20,9 @@ PhoneEngine::PhoneEngine(const PhoneOptions& options, PhoneMemory memory)
                    options.bufferAddress},
       memory_(std::move(memory)),
       atBaud_(options.atBaud),
-      mode_(options.startBfb ? PhoneMode::kBfb : PhoneMode::kAt) {}
+      mode_(options.startBfb ? PhoneMode::kBfb : PhoneMode::kAt),
+      animation_(std::move(animation)),
+      keepFrames_(!options.dumpFramesPrefix.empty()) {}
 
 void PhoneEngine::Receive(const std::uint8_t* data, std::size_t count, unsigned hostBaud,
                           Clock::time_point now, EngineOutput& out) {
@@ -87,8 +90,7 @@ void PhoneEngine::TakeFrames(unsigned baud, EngineOutput& out) {
 }
 
 void PhoneEngine::Answer(const Bytes& frame, unsigned baud, EngineOutput& out) {
-  BfbAnswer answer = AnswerBfbFrame(frame, memory_, bfbIdentity_);
-  if (answer.memoryRead) {
+  if (MemoryReadAddress(frame)) {
     ++memoryReads_;
     // Reads 1..N are answered; the next one meets the fault.
     if (faults_.hangUpAfterReads && memoryReads_ > *faults_.hangUpAfterReads) {
@@ -97,14 +99,29 @@ void PhoneEngine::Answer(const Bytes& frame, unsigned baud, EngineOutput& out) {
       return;
     }
     if (faults_.silenceAfterReads && memoryReads_ > *faults_.silenceAfterReads) silent_ = true;
+    if (!silent_) BeginFrameIfFirstBlock(frame, out);
   }
   if (silent_) return;
+  BfbAnswer answer = AnswerBfbFrame(frame, memory_, bfbIdentity_);
   if (!answer.reply.empty()) SendBfbReply(std::move(answer.reply), baud, out);
   if (answer.newBaud != 0) bfbBaud_ = answer.newBaud;
   if (answer.leave) {
     mode_ = PhoneMode::kAt;
     atReader_.Reset();
   }
+}
+
+void PhoneEngine::BeginFrameIfFirstBlock(const Bytes& frame, EngineOutput& out) {
+  const bool atBuffer = MemoryReadAddress(frame) == memory_.BufferAddress();
+  // A read of the first block right after another is the same request again (a retry): it
+  // gets the same frame.
+  const bool newFrame = atBuffer && !lastReadAtBuffer_;
+  lastReadAtBuffer_ = atBuffer;
+  if (!newFrame) return;
+  ++framesServed_;
+  // Frame 1 is on the display from the start.
+  if (animation_ && framesServed_ > 1) memory_.SetDisplay(animation_->Frame(framesServed_));
+  out.frames.push_back({framesServed_, keepFrames_ ? memory_.Display() : Bytes{}});
 }
 
 void PhoneEngine::SendBfbReply(Bytes reply, unsigned baud, EngineOutput& out) {

@@ -14,6 +14,7 @@
 #include "phone/at_command_reader.h"
 #include "phone/bfb_answers.h"
 #include "phone/bfb_frame_reader.h"
+#include "phone/display_animation.h"
 #include "phone/phone_memory.h"
 #include "phone/virtual_phone.h"
 
@@ -33,8 +34,16 @@ struct PhoneReply {
   std::chrono::milliseconds delay{0};  // held back this long (late fault)
 };
 
+// A frame the phone began to serve (see VirtualPhone on frames): its number, from 1, and the
+// display buffer's bytes when frame dumps were asked for (else empty).
+struct ServedFrame {
+  unsigned number;
+  Bytes display;
+};
+
 struct EngineOutput {
   std::vector<PhoneReply> replies;
+  std::vector<ServedFrame> frames;
   std::vector<TraceEvent> trace;
   bool hangUp = false;  // close the line now
 };
@@ -43,7 +52,9 @@ class PhoneEngine {
  public:
   static constexpr unsigned kBfbBaud = 57600;
 
-  PhoneEngine(const PhoneOptions& options, PhoneMemory memory);
+  // `animation` set: each new frame shows the animation's next picture.
+  PhoneEngine(const PhoneOptions& options, PhoneMemory memory,
+              std::optional<DisplayAnimation> animation = std::nullopt);
 
   // Bytes the host sent at `hostBaud`, read at `now`.
   void Receive(const std::uint8_t* data, std::size_t count, unsigned hostBaud,
@@ -55,6 +66,7 @@ class PhoneEngine {
   PhoneMode Mode() const { return mode_; }
   unsigned ListeningBaud() const { return mode_ == PhoneMode::kAt ? atBaud_ : bfbBaud_; }
   unsigned MemoryReads() const { return memoryReads_; }
+  unsigned FramesServed() const { return framesServed_; }
   const PhoneMemory& Memory() const { return memory_; }
 
  private:
@@ -63,6 +75,7 @@ class PhoneEngine {
   void HearBfb(Bytes& pending, unsigned baud, Clock::time_point now, EngineOutput& out);
   void TakeFrames(unsigned baud, EngineOutput& out);
   void Answer(const Bytes& frame, unsigned baud, EngineOutput& out);
+  void BeginFrameIfFirstBlock(const Bytes& frame, EngineOutput& out);
   void SendBfbReply(Bytes reply, unsigned baud, EngineOutput& out);
 
   PhoneFaults faults_;
@@ -75,6 +88,10 @@ class PhoneEngine {
   AtCommandReader atReader_;
   BfbFrameReader frameReader_;
   unsigned memoryReads_ = 0;
+  std::optional<DisplayAnimation> animation_;
+  bool keepFrames_;
+  unsigned framesServed_ = 0;
+  bool lastReadAtBuffer_ = false;
   unsigned bfbReplies_ = 0;
   bool silent_ = false;
   bool hungUp_ = false;

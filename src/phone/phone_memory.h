@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace phone {
@@ -22,6 +23,8 @@ class PhoneMemory {
 
   std::uint32_t BufferAddress() const { return bufferAddress_; }
   const std::vector<std::uint8_t>& Display() const { return display_; }
+  // A new picture on the display (an animated phone's next frame); same size as before.
+  void SetDisplay(std::vector<std::uint8_t> display) { display_ = std::move(display); }
 
  private:
   std::uint32_t bufferAddress_;

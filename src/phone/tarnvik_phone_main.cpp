@@ -51,9 +51,14 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
 
   // A hang-up ends the program as well; it is looked at between two waits for a signal.
+  // So does a frame dump that cannot be written: the frames it should hold are lost.
   const timespec lookAgain{0, 100 * 1000 * 1000};
-  while (!phone.HungUp())
+  while (!phone.HungUp() && phone.FrameDumpError().empty())
     if (sigtimedwait(&stopSignals, nullptr, &lookAgain) > 0) break;
   phone.Stop();
+  if (const std::string dumpError = phone.FrameDumpError(); !dumpError.empty()) {
+    std::fprintf(stderr, "tarnvik-phone: %s\n", dumpError.c_str());
+    return 1;
+  }
   return 0;
 }

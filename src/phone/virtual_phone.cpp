@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include <thread>
 
 #include "phone/device_link.h"
+#include "phone/display_animation.h"
 #include "phone/display_encoder.h"
 #include "phone/line_clock.h"
 #include "phone/phone_engine.h"
@@ -73,6 +75,7 @@ struct VirtualPhone::Impl {
   void Flush();
   void HangUp();
   void TakeUnprompted(Clock::time_point now);
+  void DumpFrames(const std::vector<ServedFrame>& frames);
 
   Options options;
   LineClock clock;
@@ -87,8 +90,8 @@ struct VirtualPhone::Impl {
   mutable std::mutex mutex;  // guards engine, hungUp, heard, unprompted
   mutable std::condition_variable heardMore;
   std::optional<PhoneEngine> engine;
-  Picture shown;
   bool hungUp = false;
+  std::string dumpError;
   std::uint64_t heard = 0;
   std::vector<Bytes> unprompted;
   std::atomic<bool> stopping{false};
@@ -114,9 +117,16 @@ bool VirtualPhone::Impl::Start(std::string* error) {
   } else {
     picture = MakeTestCard();
   }
-  std::vector<std::uint8_t> display = EncodeDisplay(picture, options.depth, options.clearDisplay);
-  shown = DecodeDisplay(display, options.depth, options.clearDisplay);
-  engine.emplace(options, PhoneMemory(options.bufferAddress, std::move(display), options.patched));
+  std::optional<DisplayAnimation> animation;
+  std::vector<std::uint8_t> display;
+  if (options.animate) {
+    animation.emplace(picture, options.depth, options.clearDisplay);
+    display = animation->Frame(1);
+  } else {
+    display = EncodeDisplay(picture, options.depth, options.clearDisplay);
+  }
+  engine.emplace(options, PhoneMemory(options.bufferAddress, std::move(display), options.patched),
+                 std::move(animation));
 
   trace.KeepLines(options.keepTrace);
   if (!options.traceFile.empty() && !trace.OpenFile(options.traceFile, error)) return false;
@@ -206,6 +216,9 @@ void VirtualPhone::Impl::Run() {
       std::lock_guard lock(mutex);
       engine->Expire(now, out);
     }
+    // Before the replies are queued, so a host that has the reply to a frame's first block
+    // finds that frame's file; the replies keep their due times, set from when they were heard.
+    DumpFrames(out.frames);
     Handle(out, heardAt, now);
     Flush();
     if (n > 0) {
@@ -213,6 +226,17 @@ void VirtualPhone::Impl::Run() {
       heard += static_cast<std::uint64_t>(n);
       heardMore.notify_all();
     }
+  }
+}
+
+void VirtualPhone::Impl::DumpFrames(const std::vector<ServedFrame>& frames) {
+  if (options.dumpFramesPrefix.empty()) return;
+  for (const ServedFrame& frame : frames) {
+    std::string error;
+    if (WriteDump(frame.display, FrameDumpPath(options.dumpFramesPrefix, frame.number), &error))
+      continue;
+    std::lock_guard lock(mutex);
+    if (dumpError.empty()) dumpError = error;
   }
 }
 
@@ -326,9 +350,20 @@ std::vector<std::uint8_t> VirtualPhone::DisplayBuffer() const {
   return impl_->engine ? impl_->engine->Memory().Display() : std::vector<std::uint8_t>{};
 }
 
-Picture VirtualPhone::ShownPicture() const {
+unsigned VirtualPhone::FramesServed() const {
   std::lock_guard lock(impl_->mutex);
-  return impl_->shown;
+  return impl_->engine ? impl_->engine->FramesServed() : 0;
+}
+
+std::string VirtualPhone::FrameDumpError() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->dumpError;
+}
+
+Picture VirtualPhone::ShownPicture() const {
+  const std::vector<std::uint8_t> buffer = DisplayBuffer();
+  if (buffer.empty()) return {};
+  return DecodeDisplay(buffer, impl_->options.depth, impl_->options.clearDisplay);
 }
 
 std::uint64_t VirtualPhone::BytesHeard() const {
@@ -357,6 +392,12 @@ std::vector<std::string> VirtualPhone::TraceLines() const { return impl_->trace.
 bool VirtualPhone::WaitForTrace(const std::string& needle,
                                 std::chrono::milliseconds timeout) const {
   return impl_->trace.WaitFor(needle, timeout);
+}
+
+std::string FrameDumpPath(const std::string& prefix, unsigned number) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%06u", number);
+  return prefix + digits + ".bin";
 }
 
 bool WriteDump(const std::vector<std::uint8_t>& bytes, const std::string& path,

@@ -22,6 +22,14 @@
 // - Memory: the display buffer at `bufferAddress` holds the picture encoded in `depth`; address
 //   4 holds 0xFA when patched; everything else reads as PatternByte(address). An unpatched
 //   phone answers memory reads with zero bytes.
+// - Frames: a memory read that starts at the buffer's address begins a new frame, numbered
+//   from 1, unless the memory read before it started there too: a first block asked for again
+//   right away (a retry) gets the same frame. Frame 1 is on the display from the start. With
+//   `animate` each later frame shows the next picture of display_animation.h (a moving bar and
+//   the frame number over the picture), so consecutive frames differ; without it every frame
+//   is the same picture. With `dumpFramesPrefix` the buffer of every frame begun is written to
+//   <prefix>000001.bin, <prefix>000002.bin, ... (six digits, more past 999999), on the phone's
+//   thread before the reply to the read that began it goes out.
 // - The phone keeps a descriptor of the slave open itself, so the host may close and reopen
 //   the device as often as it likes.
 //
@@ -87,11 +95,13 @@ struct PhoneOptions {
   // empty, else the built-in test card.
   std::optional<Picture> picture;
   std::string pictureFile;
-  bool patched = true;    // memory reads open (the open check answers FA)
-  unsigned atBaud = 0;    // AT mode hears only this speed; 0: every speed
-  bool startBfb = false;  // start in BFB mode (listening at 57600) instead of AT mode
-  bool pace = false;      // every byte takes its line time: 10 bits at the current speed
-  int latencyMs = 0;      // added before every reply, paced or not
+  bool animate = false;          // the display changes from frame to frame
+  std::string dumpFramesPrefix;  // not empty: write each frame's buffer (see above)
+  bool patched = true;           // memory reads open (the open check answers FA)
+  unsigned atBaud = 0;           // AT mode hears only this speed; 0: every speed
+  bool startBfb = false;         // start in BFB mode (listening at 57600) instead of AT mode
+  bool pace = false;             // every byte takes its line time: 10 bits at the current speed
+  int latencyMs = 0;             // added before every reply, paced or not
   PhoneFaults faults;
   std::string traceFile;  // also write the trace lines here (appended, flushed per line)
   // Keep the trace lines in memory for TraceLines() and WaitForTrace(). The program turns it
@@ -133,9 +143,15 @@ class VirtualPhone {
   // True once the phone has closed the line (hang-up fault).
   bool HungUp() const;
 
-  // The display buffer's bytes, as --dump writes them.
+  // Frames begun so far (0 before the first read of the buffer's first block).
+  unsigned FramesServed() const;
+  // The first frame dump that could not be written, as an error text; empty while all were.
+  std::string FrameDumpError() const;
+
+  // The display buffer's bytes now (the current frame's), as --dump writes them.
   std::vector<std::uint8_t> DisplayBuffer() const;
-  // The picture the buffer decodes to (the loaded picture at the depth's nearest colours).
+  // The picture the buffer decodes to now (the loaded picture at the depth's nearest colours,
+  // with the animation drawn over it when animated).
   Picture ShownPicture() const;
 
   // Bytes read off the line so far, counted once the phone has dealt with them: answered,
@@ -161,6 +177,10 @@ class VirtualPhone {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// The file frame `number` of a frame dump goes to: `prefix` and the number in six digits or
+// more, then ".bin" ("frames-", 7 -> "frames-000007.bin").
+std::string FrameDumpPath(const std::string& prefix, unsigned number);
 
 // Writes the display buffer bytes to `path`. False with `error` set on failure.
 bool WriteDump(const std::vector<std::uint8_t>& bytes, const std::string& path, std::string* error);

@@ -145,6 +145,41 @@ TEST_F(ProgramTest, EndsByItselfAfterHangingUp) {
   EXPECT_FALSE(fs::is_symlink(announced));
 }
 
+TEST_F(ProgramTest, AnimatesAndDumpsEveryFrameAndEndsWhenADumpCannotBeWritten) {
+  const std::string prefix = dir_ + "/frame-";
+  phone::PhoneProcess program;
+  std::string error;
+  ASSERT_TRUE(program.Start(
+      kProgram, {"--no-announce", "--start-bfb", "--animate", "--dump-frames", prefix}, &error))
+      << error;
+  ScriptedHost host(program.DevicePath(), B57600);
+  std::string blocks[2];
+  for (std::string& block : blocks) {
+    host.SendHex("020705022C1B0A001F00");  // the first block
+    block = host.Read(35).substr(4);
+    host.SendHex("02070502040000000100");  // the open check in between: the next is a new frame
+    EXPECT_EQ(Hex(host.Read(5)), "02020002FA");
+  }
+  std::string dumps[2] = {ReadFile(phone::FrameDumpPath(prefix, 1)),
+                          ReadFile(phone::FrameDumpPath(prefix, 2))};
+  EXPECT_NE(dumps[0], dumps[1]);
+  for (int n : {1, 2}) {
+    ASSERT_EQ(dumps[n - 1].size(), 16160u) << n;
+    EXPECT_EQ(dumps[n - 1].substr(0, 31), blocks[n - 1]) << n;
+  }
+  EXPECT_EQ(program.Stop(SIGTERM), 0);
+
+  phone::PhoneProcess failing;
+  ASSERT_TRUE(failing.Start(
+      kProgram, {"--no-announce", "--start-bfb", "--dump-frames", dir_ + "/missing/frame-"},
+      &error))
+      << error;
+  ScriptedHost second(failing.DevicePath(), B57600);
+  second.SendHex("020705022C1B0A001F00");
+  const int status = failing.Wait(kGuard);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+}
+
 TEST_F(ProgramTest, BadUsageEndsWithStatusTwoAndHelpNamesEveryOption) {
   struct Case {
     std::vector<std::string> arguments;
@@ -167,7 +202,7 @@ TEST_F(ProgramTest, BadUsageEndsWithStatusTwoAndHelpNamesEveryOption) {
         "--pace",       "--latency",  "--link",          "--no-announce",   "--echo-off",
         "--refuse-bfb", "--garble",   "--short",         "--late ",         "--late-ms",
         "--double",     "--stray",    "--silence-after", "--hang-up-after", "--trace",
-        "--dump",       "--help",     "--version"})
+        "--dump",       "--help",     "--version",       "--animate",       "--dump-frames"})
     EXPECT_NE(text.find(option), std::string::npos) << option;
 }
 
