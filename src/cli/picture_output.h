@@ -6,6 +6,7 @@
 #include <string>
 
 #include "screenshot/picture.h"
+#include "screenshot/scale_picture.h"  // ScalePicture, for the callers of this file
 
 enum class PictureFileFormat { kBmp, kPng };
 
@@ -14,10 +15,6 @@ std::optional<PictureFileFormat> PictureFileFormatFor(const std::string& path);
 
 // `pattern` with every "%d" replaced by `number` in decimal.
 std::string NumberedFileName(const std::string& pattern, int number);
-
-// Each pixel becomes a `factor` x `factor` square (nearest neighbour). A factor below 2 gives
-// the picture unchanged.
-Picture ScalePicture(const Picture& picture, int factor);
 
 // Writes `picture`, scaled by `factor`, in the format of the file's ending. The file appears
 // whole or not at all: a failed write leaves no partial file behind. False with `error` set to

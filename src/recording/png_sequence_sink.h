@@ -1,0 +1,29 @@
+#pragma once
+// PngSequenceSink: each frame a PNG picture of its own (libpng), named by a NumberedName with
+// the frame's number from 1 ("frame-%03d.png": frame-001.png, frame-002.png, ...). Each
+// picture is written whole when its frame is added; the times only count as far as the order
+// goes. Finish() writes nothing more.
+
+#include <string>
+
+#include "recording/numbered_name.h"
+#include "recording/recording_sink.h"
+
+class PngSequenceSink : public RecordingSink {
+ public:
+  PngSequenceSink(NumberedName name, int scale);
+
+  SinkResult AddFrame(const Picture& picture, std::int64_t timeMs) override;
+  SinkResult Finish(std::int64_t endMs) override;
+  std::size_t Frames() const override { return frames_; }
+
+ private:
+  NumberedName name_;
+  int scale_;
+  std::size_t frames_ = 0;
+  bool closed_ = false;
+};
+
+// Writes `picture` as an 8-bit RGB PNG, whole or not at all (part_file.h). False with `error`
+// set on failure.
+bool WritePngFile(const Picture& picture, const std::string& path, std::string* error);

@@ -1,0 +1,86 @@
+// Which sink a file name asks for, the names it refuses, and the numbers in numbered names.
+
+#include <gtest/gtest.h>
+
+#include "recording/numbered_name.h"
+#include "recording/recording_file.h"
+
+namespace recording_test {
+namespace {
+
+TEST(RecordingNames, TheEndingOrACounterPicksTheSink) {
+  struct Case {
+    const char* path;
+    std::optional<RecordingFormat> format;
+  };
+  const Case cases[] = {
+      {"live.webp", RecordingFormat::kWebp},
+      {"LIVE.WebP", RecordingFormat::kWebp},
+      {"live.gif", RecordingFormat::kGif},
+      {"out/Live.GIF", RecordingFormat::kGif},
+      {"50%.gif", RecordingFormat::kGif},  // no counter: the name as it is
+      {"frame-%d.png", RecordingFormat::kPngSequence},
+      {"frame-%03d.png", RecordingFormat::kPngSequence},
+      {"frame-%d", RecordingFormat::kPngSequence},
+      {"100%%-%d.png", RecordingFormat::kPngSequence},
+      {"live.png", std::nullopt},
+      {"live.bmp", std::nullopt},
+      {"live", std::nullopt},
+      {"live.webp.txt", std::nullopt},
+      {"frame-%d.webp", std::nullopt},
+      {"frame-%d.gif", std::nullopt},
+      {"frame-%d-%d.png", std::nullopt},
+      {"frame-%s.png", std::nullopt},
+      {"frame-%3d.png", std::nullopt},
+      {"frame-%.png", std::nullopt},
+      {"100%%.png", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_EQ(RecordingFormatFor(c.path, &error), c.format) << c.path;
+    if (!c.format) {
+      EXPECT_NE(error.find(std::string("\"") + c.path + "\""), std::string::npos) << error;
+      std::string openError;
+      EXPECT_FALSE(OpenRecordingSink(c.path, 1, &openError)) << c.path;
+      EXPECT_EQ(openError, error);
+    }
+  }
+  std::string error;
+  EXPECT_NE(RecordingFormatFor("live.mp4", &error), RecordingFormat::kWebp);
+  EXPECT_NE(error.find(".webp or .gif"), std::string::npos) << error;
+}
+
+TEST(RecordingNames, TheScaleIsAWholeNumberFromOneToForty) {
+  for (int scale : {0, -1, 41}) {
+    std::string error;
+    EXPECT_FALSE(OpenRecordingSink("a.webp", scale, &error)) << scale;
+    EXPECT_NE(error.find("1 to 40"), std::string::npos) << error;
+  }
+  std::string error;
+  EXPECT_TRUE(OpenRecordingSink("a.webp", 40, &error)) << error;
+}
+
+TEST(RecordingNames, CountersAreNumberedAsPrintfWould) {
+  struct Case {
+    const char* pattern;
+    unsigned number;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"frame-%d.png", 7, "frame-7.png"},
+      {"frame-%d.png", 1234, "frame-1234.png"},
+      {"frame-%03d.png", 7, "frame-007.png"},
+      {"frame-%03d.png", 1234, "frame-1234.png"},
+      {"%09d", 42, "000000042"},
+      {"100%%-%d-%%", 5, "100%-5-%"},
+      {"%01d.png", 3, "3.png"},
+  };
+  for (const auto& c : cases) {
+    const auto name = NumberedName::Parse(c.pattern);
+    ASSERT_TRUE(name) << c.pattern;
+    EXPECT_EQ(name->For(c.number), c.name) << c.pattern;
+  }
+}
+
+}  // namespace
+}  // namespace recording_test
