@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "serial/tcomm_port.h"
+
 #include "blocked_thread.h"
 #include "pty_pair.h"
 #include "scratch_folder.h"
@@ -184,7 +186,7 @@ TEST(SerialDeviceIo, PurgeDiscardsWhatArrivedBefore) {
   PtyPair pty;
   auto device = OpenOrFail(pty.SlavePath());
   ASSERT_TRUE(device);
-  device->SetTimeouts({0, 0, 100, 0, 0});
+  device->SetTimeouts(kExchangeTimeouts);
   pty.Write("stale");
   ASSERT_TRUE(pty.WaitForInputAtSlave());
   device->PurgeInput();
