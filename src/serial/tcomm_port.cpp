@@ -132,14 +132,14 @@ bool TCommPort::ApplyLineSettings(std::int32_t baudRate, std::int32_t dataBits,
 
   platform::SerialError error;
   switch (FHandle->SetLineSettings(settings, &error)) {
-    case platform::SerialDevice::LineResult::ReadFailed:
+    case platform::SerialDevice::LineResult::kReadFailed:
       Fail(PortError::Operation::kLineSettings, error);
       ShowMessage(kErrorReadingDcb);
       return false;
-    case platform::SerialDevice::LineResult::Refused:
+    case platform::SerialDevice::LineResult::kRefused:
       Fail(PortError::Operation::kRefused, error);
       return false;
-    case platform::SerialDevice::LineResult::Applied:
+    case platform::SerialDevice::LineResult::kApplied:
       break;
   }
   FBaudRate = baudRate;
