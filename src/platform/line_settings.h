@@ -13,7 +13,6 @@ namespace platform {
 enum class Parity { kNone, kOdd, kEven, kMark, kSpace };
 enum class StopBits { kOne, kOnePointFive, kTwo };
 
-
 struct LineSettings {
   std::uint32_t baudRate = 9600;
   std::uint8_t dataBits = 8;  // the device sees one byte of the caller's number
