@@ -26,18 +26,11 @@ std::string FailureReason(const std::string& stopReason, const CaptureResult& re
     return "Open BFB Patch not installed. Please install this patch to continue.";
   const std::string portText = PortErrorText(result.portError, portName);
   if (!portText.empty()) return portText;
-  switch (result.step) {
-    case CaptureStep::kEnterBfbMode:
-      return "Error getting mobile in BFB mode. Check Baudrate.";
-    case CaptureStep::kColorDepth:
-      return "No color depth selected.";
-    case CaptureStep::kDownload:
-      return "the download ended early";
-    case CaptureStep::kMemoryClosed:
-    case CaptureStep::kNone:
-      break;
-  }
-  return "the capture ended early";
+  if (result.step == CaptureStep::kEnterBfbMode)
+    return "Error getting mobile in BFB mode. Check Baudrate.";
+  if (result.step == CaptureStep::kColorDepth) return "No color depth selected.";
+  return result.step == CaptureStep::kDownload ? "the download ended early"
+                                               : "the capture ended early";
 }
 
 }  // namespace
