@@ -1,6 +1,6 @@
 #pragma once
 // The benchmark's front end: shows nothing and never blocks. It answers the setup page from
-// plain members, notes the moment of every event pump and of the download's progress bar
+// values, notes the moment of every event pump and of the download's progress bar
 // being shown and hidden, and prints messages to standard error so that a failing run says
 // why.
 
@@ -8,19 +8,23 @@
 #include <string>
 #include <vector>
 
-#include "core/front_end.h"
+#include "front_end/front_end.h"
+#include "front_end/setup_values.h"
 
 class TCommPort;
 
-class BenchFrontEnd : public FrontEnd {
+class BenchFrontEnd : public Messages, public ConnectionPanel, public CaptureView {
  public:
   using Clock = std::chrono::steady_clock;
 
-  explicit BenchFrontEnd(TCommPort& port) : port_(port) {}
+  explicit BenchFrontEnd(TCommPort& port) : port_(port) {
+    setup.baudRateText = "19200";
+    setup.autoBaudRate = true;
+    setup.colorDepthIndex = 2;
+  }
 
-  std::string settingsFilePath;
-  int colorDepthIndex = 2;
-  std::string baudRateText = "19200";
+  SetupValues setup;
+  FrontEnd Roles() { return {*this, setup, *this, *this}; }
 
   // The download's span (progress bar shown to hidden) and the pumps inside it.
   Clock::time_point downloadStart;
@@ -35,14 +39,6 @@ class BenchFrontEnd : public FrontEnd {
     Show(text + " " + advice);
   }
   void ProcessMessages() override;
-  std::string BaudRateText() override { return baudRateText; }
-  std::string DataBitsText() override { return "8"; }
-  std::string StopBitsText() override { return "1"; }
-  std::string ParityText() override { return "none"; }
-  bool AutoBaudRate() override { return true; }
-  bool UseClearDisplay() override { return false; }
-  int ColorDepthIndex() override { return colorDepthIndex; }
-  std::string SettingsFilePath() override { return settingsFilePath; }
   void ShowLinkActive() override {}
   void ClickClosePort() override;
   void SetModelCaption(const std::string&) override {}

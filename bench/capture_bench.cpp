@@ -65,7 +65,7 @@ struct ScratchFolder {
 // `seconds` is the whole loop; `longestBlock` its slowest single request and reply, which is
 // how long the line alone keeps a caller from pumping events.
 bool BareReadLoop(TCommPort& port, BenchFrontEnd& ui, double& seconds, double& longestBlock) {
-  if (!EnterBfbMode(port, ui) || !SwitchToHighSpeed(port, ui)) return false;
+  if (!EnterBfbMode(port, ui.setup, ui) || !SwitchToHighSpeed(port, ui.setup, ui)) return false;
   const std::uint32_t start = QueryDisplayBufferAddress(port);
   std::vector<std::string> frames;
   for (int n = 0; n < kBlocks; ++n) frames.push_back(MemoryReadFrame(start + 31u * n));
@@ -83,7 +83,7 @@ bool BareReadLoop(TCommPort& port, BenchFrontEnd& ui, double& seconds, double& l
   }
   seconds = Seconds(Clock::now() - begin);
   LeaveBfbMode(port);
-  ApplySetupPageLineSettings(port, ui, 19200);
+  ApplySetupPageLineSettings(port, ui.setup, 19200);
   port.ClosePort();
   return complete;
 }
@@ -160,21 +160,22 @@ int main(int argc, char** argv) {
   TATCommand port;
   BenchFrontEnd ui(port);
   port.SetFrontEnd(&ui);
-  ui.settingsFilePath = settings;
+  ui.setup.settingsFilePath = settings;
   // As the window leaves the port after start-up: 19200 baud, reads return at once.
-  port.SetPortSettings(phone.DevicePath(), 19200, 8, "1", "none", 100, 0, 1, 0, 0);
+  port.SetPortSettings(phone.DevicePath(), 19200, 8, "1", "none", kStartupTimeouts);
 
   std::vector<double> downloads, bareLoops, gaps, bareBlocks;
   std::string dumpText;
   Picture picture;
   for (int round = 0; round < rounds; ++round) {
     bool complete = false;
-    const CaptureOutcome outcome =
-        CaptureWorkflow(port, ui, picture).Run([&](int, const DownloadResult& result) {
-          dumpText = result.dumpText;
-          complete = result.Complete();
-          return false;
-        });
+    const CaptureOutcome outcome = CaptureWorkflow(port, ui.Roles(), picture)
+                                       .Run([&](int, const DownloadResult& result) {
+                                         dumpText = result.dumpText;
+                                         complete = result.Complete();
+                                         return false;
+                                       })
+                                       .outcome;
     if (outcome != CaptureOutcome::kComplete || !complete) {
       std::fprintf(stderr, "round %d: the capture did not bring the whole dump\n", round + 1);
       return 1;

@@ -8,7 +8,8 @@
 #include "bfb/hex_frame.h"
 #include "bfb/pause.h"
 #include "bfb/setup_line_settings.h"
-#include "core/front_end.h"
+#include "front_end/capture_view.h"
+#include "front_end/setup_page.h"
 #include "platform/ticks.h"
 #include "serial/tcomm_port.h"
 
@@ -34,28 +35,28 @@ bool IsBfbOpen(TCommPort& port) {
   return ReplyMatches(CaptureReply(port), kOpenCheckAnswer);
 }
 
-bool EnterBfbMode(TCommPort& port, FrontEnd& ui) {
+bool EnterBfbMode(TCommPort& port, const SetupPage& setup, CaptureView& view) {
   if (PingBfb(port)) return true;
 
   const std::uint32_t start = platform::TickCount();
   port.PurgePort();
-  PauseSince(ui, start, 100);
+  PauseSince(view, start, 100);
   port.PurgePort();
 
   const std::string reply = LowerCase(port.SendAndWait("at^sbfb=1", 100));
   if (reply.find("ok") == std::string::npos) return false;
 
-  if (ui.AutoBaudRate()) ApplySetupPageLineSettings(port, ui, kBfbBaudRate);
+  if (setup.AutoBaudRate()) ApplySetupPageLineSettings(port, setup, kBfbBaudRate);
   return true;
 }
 
-bool SwitchToHighSpeed(TCommPort& port, FrontEnd& ui) {
+bool SwitchToHighSpeed(TCommPort& port, const SetupPage& setup, CaptureView& view) {
   port.PurgePort();
   SendHexFrame(port, kSpeedFrame);
-  Pause(ui, 100);
+  Pause(view, 100);
   if (!ReplyMatches(CaptureReply(port), kSpeedAcknowledgement)) return false;
 
-  ApplySetupPageLineSettings(port, ui, kHighSpeedBaudRate);
+  ApplySetupPageLineSettings(port, setup, kHighSpeedBaudRate);
   return true;
 }
 

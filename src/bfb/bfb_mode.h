@@ -13,7 +13,8 @@
 
 #include <cstdint>
 
-class FrontEnd;
+class CaptureView;
+class SetupPage;
 class TCommPort;
 
 // The speeds of BFB mode: the phone listens at 57600 after "at^sbfb=1", at 115200 after it
@@ -36,13 +37,13 @@ bool IsBfbOpen(TCommPort& port);
 // port goes to 57600 baud with the setup page's other line settings; true either way, even
 // when the device refuses the speed. True means the phone acknowledged, not that it answers
 // frames yet.
-bool EnterBfbMode(TCommPort& port, FrontEnd& ui);
+bool EnterBfbMode(TCommPort& port, const SetupPage& setup, CaptureView& view);
 
 // Purges, sends the speed frame, waits 100 ms (handling events) and captures one reply. When
 // it is exactly the speed acknowledgement, the port goes to 115200 baud with the setup page's
 // other line settings and the result is true (even when the device refuses the speed);
 // otherwise false and the port keeps its speed.
-bool SwitchToHighSpeed(TCommPort& port, FrontEnd& ui);
+bool SwitchToHighSpeed(TCommPort& port, const SetupPage& setup, CaptureView& view);
 
 // Purges, sends the leave frame (no answer is captured) and pings at once; the ping's purge
 // drops whatever the phone sent in between. True when the ping fails: the phone has left BFB

@@ -2,7 +2,8 @@
 
 #include "bfb/bfb_frames.h"
 #include "bfb/hex_frame.h"
-#include "core/front_end.h"
+#include "front_end/messages.h"
+#include "front_end/setup_page.h"
 #include "platform/profile_file.h"
 
 namespace {
@@ -18,17 +19,18 @@ std::string DisplayTypeCode(const std::string& reply) {
   return BytesToHex(std::string_view(reply).substr(kDisplayTypeCodeIndex, 1));
 }
 
-std::int32_t QueryDisplayType(TCommPort& port, FrontEnd& ui) {
+std::int32_t QueryDisplayType(TCommPort& port, Messages& messages, const SetupPage& setup) {
   SendHexFrame(port, kDisplayTypeRequest);
   const std::string code = DisplayTypeCode(CaptureReply(port));
   if (code.empty()) {
-    ui.ShowMessage("Unknown Display Typ: no display type in the answer");
+    messages.ShowMessage("Unknown Display Typ: no display type in the answer");
     return -1;
   }
 
-  const platform::ProfileFile settings(ui.SettingsFilePath());
+  const platform::ProfileFile settings(setup.SettingsFilePath());
   const std::int32_t colours = settings.ReadInteger(kDisplayTypeSection, code, -1);
-  if (colours == -1) ui.ShowMessage("Unknown Display Typ: " + code + " add this value to INI File");
+  if (colours == -1)
+    messages.ShowMessage("Unknown Display Typ: " + code + " add this value to INI File");
   return colours;
 }
 

@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <string>
 
-class FrontEnd;
+class Messages;
+class SetupPage;
 class TCommPort;
 
 // The settings-file section that maps display type codes (keys of two upper-case hexadecimal
@@ -14,13 +15,13 @@ class TCommPort;
 inline constexpr char kDisplayTypeSection[] = "Display Typ";
 
 // Sends the display-type request and captures one reply; its byte 4 is the display type code.
-// Looks the code up in the section above of the front end's settings file, read afresh at
+// Looks the code up in the section above of the setup page's settings file, read afresh at
 // every call, and returns the colour count listed there. A code that is not listed (or whose
 // value is not a number, or no settings file) gives -1 after the message
 // "Unknown Display Typ: <code> add this value to INI File". A reply of fewer than five bytes
 // carries no code: -1 after the message "Unknown Display Typ: no display type in the answer",
 // without a look at the file. Blocks for the exchange and the message.
-std::int32_t QueryDisplayType(TCommPort& port, FrontEnd& ui);
+std::int32_t QueryDisplayType(TCommPort& port, Messages& messages, const SetupPage& setup);
 
 // The display type code of a display-type reply as two upper-case hexadecimal digits, or the
 // empty text when the reply is too short to carry one.

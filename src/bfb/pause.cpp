@@ -1,22 +1,22 @@
 #include "bfb/pause.h"
 
-#include "core/front_end.h"
+#include "front_end/capture_view.h"
 #include "platform/ticks.h"
 
-void PauseSince(FrontEnd& ui, std::uint32_t startTick, std::uint32_t ms) {
+void PauseSince(CaptureView& view, std::uint32_t startTick, std::uint32_t ms) {
   while (platform::TickCount() - startTick < ms) {
-    ui.ProcessMessages();
+    view.ProcessMessages();
     platform::SleepMs(1);
   }
 }
 
-void Pause(FrontEnd& ui, std::uint32_t ms) { PauseSince(ui, platform::TickCount(), ms); }
+void Pause(CaptureView& view, std::uint32_t ms) { PauseSince(view, platform::TickCount(), ms); }
 
-bool PauseUnlessCancelled(FrontEnd& ui, std::uint32_t ms) {
+bool PauseUnlessCancelled(CaptureView& view, std::uint32_t ms) {
   const std::uint32_t start = platform::TickCount();
   while (platform::TickCount() - start < ms) {
-    if (ui.CancelRequested()) return false;
-    ui.ProcessMessages();
+    if (view.CancelRequested()) return false;
+    view.ProcessMessages();
     platform::SleepMs(1);
   }
   return true;

@@ -1,17 +1,17 @@
 #include "bfb/setup_line_settings.h"
 
-#include "core/front_end.h"
+#include "front_end/setup_page.h"
 #include "platform/profile_file.h"
 #include "serial/tcomm_port.h"
 
-std::int32_t SetupPageDataBits(FrontEnd& ui) {
+std::int32_t SetupPageDataBits(const SetupPage& setup) {
   // The same integer rule as every number the program reads from text.
-  return platform::ParseProfileInteger(ui.DataBitsText()).value_or(8);
+  return platform::ParseProfileInteger(setup.DataBitsText()).value_or(8);
 }
 
-bool ApplySetupPageLineSettings(TCommPort& port, FrontEnd& ui, std::int32_t baudRate) {
-  const std::int32_t dataBits = SetupPageDataBits(ui);
-  const std::string stopBits = ui.StopBitsText();
-  const std::string parity = ui.ParityText();
+bool ApplySetupPageLineSettings(TCommPort& port, const SetupPage& setup, std::int32_t baudRate) {
+  const std::int32_t dataBits = SetupPageDataBits(setup);
+  const std::string stopBits = setup.StopBitsText();
+  const std::string parity = setup.ParityText();
   return port.ApplyLineSettings(baudRate, dataBits, stopBits, parity);
 }

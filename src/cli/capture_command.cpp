@@ -17,13 +17,20 @@
 namespace {
 
 // Why a capture failed, for the last line: what stopped the downloads here (an incomplete
-// picture, a file that could not be written), else what the user was shown, the most telling
-// first; else the log's last line (no answer in BFB mode).
-std::string FailureReason(const std::string& stopReason, const CliFrontEnd& ui) {
-  for (const std::string* reason :
-       {&stopReason, &ui.FirstErrorBox(), &ui.FirstPortBox(), &ui.FirstMessageInDownload()})
-    if (!reason->empty()) return *reason;
-  return ui.LastLogLine();
+// picture, a file that could not be written), else the port's failure at the step that ended
+// the capture, else that step in the words of its log line or box.
+std::string FailureReason(const std::string& stopReason, const CaptureResult& result,
+                          const std::string& portName) {
+  if (!stopReason.empty()) return stopReason;
+  if (result.step == CaptureStep::kMemoryClosed)
+    return "Open BFB Patch not installed. Please install this patch to continue.";
+  const std::string portText = PortErrorText(result.portError, portName);
+  if (!portText.empty()) return portText;
+  if (result.step == CaptureStep::kEnterBfbMode)
+    return "Error getting mobile in BFB mode. Check Baudrate.";
+  if (result.step == CaptureStep::kColorDepth) return "No color depth selected.";
+  return result.step == CaptureStep::kDownload ? "the download ended early"
+                                               : "the capture ended early";
 }
 
 }  // namespace
@@ -31,8 +38,8 @@ std::string FailureReason(const std::string& stopReason, const CliFrontEnd& ui) 
 int RunCapture(const CliRequest& request, const std::string& settingsFile) {
   const InterruptSignal interrupt;
   TATCommand port;
-  CliSetup setup;
-  setup.baudRate = request.baudRate;
+  SetupValues setup;
+  setup.baudRateText = request.baudRate;
   setup.autoBaudRate = request.autoBaudRate;
   setup.useClearDisplay = request.clearDisplay;
   setup.colorDepthIndex = request.colorDepthIndex;
@@ -42,7 +49,7 @@ int RunCapture(const CliRequest& request, const std::string& settingsFile) {
   ConfigurePort(port, request);
 
   Picture picture;
-  CaptureWorkflow workflow(port, ui, picture);
+  CaptureWorkflow workflow(port, ui.Roles(), picture);
   int written = 0;
   std::string stopReason;
   const auto afterDownload = [&](int index, const DownloadResult& result) {
@@ -71,15 +78,15 @@ int RunCapture(const CliRequest& request, const std::string& settingsFile) {
     PauseUnlessCancelled(ui, static_cast<std::uint32_t>(request.intervalSeconds * 1000.0));
     return true;
   };
-  const CaptureOutcome outcome = workflow.Run(afterDownload);
+  const CaptureResult result = workflow.Run(afterDownload);
   port.ClosePort();
 
   if (ui.Interrupted()) {
     ui.Say("tarnvik-cli: interrupted; " + std::to_string(written) + " picture(s) written");
     return kExitInterrupted;
   }
-  if (outcome != CaptureOutcome::kComplete || written < request.repeat) {
-    ui.Say("tarnvik-cli: capture failed: " + FailureReason(stopReason, ui));
+  if (result.outcome != CaptureOutcome::kComplete || written < request.repeat) {
+    ui.Say("tarnvik-cli: capture failed: " + FailureReason(stopReason, result, request.port));
     return kExitFailed;
   }
   return kExitOk;

@@ -6,7 +6,7 @@
 #include "cli/progress_bar.h"
 #include "serial/tcomm_port.h"
 
-CliFrontEnd::CliFrontEnd(TCommPort& port, CliSetup setup, std::FILE* errors,
+CliFrontEnd::CliFrontEnd(TCommPort& port, SetupValues setup, std::FILE* errors,
                          const InterruptSignal* interrupt, bool progressBar)
     : port_(port), setup_(std::move(setup)), errors_(errors), interrupt_(interrupt) {
   if (progressBar) bar_ = std::make_unique<ProgressBar>(errors);
@@ -21,12 +21,8 @@ void CliFrontEnd::Say(const std::string& line) { Print(line + '\n'); }
 // The window's captions: the application title, "Information", "Error", "COM Port Error".
 void CliFrontEnd::ShowMessage(const std::string& text) { PrintMessage("Tarnvik", text); }
 void CliFrontEnd::ShowInformation(const std::string& text) { PrintMessage("Information", text); }
-void CliFrontEnd::ShowError(const std::string& text) {
-  Remember(firstErrorBox_, text);
-  PrintMessage("Error", text);
-}
+void CliFrontEnd::ShowError(const std::string& text) { PrintMessage("Error", text); }
 void CliFrontEnd::ShowPortError(const std::string& text, const std::string& advice) {
-  Remember(firstPortBox_, advice.empty() ? text : text + " (" + advice + ")");
   PrintMessage("COM Port Error", text, advice);
 }
 
@@ -35,13 +31,9 @@ void CliFrontEnd::ClickClosePort() {
   model_ = version_ = "---";
 }
 
-void CliFrontEnd::Log(const std::string& line) {
-  lastLogLine_ = line;
-  Print(line + '\n');
-}
+void CliFrontEnd::Log(const std::string& line) { Print(line + '\n'); }
 
 void CliFrontEnd::SetProgressVisible(bool visible) {
-  downloading_ = visible;
   if (bar_) bar_->SetVisible(visible);
 }
 void CliFrontEnd::SetProgressMaximum(int maximum) {
@@ -59,15 +51,7 @@ void CliFrontEnd::Print(const std::string& text) {
 
 void CliFrontEnd::PrintMessage(const std::string& caption, const std::string& text,
                                const std::string& advice) {
-  if (downloading_) Remember(firstMessageInDownload_, text);
   std::string shown = caption + ": " + text + '\n';
   if (!advice.empty()) shown += "  " + advice + '\n';
   if (shown_.insert(shown).second) Print(shown);
-}
-
-void CliFrontEnd::Remember(std::string& first, const std::string& text) {
-  if (!first.empty()) return;
-  first = text;
-  for (char& c : first)
-    if (c == '\n') c = ' ';
 }

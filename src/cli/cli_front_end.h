@@ -5,8 +5,8 @@
 // terminal, a progress bar for the download. A message is printed the first time only: the
 // window would show a missing port's box at every one of a dozen exchanges, which on a
 // terminal buries the log lines. The setup page's values are fixed when the
-// command starts. Clicking the close button closes the port. The cancel request is raised by
-// Ctrl-C (see InterruptSignal) as well as by the core itself.
+// command starts (SetupValues). Clicking the close button closes the port. The cancel request is
+// raised by Ctrl-C (see InterruptSignal) as well as by the core itself.
 
 #include <cstdio>
 #include <memory>
@@ -14,28 +14,20 @@
 #include <string>
 
 #include "cli/port_setup.h"
-#include "core/front_end.h"
+#include "front_end/front_end.h"
+#include "front_end/setup_values.h"
 #include "screenshot/picture.h"
 
 class InterruptSignal;
 class ProgressBar;
 class TCommPort;
 
-// What the window's setup and capture pages would hold.
-struct CliSetup {
-  std::string baudRate = "115200";
-  bool autoBaudRate = true;
-  bool useClearDisplay = false;
-  int colorDepthIndex = 0;  // 0 black and white, 1 256 colours, 2 4096 colours
-  std::string settingsFilePath;
-};
-
-class CliFrontEnd : public FrontEnd {
+class CliFrontEnd : public Messages, public ConnectionPanel, public CaptureView {
  public:
   // `port` is closed by ClickClosePort; `interrupt` may be null (no Ctrl-C handling). A
   // progress bar is drawn on `errors` when `progressBar` is set.
-  CliFrontEnd(TCommPort& port, CliSetup setup, std::FILE* errors, const InterruptSignal* interrupt,
-              bool progressBar);
+  CliFrontEnd(TCommPort& port, SetupValues setup, std::FILE* errors,
+              const InterruptSignal* interrupt, bool progressBar);
   ~CliFrontEnd() override;
 
   // True once Ctrl-C has been pressed.
@@ -43,14 +35,8 @@ class CliFrontEnd : public FrontEnd {
   // The last captions and title the core set, and the last picture it painted.
   const std::string& ModelCaption() const { return model_; }
   const std::string& VersionCaption() const { return version_; }
-  const std::string& LastLogLine() const { return lastLogLine_; }
-  // What was shown that may explain a failure, each text's lines joined by blanks; empty when
-  // nothing of the kind was shown: the first error box, the first port box (with its advice
-  // in brackets), and the first message of any kind while a download ran (after the progress
-  // bar was shown).
-  const std::string& FirstErrorBox() const { return firstErrorBox_; }
-  const std::string& FirstPortBox() const { return firstPortBox_; }
-  const std::string& FirstMessageInDownload() const { return firstMessageInDownload_; }
+  // The roles for the core, with the setup page held as values.
+  FrontEnd Roles() { return {*this, setup_, *this, *this}; }
   // A line of the command's own, printed like a log line (after the bar is cleared).
   void Say(const std::string& line);
 
@@ -58,15 +44,6 @@ class CliFrontEnd : public FrontEnd {
   void ShowInformation(const std::string& text) override;
   void ShowError(const std::string& text) override;
   void ShowPortError(const std::string& text, const std::string& advice) override;
-  void ProcessMessages() override {}
-  std::string BaudRateText() override { return setup_.baudRate; }
-  std::string DataBitsText() override { return kDataBitsText; }
-  std::string StopBitsText() override { return kStopBitsText; }
-  std::string ParityText() override { return kParityText; }
-  bool AutoBaudRate() override { return setup_.autoBaudRate; }
-  bool UseClearDisplay() override { return setup_.useClearDisplay; }
-  int ColorDepthIndex() override { return setup_.colorDepthIndex; }
-  std::string SettingsFilePath() override { return setup_.settingsFilePath; }
   void ShowLinkActive() override {}
   void ClickClosePort() override;
   void SetModelCaption(const std::string& text) override { model_ = text; }
@@ -75,6 +52,7 @@ class CliFrontEnd : public FrontEnd {
   void SetBfbModeLabel(bool) override {}
   void ClearLog() override {}
   void Log(const std::string& line) override;
+  void ProcessMessages() override {}
   void SetCancelVisible(bool) override {}
   void SetProgressVisible(bool visible) override;
   void SetProgressMaximum(int maximum) override;
@@ -89,20 +67,14 @@ class CliFrontEnd : public FrontEnd {
   void Print(const std::string& text);
   void PrintMessage(const std::string& caption, const std::string& text,
                     const std::string& advice = {});
-  static void Remember(std::string& first, const std::string& text);
 
   TCommPort& port_;
-  CliSetup setup_;
+  SetupValues setup_;
   std::FILE* errors_;
   const InterruptSignal* interrupt_;
   std::unique_ptr<ProgressBar> bar_;
   bool cancelRequested_ = false;
   std::string model_ = "---";
   std::string version_ = "---";
-  std::string lastLogLine_;
   std::set<std::string> shown_;
-  bool downloading_ = false;
-  std::string firstErrorBox_;
-  std::string firstPortBox_;
-  std::string firstMessageInDownload_;
 };

@@ -9,8 +9,8 @@
 
 int RunInfo(const CliRequest& request) {
   TATCommand port;
-  CliSetup setup;
-  setup.baudRate = request.baudRate;
+  SetupValues setup;
+  setup.baudRateText = request.baudRate;
   CliFrontEnd ui(port, setup, stderr, nullptr, false);
   port.SetFrontEnd(&ui);
   ConfigurePort(port, request);

@@ -7,5 +7,5 @@
 void ConfigurePort(TCommPort& port, const CliRequest& request) {
   // The rate was checked against the setup page's list when the command line was read.
   port.SetPortSettings(request.port, std::stoi(request.baudRate), kDataBits, kStopBitsText,
-                       kParityText, 100, 0, 1, 0, 0);
+                       kParityText, kStartupTimeouts);
 }

@@ -8,7 +8,6 @@
 class TCommPort;
 
 inline constexpr int kDataBits = 8;
-inline constexpr char kDataBitsText[] = "8";
 inline constexpr char kStopBitsText[] = "1";
 inline constexpr char kParityText[] = "none";
 

@@ -31,10 +31,10 @@ ReadTimer::ReadTimer(const CommTimeouts& t, std::uint32_t requested, Clock::time
     : requested_(requested), start_(start), lastByte_(start) {
   const bool intervalMax = t.ReadIntervalTimeout == kMaxDword;
   if (intervalMax && t.ReadTotalTimeoutMultiplier == 0 && t.ReadTotalTimeoutConstant == 0) {
-    mode_ = Mode::Immediate;
+    mode_ = Mode::kImmediate;
   } else if (intervalMax && t.ReadTotalTimeoutMultiplier == kMaxDword &&
              t.ReadTotalTimeoutConstant > 0 && t.ReadTotalTimeoutConstant < kMaxDword) {
-    mode_ = Mode::FirstByte;
+    mode_ = Mode::kFirstByte;
     totalMs_ = t.ReadTotalTimeoutConstant;
   } else {
     totalMs_ = TotalMs(t.ReadTotalTimeoutMultiplier, t.ReadTotalTimeoutConstant, requested);
@@ -49,8 +49,8 @@ void ReadTimer::BytesArrived(std::uint32_t received, Clock::time_point at) {
 
 std::optional<std::chrono::milliseconds> ReadTimer::Remaining(Clock::time_point now) const {
   using std::chrono::milliseconds;
-  if (received_ >= requested_ || mode_ == Mode::Immediate) return milliseconds{0};
-  if (mode_ == Mode::FirstByte && received_ > 0) return milliseconds{0};
+  if (received_ >= requested_ || mode_ == Mode::kImmediate) return milliseconds{0};
+  if (mode_ == Mode::kFirstByte && received_ > 0) return milliseconds{0};
 
   std::optional<std::uint64_t> leftMicros;
   const auto narrow = [&leftMicros](std::uint64_t limit, std::uint64_t elapsed) {

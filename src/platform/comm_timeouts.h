@@ -55,9 +55,9 @@ class ReadTimer {
   }
 
  private:
-  enum class Mode { Immediate, FirstByte, Limits };
+  enum class Mode { kImmediate, kFirstByte, kLimits };
 
-  Mode mode_ = Mode::Limits;
+  Mode mode_ = Mode::kLimits;
   std::uint32_t requested_ = 0;
   std::uint32_t received_ = 0;
   Clock::time_point start_;

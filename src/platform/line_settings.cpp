@@ -6,30 +6,30 @@
 namespace platform {
 
 Parity ParityFromText(const std::string& text) {
-  if (text.empty()) return Parity::None;
+  if (text.empty()) return Parity::kNone;
   char first = text[0];
   if (first >= 'A' && first <= 'Z') first = static_cast<char>(first - 'A' + 'a');
   switch (first) {
     case 'o':
     case 'u':
-      return Parity::Odd;
+      return Parity::kOdd;
     case 'e':
     case 'g':
-      return Parity::Even;
+      return Parity::kEven;
     case 'm':
-      return Parity::Mark;
+      return Parity::kMark;
     case 's':
     case 'l':
-      return Parity::Space;
+      return Parity::kSpace;
     default:  // "n", "k" and everything unknown
-      return Parity::None;
+      return Parity::kNone;
   }
 }
 
 StopBits StopBitsFromText(const std::string& text) {
-  if (text == "1.5" || text == "1,5") return StopBits::OnePointFive;
-  if (text == "2") return StopBits::Two;
-  return StopBits::One;
+  if (text == "1.5" || text == "1,5") return StopBits::kOnePointFive;
+  if (text == "2") return StopBits::kTwo;
+  return StopBits::kOne;
 }
 
 speed_t StandardSpeed(std::uint32_t baudRate) {
@@ -71,29 +71,29 @@ bool MapLineSettings(const LineSettings& s, TermiosLine& line) {
   }
 
   switch (s.parity) {
-    case Parity::None:
+    case Parity::kNone:
       break;
-    case Parity::Odd:
+    case Parity::kOdd:
       out.cflagSet |= PARENB | PARODD;
       break;
-    case Parity::Even:
+    case Parity::kEven:
       out.cflagSet |= PARENB;
       break;
-    case Parity::Mark:  // "stick" parity: PARODD selects a parity bit that is always 1
+    case Parity::kMark:  // "stick" parity: PARODD selects a parity bit that is always 1
       out.cflagSet |= PARENB | CMSPAR | PARODD;
       break;
-    case Parity::Space:
+    case Parity::kSpace:
       out.cflagSet |= PARENB | CMSPAR;
       break;
   }
 
   switch (s.stopBits) {
-    case StopBits::One:
+    case StopBits::kOne:
       break;
-    case StopBits::Two:
+    case StopBits::kTwo:
       out.cflagSet |= CSTOPB;
       break;
-    case StopBits::OnePointFive:
+    case StopBits::kOnePointFive:
       return false;
   }
 

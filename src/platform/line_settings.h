@@ -10,14 +10,14 @@
 
 namespace platform {
 
-enum class Parity { None, Odd, Even, Mark, Space };
-enum class StopBits { One, OnePointFive, Two };
+enum class Parity { kNone, kOdd, kEven, kMark, kSpace };
+enum class StopBits { kOne, kOnePointFive, kTwo };
 
 struct LineSettings {
   std::uint32_t baudRate = 9600;
   std::uint8_t dataBits = 8;  // the device sees one byte of the caller's number
-  Parity parity = Parity::None;
-  StopBits stopBits = StopBits::One;
+  Parity parity = Parity::kNone;
+  StopBits stopBits = StopBits::kOne;
   friend bool operator==(const LineSettings&, const LineSettings&) = default;
 };
 

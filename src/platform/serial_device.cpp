@@ -99,26 +99,20 @@ SerialDevice::LineResult SerialDevice::SetLineSettings(const LineSettings& setti
   termios t{};
   if (tcgetattr(fd_, &t) != 0) {
     if (error) *error = SerialErrorFromErrno(errno);
-    return LineResult::ReadFailed;
+    return LineResult::kReadFailed;
   }
   TermiosLine line;
   if (!MapLineSettings(settings, line)) {
     if (error) *error = SerialErrorFromErrno(EINVAL);
-    return LineResult::Refused;
+    return LineResult::kRefused;
   }
 
   if (line.standardSpeed == 0) {
     int e = 0;
-    switch (SetCustomSpeed(fd_, line.cflagMask, line.cflagSet, line.customSpeed, e)) {
-      case CustomSpeedResult::Applied:
-        return LineResult::Applied;
-      case CustomSpeedResult::ReadFailed:
-        if (error) *error = SerialErrorFromErrno(e);
-        return LineResult::ReadFailed;
-      case CustomSpeedResult::Refused:
-        if (error) *error = SerialErrorFromErrno(e);
-        return LineResult::Refused;
-    }
+    const LineResult result =
+        SetCustomSpeed(fd_, line.cflagMask, line.cflagSet, line.customSpeed, e);
+    if (result != LineResult::kApplied && error) *error = SerialErrorFromErrno(e);
+    return result;
   }
 
   t.c_cflag = (t.c_cflag & ~line.cflagMask) | line.cflagSet;
@@ -132,16 +126,16 @@ SerialDevice::LineResult SerialDevice::SetLineSettings(const LineSettings& setti
   } while (rc != 0 && errno == EINTR);
   if (rc != 0) {
     if (error) *error = SerialErrorFromErrno(errno);
-    return LineResult::Refused;
+    return LineResult::kRefused;
   }
-  return LineResult::Applied;
+  return LineResult::kApplied;
 }
 
 void SerialDevice::PurgeInput() { tcflush(fd_, TCIFLUSH); }
 
 SerialDevice::Transfer SerialDevice::Fail(Transfer result, const SerialError& error) {
   result.error = error;
-  result.hungUp = error.kind == SerialErrorKind::Disconnected;
+  result.hungUp = error.kind == SerialErrorKind::kDisconnected;
   if (result.hungUp) hungUp_ = true;
   return result;
 }

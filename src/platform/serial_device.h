@@ -25,6 +25,7 @@
 #include <string>
 
 #include "platform/comm_timeouts.h"
+#include "platform/line_result.h"
 #include "platform/line_settings.h"
 #include "platform/serial_error.h"
 
@@ -45,11 +46,7 @@ class SerialDevice {
 
   const std::string& Path() const { return path_; }
 
-  enum class LineResult {
-    Applied,
-    ReadFailed,  // the current settings could not be read: nothing was changed
-    Refused,     // the settings are invalid or the driver refused them: nothing was changed
-  };
+  using LineResult = platform::LineResult;
   // Sets speed, character size, parity and stop bits at once; every other setting stays.
   LineResult SetLineSettings(const LineSettings& settings, SerialError* error);
 

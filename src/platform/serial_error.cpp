@@ -11,59 +11,59 @@ SerialError SerialErrorFromErrno(int e) {
   error.systemText = std::strerror(e);
   switch (e) {
     case 0:
-      error.kind = SerialErrorKind::None;
+      error.kind = SerialErrorKind::kNone;
       error.systemText.clear();
       break;
     case ENOENT:
     case ENODEV:
     case ENXIO:
-      error.kind = SerialErrorKind::NotFound;
+      error.kind = SerialErrorKind::kNotFound;
       break;
     case EACCES:
     case EPERM:
-      error.kind = SerialErrorKind::PermissionDenied;
+      error.kind = SerialErrorKind::kPermissionDenied;
       break;
     case EBUSY:
     case EWOULDBLOCK:
-      error.kind = SerialErrorKind::Busy;
+      error.kind = SerialErrorKind::kBusy;
       break;
     case ENOTTY:
-      error.kind = SerialErrorKind::NotASerialPort;
+      error.kind = SerialErrorKind::kNotASerialPort;
       break;
     case EIO:
     case EPIPE:
-      error.kind = SerialErrorKind::Disconnected;
+      error.kind = SerialErrorKind::kDisconnected;
       break;
     case EINVAL:
-      error.kind = SerialErrorKind::Unsupported;
+      error.kind = SerialErrorKind::kUnsupported;
       break;
     default:
-      error.kind = SerialErrorKind::Other;
+      error.kind = SerialErrorKind::kOther;
       break;
   }
   return error;
 }
 
 SerialError HangUpError() {
-  return SerialError{SerialErrorKind::Disconnected, 0, "the device hung up"};
+  return SerialError{SerialErrorKind::kDisconnected, 0, "the device hung up"};
 }
 
 std::string AdviceFor(const SerialError& error) {
   switch (error.kind) {
-    case SerialErrorKind::NotFound:
+    case SerialErrorKind::kNotFound:
       return "not plugged in, or renamed";
-    case SerialErrorKind::PermissionDenied:
+    case SerialErrorKind::kPermissionDenied:
       return "add the user to the dialout group, then log in again";
-    case SerialErrorKind::Busy:
+    case SerialErrorKind::kBusy:
       return "in use by another program (or ModemManager)";
-    case SerialErrorKind::NotASerialPort:
+    case SerialErrorKind::kNotASerialPort:
       return "not a serial port";
-    case SerialErrorKind::Disconnected:
+    case SerialErrorKind::kDisconnected:
       return "disconnected";
-    case SerialErrorKind::Unsupported:
+    case SerialErrorKind::kUnsupported:
       return "the device does not support this setting";
-    case SerialErrorKind::None:
-    case SerialErrorKind::Other:
+    case SerialErrorKind::kNone:
+    case SerialErrorKind::kOther:
       break;
   }
   return {};

@@ -8,22 +8,22 @@
 namespace platform {
 
 enum class SerialErrorKind {
-  None,
-  NotFound,          // no such device: not plugged in, or renamed
-  PermissionDenied,  // the user may not open it
-  Busy,              // opened by another program
-  NotASerialPort,    // exists, but is not a terminal device
-  Disconnected,      // the device went away (hang-up, I/O error)
-  Unsupported,       // the device refused a setting
-  Other,
+  kNone,
+  kNotFound,          // no such device: not plugged in, or renamed
+  kPermissionDenied,  // the user may not open it
+  kBusy,              // opened by another program
+  kNotASerialPort,    // exists, but is not a terminal device
+  kDisconnected,      // the device went away (hang-up, I/O error)
+  kUnsupported,       // the device refused a setting
+  kOther,
 };
 
 struct SerialError {
-  SerialErrorKind kind = SerialErrorKind::None;
+  SerialErrorKind kind = SerialErrorKind::kNone;
   int errnoValue = 0;
   std::string systemText;  // strerror() of errnoValue; empty when there is none
 
-  explicit operator bool() const { return kind != SerialErrorKind::None; }
+  explicit operator bool() const { return kind != SerialErrorKind::kNone; }
 };
 
 // The error for an errno value (EWOULDBLOCK from a lock counts as busy).

@@ -8,12 +8,12 @@
 
 namespace platform {
 
-CustomSpeedResult SetCustomSpeed(int fd, unsigned int cflagClear, unsigned int cflagSet,
-                                 std::uint32_t bitsPerSecond, int& errnoValue) {
+LineResult SetCustomSpeed(int fd, unsigned int cflagClear, unsigned int cflagSet,
+                          std::uint32_t bitsPerSecond, int& errnoValue) {
   termios2 t{};
   if (ioctl(fd, TCGETS2, &t) != 0) {
     errnoValue = errno;
-    return CustomSpeedResult::ReadFailed;
+    return LineResult::kReadFailed;
   }
   t.c_cflag &= ~(cflagClear | CBAUD | (CBAUD << IBSHIFT));
   t.c_cflag |= cflagSet | BOTHER | (BOTHER << IBSHIFT);
@@ -25,9 +25,9 @@ CustomSpeedResult SetCustomSpeed(int fd, unsigned int cflagClear, unsigned int c
   } while (rc != 0 && errno == EINTR);
   if (rc != 0) {
     errnoValue = errno;
-    return CustomSpeedResult::Refused;
+    return LineResult::kRefused;
   }
-  return CustomSpeedResult::Applied;
+  return LineResult::kApplied;
 }
 
 bool ReadTtySettings(int fd, TtySettings& settings, int& errnoValue) {

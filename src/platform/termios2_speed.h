@@ -5,15 +5,15 @@
 
 #include <cstdint>
 
-namespace platform {
+#include "platform/line_result.h"
 
-enum class CustomSpeedResult { Applied, ReadFailed, Refused };
+namespace platform {
 
 // On the tty `fd`: clears `cflagClear` and sets `cflagSet` in the control flags, and sets
 // input and output speed to `bitsPerSecond`, in one call. `errnoValue` gets the reason of a
 // failure.
-CustomSpeedResult SetCustomSpeed(int fd, unsigned int cflagClear, unsigned int cflagSet,
-                                 std::uint32_t bitsPerSecond, int& errnoValue);
+LineResult SetCustomSpeed(int fd, unsigned int cflagClear, unsigned int cflagSet,
+                          std::uint32_t bitsPerSecond, int& errnoValue);
 
 // A tty's settings as the kernel keeps them, with the speeds as numbers (a standard rate and
 // a BOTHER rate alike). The flags carry the same bits as those of <termios.h>.

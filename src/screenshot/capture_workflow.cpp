@@ -7,7 +7,6 @@
 #include "bfb/display_services.h"
 #include "bfb/pause.h"
 #include "bfb/setup_line_settings.h"
-#include "core/front_end.h"
 #include "platform/profile_file.h"
 #include "screenshot/selected_dump_size.h"
 #include "serial/tcomm_port.h"
@@ -30,105 +29,125 @@ std::string BufferAddressLine(std::uint32_t address) {
 
 }  // namespace
 
-CaptureOutcome CaptureWorkflow::Run(const AfterDownload& afterDownload) {
-  if (ui_.AutoBaudRate()) SetAutoSpeed(kBfbBaudRate);
+CaptureResult CaptureWorkflow::Ended(CaptureOutcome outcome, CaptureStep step) const {
+  return {outcome, step, port_.LastError(), 0};
+}
 
-  ui_.SetCancelRequested(false);
-  ui_.SetCancelVisible(true);
-  ui_.ShowLinkActive();
-  ui_.ProcessMessages();
-  ui_.ClearLog();
+CaptureResult CaptureWorkflow::Run(const AfterDownload& afterDownload) {
+  port_.ClearLastError();
+  if (ui_.setup.AutoBaudRate()) SetAutoSpeed(kBfbBaudRate);
+
+  ui_.view.SetCancelRequested(false);
+  ui_.view.SetCancelVisible(true);
+  ui_.panel.ShowLinkActive();
+  ui_.view.ProcessMessages();
+  ui_.view.ClearLog();
 
   switch (EnterBfbModeWithAttempts()) {
     case Attempts::kCancelled:
       // At once: the port stays open and the link stays shown active.
-      ui_.SetCancelVisible(false);
-      return CaptureOutcome::kCancelled;
+      ui_.view.SetCancelVisible(false);
+      return Ended(CaptureOutcome::kCancelled, CaptureStep::kEnterBfbMode);
     case Attempts::kFailed:
-      ui_.Log("Error getting mobile in BFB mode. Check Baudrate.");
-      ui_.SetCancelVisible(false);
-      ui_.ClickClosePort();
-      return CaptureOutcome::kFailed;
+      ui_.view.Log("Error getting mobile in BFB mode. Check Baudrate.");
+      ui_.view.SetCancelVisible(false);
+      ui_.panel.ClickClosePort();
+      return Ended(CaptureOutcome::kFailed, CaptureStep::kEnterBfbMode);
     case Attempts::kEntered:
       break;
   }
-  ui_.Log("Mobile in BFB mode now.");
+  ui_.view.Log("Mobile in BFB mode now.");
 
   bool highSpeed = false;
-  const CaptureOutcome outcome = InBfbMode(afterDownload, highSpeed);
+  const CaptureResult result = InBfbMode(afterDownload, highSpeed);
   LeaveAndClose(highSpeed);
-  return outcome;
+  return result;
 }
 
 void CaptureWorkflow::SetAutoSpeed(int baudRate) {
   port_.SendAndWait(".", kDotLineTimeoutMs);
-  ApplySetupPageLineSettings(port_, ui_, baudRate);
+  ApplySetupPageLineSettings(port_, ui_.setup, baudRate);
 }
 
 CaptureWorkflow::Attempts CaptureWorkflow::EnterBfbModeWithAttempts() {
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     if (attempt < kFirstOldPhoneAttempt) {
-      ui_.Log("Try #" + std::to_string(attempt));
+      ui_.view.Log("Try #" + std::to_string(attempt));
     } else if (attempt == kFirstOldPhoneAttempt) {
-      ui_.Log("switching to old phone mode.");
-      if (ui_.AutoBaudRate()) SetAutoSpeed(kOldPhoneBaudRate);
+      ui_.view.Log("switching to old phone mode.");
+      if (ui_.setup.AutoBaudRate()) SetAutoSpeed(kOldPhoneBaudRate);
     }
-    if (EnterBfbMode(port_, ui_)) return Attempts::kEntered;
+    if (EnterBfbMode(port_, ui_.setup, ui_.view)) return Attempts::kEntered;
     port_.PurgePort();
     // Also after the fifth attempt, so that a cancel there still leaves the port open.
-    if (!PauseUnlessCancelled(ui_, kAttemptPauseMs)) return Attempts::kCancelled;
+    if (!PauseUnlessCancelled(ui_.view, kAttemptPauseMs)) return Attempts::kCancelled;
   }
   return Attempts::kFailed;
 }
 
-CaptureOutcome CaptureWorkflow::InBfbMode(const AfterDownload& afterDownload, bool& highSpeed) {
+CaptureResult CaptureWorkflow::InBfbMode(const AfterDownload& afterDownload, bool& highSpeed) {
   if (!IsBfbOpen(port_)) {
-    ui_.Log("Open BFB Patch not installed. Please install this patch to continue.");
-    ui_.ShowError("Open BFB Patch not installed.\nPlease install this patch to continue.");
-    return CaptureOutcome::kFailed;
+    ui_.view.Log("Open BFB Patch not installed. Please install this patch to continue.");
+    ui_.messages.ShowError("Open BFB Patch not installed.\nPlease install this patch to continue.");
+    return Ended(CaptureOutcome::kFailed, CaptureStep::kMemoryClosed);
   }
-  ui_.Log("Open BFB Patch installed.");
+  ui_.view.Log("Open BFB Patch installed.");
 
-  highSpeed = SwitchToHighSpeed(port_, ui_);
-  ui_.Log(highSpeed ? "highspeed mode." : "highspeed not possible.");
+  highSpeed = SwitchToHighSpeed(port_, ui_.setup, ui_.view);
+  ui_.view.Log(highSpeed ? "highspeed mode." : "highspeed not possible.");
 
-  const std::int32_t colors = QueryDisplayType(port_, ui_);
-  ui_.Log(colors == -1 ? std::string("display typ: unknown")
-                       : "display typ: " + std::to_string(colors) + " colors.");
+  const std::int32_t colors = QueryDisplayType(port_, ui_.messages, ui_.setup);
+  ui_.view.Log(colors == -1 ? std::string("display typ: unknown")
+                            : "display typ: " + std::to_string(colors) + " colors.");
 
   return Downloads(afterDownload);
 }
 
-CaptureOutcome CaptureWorkflow::Downloads(const AfterDownload& afterDownload) {
-  const int dumpSize = SelectedDumpSize(ui_);
+CaptureResult CaptureWorkflow::Downloads(const AfterDownload& afterDownload) {
+  const int dumpSize = SelectedDumpSize(ui_.setup);
   const std::uint32_t address = QueryDisplayBufferAddress(port_);
-  ui_.Log(BufferAddressLine(address));
+  ui_.view.Log(BufferAddressLine(address));
   if (dumpSize < 0) {
-    ui_.Log("No color depth selected.");
-    return CaptureOutcome::kFailed;
+    ui_.view.Log("No color depth selected.");
+    return Ended(CaptureOutcome::kFailed, CaptureStep::kColorDepth);
   }
 
-  bool everyDownloadComplete = true;
+  CaptureResult ended{CaptureOutcome::kComplete, CaptureStep::kNone, {}, 0};
   for (int index = 0;; ++index) {
-    ui_.Log("downloading screen, please wait... ");
-    const DownloadResult result = DownloadScreen(port_, ui_, picture_, address, dumpSize);
-    if (result.end == DownloadResult::End::kCancelled) return CaptureOutcome::kCancelled;
-    if (result.end == DownloadResult::End::kHungUp) return CaptureOutcome::kFailed;
-    everyDownloadComplete = everyDownloadComplete && result.Complete();
+    ui_.view.Log("downloading screen, please wait... ");
+    const DownloadResult result =
+        DownloadScreen(port_, ui_.setup, ui_.view, picture_, address, dumpSize);
+    if (result.end != DownloadResult::End::kDone) {
+      ended.outcome = result.end == DownloadResult::End::kCancelled ? CaptureOutcome::kCancelled
+                                                                    : CaptureOutcome::kFailed;
+      ended.step = CaptureStep::kDownload;
+      ended.portError = result.portError;
+      return ended;
+    }
+    ++ended.downloads;
+    if (!result.Complete() && ended.outcome == CaptureOutcome::kComplete) {
+      ended.outcome = CaptureOutcome::kFailed;
+      ended.step = CaptureStep::kDownload;
+      ended.portError = result.portError;
+    }
     if (!afterDownload || !afterDownload(index, result)) break;
-    if (ui_.CancelRequested()) return CaptureOutcome::kCancelled;
+    if (ui_.view.CancelRequested()) {
+      ended.outcome = CaptureOutcome::kCancelled;
+      ended.step = CaptureStep::kDownload;
+      return ended;
+    }
   }
-  return everyDownloadComplete ? CaptureOutcome::kComplete : CaptureOutcome::kFailed;
+  return ended;
 }
 
 void CaptureWorkflow::LeaveAndClose(bool highSpeed) {
-  ui_.Log(LeaveBfbMode(port_) ? "BFB mode closed" : "Error closing BFB mode.");
+  ui_.view.Log(LeaveBfbMode(port_) ? "BFB mode closed" : "Error closing BFB mode.");
   if (highSpeed) {
     const std::int32_t baudRate =
-        platform::ParseProfileInteger(ui_.BaudRateText()).value_or(kFallbackBaudRate);
-    ApplySetupPageLineSettings(port_, ui_, baudRate);
-    ui_.Log("Baudrate restored.");
+        platform::ParseProfileInteger(ui_.setup.BaudRateText()).value_or(kFallbackBaudRate);
+    ApplySetupPageLineSettings(port_, ui_.setup, baudRate);
+    ui_.view.Log("Baudrate restored.");
   }
-  ui_.SetCancelVisible(false);
-  ui_.ClickClosePort();
+  ui_.view.SetCancelVisible(false);
+  ui_.panel.ClickClosePort();
 }

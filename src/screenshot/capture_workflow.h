@@ -40,17 +40,37 @@
 
 #include <functional>
 
+#include "front_end/front_end.h"
 #include "screenshot/download_screen.h"
+#include "serial/tcomm_port.h"
 
-class FrontEnd;
 class Picture;
-class TCommPort;
 
 enum class CaptureOutcome {
   kComplete,   // every download brought the whole dump into the picture (DownloadResult::Complete)
   kFailed,     // no BFB mode, memory closed, no colour depth, a reply missing, short or out of
                // step, the address query failed, or the device gone
   kCancelled,  // the cancel request ended a pause, a download, or the wait between downloads
+};
+
+// The step of the capture at which it failed or was cancelled.
+enum class CaptureStep {
+  kNone,          // it completed
+  kEnterBfbMode,  // step 4 (failed), or a cancel in the pauses of step 3
+  kMemoryClosed,  // step 6: the phone allows no memory reads
+  kColorDepth,    // step 10: no colour depth selected
+  kDownload,      // a download or the wait after it: incomplete, cancelled, or the device gone
+};
+
+// How a capture ended and why. Front ends word the reason; the log lines and boxes of the
+// steps are shown as they happen, whatever the result.
+struct CaptureResult {
+  CaptureOutcome outcome = CaptureOutcome::kComplete;
+  CaptureStep step = CaptureStep::kNone;
+  // The port's failure at that step (the first one of a download), none when the port did not
+  // fail: a silent or unwilling phone is not a port failure.
+  PortError portError;
+  int downloads = 0;  // downloads that ran to their end (neither cancelled nor cut off)
 };
 
 // Called after each download that was not cancelled and did not lose the device, with its
@@ -62,25 +82,26 @@ using AfterDownload = std::function<bool(int index, const DownloadResult& result
 class CaptureWorkflow {
  public:
   // `picture` is painted by the download; it keeps the last picture after the capture.
-  CaptureWorkflow(TCommPort& port, FrontEnd& ui, Picture& picture)
+  CaptureWorkflow(TCommPort& port, const FrontEnd& ui, Picture& picture)
       : port_(port), ui_(ui), picture_(picture) {}
 
   // The capture with one download, as "download the screen" runs it.
-  CaptureOutcome cmdDownloadScreenClick() { return Run({}); }
+  CaptureResult RunOnce() { return Run({}); }
 
   // The capture with as many downloads as `afterDownload` asks for (none asked: one), all in
   // one stay in BFB mode. The outcome is kComplete only when every download was complete.
-  CaptureOutcome Run(const AfterDownload& afterDownload);
+  CaptureResult Run(const AfterDownload& afterDownload);
 
  private:
   enum class Attempts { kEntered, kFailed, kCancelled };
   Attempts EnterBfbModeWithAttempts();
   void SetAutoSpeed(int baudRate);
-  CaptureOutcome InBfbMode(const AfterDownload& afterDownload, bool& highSpeed);
-  CaptureOutcome Downloads(const AfterDownload& afterDownload);
+  CaptureResult InBfbMode(const AfterDownload& afterDownload, bool& highSpeed);
+  CaptureResult Downloads(const AfterDownload& afterDownload);
+  CaptureResult Ended(CaptureOutcome outcome, CaptureStep step) const;
   void LeaveAndClose(bool highSpeed);
 
   TCommPort& port_;
-  FrontEnd& ui_;
+  FrontEnd ui_;
   Picture& picture_;
 };

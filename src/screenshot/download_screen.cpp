@@ -4,7 +4,8 @@
 #include <optional>
 
 #include "bfb/hex_frame.h"
-#include "core/front_end.h"
+#include "front_end/capture_view.h"
+#include "front_end/setup_page.h"
 #include "platform/comm_timeouts.h"
 #include "screenshot/memory_read_frame.h"
 #include "screenshot/pixel_format.h"
@@ -24,14 +25,12 @@ constexpr std::uint32_t kTrailingWaitMs = 5;
 // then puts back the time-outs that were in force, so the rest of the capture reads as before.
 std::uint32_t BytesAfterLastReply(TCommPort& port) {
   if (!port.IsOpen()) return 0;  // every read has failed and said so already
-  const std::uint32_t interval = port.ReadIntervalTimeout();
-  const std::uint32_t multiplier = port.ReadTotalTimeoutMultiplier();
-  const std::uint32_t constant = port.ReadTotalTimeoutConstant();
-  const std::uint32_t writeMultiplier = port.WriteTotalTimeoutMultiplier();
-  const std::uint32_t writeConstant = port.WriteTotalTimeoutConstant();
-  if (!port.SetTimeouts(platform::kMaxDword, platform::kMaxDword, kTrailingWaitMs, writeMultiplier,
-                        writeConstant))
-    return 0;
+  const platform::CommTimeouts inForce = port.Timeouts();
+  platform::CommTimeouts trailing = inForce;
+  trailing.ReadIntervalTimeout = platform::kMaxDword;
+  trailing.ReadTotalTimeoutMultiplier = platform::kMaxDword;
+  trailing.ReadTotalTimeoutConstant = kTrailingWaitMs;
+  if (!port.SetTimeouts(trailing)) return 0;
   std::array<char, kReplySize> rest{};
   std::uint32_t total = 0;
   while (total < kReplySize) {
@@ -39,14 +38,14 @@ std::uint32_t BytesAfterLastReply(TCommPort& port) {
     if (got == 0) break;
     total += got;
   }
-  port.SetTimeouts(interval, multiplier, constant, writeMultiplier, writeConstant);
+  port.SetTimeouts(inForce);
   return total;
 }
 
 }  // namespace
 
-DownloadResult DownloadScreen(TCommPort& port, FrontEnd& ui, Picture& picture,
-                              std::uint32_t startAddress, int dumpSize) {
+DownloadResult DownloadScreen(TCommPort& port, const SetupPage& setup, CaptureView& view,
+                              Picture& picture, std::uint32_t startAddress, int dumpSize) {
   DownloadResult result;
   if (dumpSize < 0) return result;
 
@@ -57,12 +56,13 @@ DownloadResult DownloadScreen(TCommPort& port, FrontEnd& ui, Picture& picture,
   result.usableAddress = startAddress != 0;
   const auto paint = [&] {
     if (!painter) return;
-    painter->Paint(result.dumpText, picture, ui.UseClearDisplay());
-    ui.PicturePainted(picture);
+    painter->Paint(result.dumpText, picture, setup.UseClearDisplay());
+    view.PicturePainted(picture);
   };
 
-  ui.SetProgressVisible(true);
-  ui.SetProgressMaximum(dumpSize);
+  port.ClearLastError();
+  view.SetProgressVisible(true);
+  view.SetProgressMaximum(dumpSize);
 
   // 64-bit, so that a start near the top of the address space cannot wrap into an endless loop.
   const std::uint64_t end = std::uint64_t{startAddress} + static_cast<std::uint64_t>(dumpSize);
@@ -70,9 +70,11 @@ DownloadResult DownloadScreen(TCommPort& port, FrontEnd& ui, Picture& picture,
   std::array<char, kReplySize> reply{};  // zeroed once; a short reply keeps the older bytes
   for (std::uint64_t a = startAddress; a <= end; a += kBlockSize) {
     SendHexFrame(port, MemoryReadFrame(static_cast<std::uint32_t>(a)));
+    if (!result.portError) result.portError = port.LastError();
     const std::uint32_t got = port.ReadBytes(reply.data(), kReplySize);
+    if (!result.portError) result.portError = port.LastError();
     ++result.blocks;
-    if (ui.CancelRequested()) {
+    if (view.CancelRequested()) {
       result.end = DownloadResult::End::kCancelled;
       return result;
     }
@@ -83,11 +85,11 @@ DownloadResult DownloadScreen(TCommPort& port, FrontEnd& ui, Picture& picture,
     if (got == kReplySize) ++result.fullReplies;
     result.dumpText += BytesToHex(std::string_view(reply.data() + kReplyHeaderSize, kBlockSize));
     paint();
-    ui.SetProgressPosition(static_cast<int>(a - startAddress));
-    ui.ProcessMessages();
+    view.SetProgressPosition(static_cast<int>(a - startAddress));
+    view.ProcessMessages();
   }
   result.bytesAfterLastReply = BytesAfterLastReply(port);
   paint();
-  ui.SetProgressVisible(false);
+  view.SetProgressVisible(false);
   return result;
 }

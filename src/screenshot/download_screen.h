@@ -35,9 +35,11 @@
 #include <cstdint>
 #include <string>
 
-class FrontEnd;
+#include "serial/tcomm_port.h"
+
+class CaptureView;
 class Picture;
-class TCommPort;
+class SetupPage;
 
 struct DownloadResult {
   enum class End {
@@ -52,6 +54,7 @@ struct DownloadResult {
   std::size_t bytesAfterLastReply = 0;  // replies out of step with their requests
   bool usableAddress = true;            // false for the start address 0: the address query failed
   std::string dumpText;                 // the bytes received, as dump text
+  PortError portError;                  // the port's first failure in the download, if any
 
   // The whole dump arrived, each block in step with its request, from a usable address, and
   // is in the picture.
@@ -61,5 +64,5 @@ struct DownloadResult {
   }
 };
 
-DownloadResult DownloadScreen(TCommPort& port, FrontEnd& ui, Picture& picture,
-                              std::uint32_t startAddress, int dumpSize);
+DownloadResult DownloadScreen(TCommPort& port, const SetupPage& setup, CaptureView& view,
+                              Picture& picture, std::uint32_t startAddress, int dumpSize);

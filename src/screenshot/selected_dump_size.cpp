@@ -1,9 +1,9 @@
 #include "screenshot/selected_dump_size.h"
 
-#include "core/front_end.h"
+#include "front_end/setup_page.h"
 
-int SelectedDumpSize(FrontEnd& ui) {
-  switch (ui.ColorDepthIndex()) {
+int SelectedDumpSize(const SetupPage& setup) {
+  switch (setup.ColorDepthIndex()) {
     case 0:
       return 1040;
     case 1:

@@ -2,30 +2,30 @@
 
 #include <string>
 
-#include "core/front_end.h"
+#include "front_end/connection_panel.h"
 #include "serial/tat_command.h"
 
-void RereadPhoneInfo(TATCommand& port, FrontEnd& ui) {
-  ui.ShowLinkActive();
+void RereadPhoneInfo(TATCommand& port, ConnectionPanel& panel) {
+  panel.ShowLinkActive();
 
   std::string model = port.GetModel();
-  ui.SetModelCaption(model);
+  panel.SetModelCaption(model);
   std::string version = port.GetRevision();
-  ui.SetVersionCaption(version);
+  panel.SetVersionCaption(version);
 
   // The phone may have been busy with the first query; each gets one more chance.
   if (model == "error") {
     model = port.GetModel();
-    ui.SetModelCaption(model);
+    panel.SetModelCaption(model);
   }
   if (version == "error") {
     version = port.GetRevision();
-    ui.SetVersionCaption(version);
+    panel.SetVersionCaption(version);
   }
 
   if (model != "error" && version != "error") {
-    ui.SetApplicationTitle("Screenshot " + model + " v" + version);
+    panel.SetApplicationTitle("Screenshot " + model + " v" + version);
   } else {
-    ui.SetApplicationTitle("Tarnvik");
+    panel.SetApplicationTitle("Tarnvik");
   }
 }

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/front_end.h"
+#include "front_end/messages.h"
 #include "platform/serial_device.h"
 #include "platform/ticks.h"
 
@@ -14,8 +14,6 @@ constexpr char kErrorSettingTimeouts[] = "Error setting COM timeouts";
 constexpr char kErrorSending[] = "Error sending commands to COM Port";
 constexpr char kErrorReading[] = "can't read from COM Port";
 
-// The exchange set of SendAndWait: a read waits for its count or 100 ms.
-constexpr std::uint32_t kExchangeReadConstant = 100;
 constexpr std::uint32_t kReplyBufferSize = 1024;
 constexpr std::uint32_t kFirstReadDelayMs = 100;
 
@@ -30,7 +28,29 @@ bool ReplyContains(const std::string& reply, const char* word) {
 
 }  // namespace
 
-TCommPort::TCommPort(FrontEnd* ui) : FUi(ui) {}
+std::string PortErrorText(const PortError& failure, const std::string& portName) {
+  switch (failure.operation) {
+    case PortError::Operation::kOpen: {
+      const std::string advice = platform::Describe(failure.error);
+      return advice.empty() ? OpenErrorText(portName)
+                            : OpenErrorText(portName) + " (" + advice + ")";
+    }
+    case PortError::Operation::kLineSettings:
+      return kErrorReadingDcb;
+    case PortError::Operation::kTimeouts:
+      return kErrorSettingTimeouts;
+    case PortError::Operation::kWrite:
+      return kErrorSending;
+    case PortError::Operation::kRead:
+      return kErrorReading;
+    case PortError::Operation::kRefused:
+    case PortError::Operation::kNone:
+      break;
+  }
+  return {};
+}
+
+TCommPort::TCommPort(Messages* ui) : FUi(ui) {}
 
 TCommPort::~TCommPort() { ClosePort(); }
 
@@ -42,25 +62,23 @@ void TCommPort::ShowMessage(const std::string& text) const {
   }
 }
 
+void TCommPort::Fail(PortError::Operation operation, const platform::SerialError& error) {
+  // An operation that failed for want of a device keeps the reason why there is none.
+  if (!FHandle && !error && FLastError.operation == PortError::Operation::kOpen) return;
+  FLastError = {operation, error};
+}
+
 bool TCommPort::IsOpen() const { return FHandle != nullptr; }
 
 void TCommPort::SetPortSettings(const std::string& portName, std::int32_t baudRate,
                                 std::int32_t dataBits, const std::string& stopBits,
-                                const std::string& parity, std::uint32_t readIntervalTimeout,
-                                std::uint32_t readTotalTimeoutMultiplier,
-                                std::uint32_t readTotalTimeoutConstant,
-                                std::uint32_t writeTotalTimeoutMultiplier,
-                                std::uint32_t writeTotalTimeoutConstant) {
+                                const std::string& parity, const platform::CommTimeouts& timeouts) {
   FPortName = portName;
   FBaudRate = baudRate;
   FDataBits = dataBits;
   FStopBits = stopBits;
   FParity = parity;
-  FReadIntervalTimeout = readIntervalTimeout;
-  FReadTotalTimeoutMultiplier = readTotalTimeoutMultiplier;
-  FReadTotalTimeoutConstant = readTotalTimeoutConstant;
-  FWriteTotalTimeoutMultiplier = writeTotalTimeoutMultiplier;
-  FWriteTotalTimeoutConstant = writeTotalTimeoutConstant;
+  FTimeouts = timeouts;
   FConfigured = true;
 }
 
@@ -69,8 +87,7 @@ bool TCommPort::OpenPort() {
   if (FHandle) ClosePort();
   if (!OpenDevice(FPortName)) return false;
   if (!ApplyLineSettings(FBaudRate, FDataBits, FStopBits, FParity)) return false;
-  return SetTimeouts(FReadIntervalTimeout, FReadTotalTimeoutMultiplier, FReadTotalTimeoutConstant,
-                     FWriteTotalTimeoutMultiplier, FWriteTotalTimeoutConstant);
+  return SetTimeouts(FTimeouts);
 }
 
 bool TCommPort::OpenDevice(const std::string& portName) {
@@ -82,6 +99,7 @@ bool TCommPort::OpenDevice(const std::string& portName) {
   if (!device) {
     // A failed open leaves no device behind, so the next exchange tries to open again.
     FHandle.reset();
+    Fail(PortError::Operation::kOpen, error);
     const std::string text = OpenErrorText(portName);
     const std::string advice = platform::Describe(error);
     if (FUi != nullptr) {
@@ -102,6 +120,7 @@ bool TCommPort::OpenDevice(const std::string& portName) {
 bool TCommPort::ApplyLineSettings(std::int32_t baudRate, std::int32_t dataBits,
                                   const std::string& stopBits, const std::string& parity) {
   if (!FHandle) {
+    Fail(PortError::Operation::kLineSettings);
     ShowMessage(kErrorReadingDcb);
     return false;
   }
@@ -111,13 +130,16 @@ bool TCommPort::ApplyLineSettings(std::int32_t baudRate, std::int32_t dataBits,
   settings.parity = platform::ParityFromText(parity);
   settings.stopBits = platform::StopBitsFromText(stopBits);
 
-  switch (FHandle->SetLineSettings(settings, nullptr)) {
-    case platform::SerialDevice::LineResult::ReadFailed:
+  platform::SerialError error;
+  switch (FHandle->SetLineSettings(settings, &error)) {
+    case platform::SerialDevice::LineResult::kReadFailed:
+      Fail(PortError::Operation::kLineSettings, error);
       ShowMessage(kErrorReadingDcb);
       return false;
-    case platform::SerialDevice::LineResult::Refused:
+    case platform::SerialDevice::LineResult::kRefused:
+      Fail(PortError::Operation::kRefused, error);
       return false;
-    case platform::SerialDevice::LineResult::Applied:
+    case platform::SerialDevice::LineResult::kApplied:
       break;
   }
   FBaudRate = baudRate;
@@ -127,22 +149,14 @@ bool TCommPort::ApplyLineSettings(std::int32_t baudRate, std::int32_t dataBits,
   return true;
 }
 
-bool TCommPort::SetTimeouts(std::uint32_t readIntervalTimeout,
-                            std::uint32_t readTotalTimeoutMultiplier,
-                            std::uint32_t readTotalTimeoutConstant,
-                            std::uint32_t writeTotalTimeoutMultiplier,
-                            std::uint32_t writeTotalTimeoutConstant) {
+bool TCommPort::SetTimeouts(const platform::CommTimeouts& timeouts) {
   if (!FHandle) {
+    Fail(PortError::Operation::kTimeouts);
     ShowMessage(kErrorSettingTimeouts);
     return false;
   }
-  FHandle->SetTimeouts({readIntervalTimeout, readTotalTimeoutMultiplier, readTotalTimeoutConstant,
-                        writeTotalTimeoutMultiplier, writeTotalTimeoutConstant});
-  FReadIntervalTimeout = readIntervalTimeout;
-  FReadTotalTimeoutMultiplier = readTotalTimeoutMultiplier;
-  FReadTotalTimeoutConstant = readTotalTimeoutConstant;
-  FWriteTotalTimeoutMultiplier = writeTotalTimeoutMultiplier;
-  FWriteTotalTimeoutConstant = writeTotalTimeoutConstant;
+  FHandle->SetTimeouts(timeouts);
+  FTimeouts = timeouts;
   return true;
 }
 
@@ -160,6 +174,7 @@ std::uint32_t TCommPort::WriteBytes(const void* buffer, std::uint32_t count) {
   if (!FHandle) return 0;
   const auto written = FHandle->Write(buffer, count);
   if (!written.ok()) {
+    Fail(PortError::Operation::kWrite, written.error);
     ShowMessage(kErrorSending);
     return 0;
   }
@@ -169,12 +184,14 @@ std::uint32_t TCommPort::WriteBytes(const void* buffer, std::uint32_t count) {
 std::uint32_t TCommPort::ReadBytes(void* buffer, std::uint32_t capacity) {
   FLastReadHungUp = false;
   if (!FHandle) {
+    Fail(PortError::Operation::kRead);
     ShowMessage(kErrorReading);
     return 0;
   }
   const auto read = FHandle->Read(buffer, capacity);
   if (!read.ok()) {
     FLastReadHungUp = read.hungUp;
+    Fail(PortError::Operation::kRead, read.error);
     ShowMessage(kErrorReading);
     return 0;
   }
@@ -183,7 +200,7 @@ std::uint32_t TCommPort::ReadBytes(void* buffer, std::uint32_t capacity) {
 
 std::string TCommPort::SendAndWait(const std::string& command, std::int32_t timeoutMs) {
   if (!FHandle && FConfigured && !OpenPort()) return {};
-  SetTimeouts(0, 0, kExchangeReadConstant, 0, 0);
+  SetTimeouts(kExchangeTimeouts);
   PurgePort();
 
   const std::string line = command + '\r';

@@ -17,34 +17,61 @@
 #include <string>
 #include <vector>
 
-class FrontEnd;
+#include "platform/comm_timeouts.h"
+#include "platform/serial_error.h"
+
+class Messages;
 namespace platform {
 class SerialDevice;
 }
 
+// The two time-out sets of the port. Start-up: a read returns at once with what is buffered
+// (the window's set until the first exchange). Exchange: a read waits for its count or 100 ms
+// (SendAndWait installs it and leaves it in force).
+inline constexpr platform::CommTimeouts kStartupTimeouts{.ReadIntervalTimeout = 100,
+                                                         .ReadTotalTimeoutConstant = 1};
+inline constexpr platform::CommTimeouts kExchangeTimeouts{.ReadTotalTimeoutConstant = 100};
+
+// The port's last failure: which operation failed and the device's reason. `error` is empty
+// (kind None) where the device gave none (no device held).
+struct PortError {
+  enum class Operation {
+    kNone,
+    kOpen,
+    kLineSettings,  // no device, or its settings could not be read
+    kRefused,       // the device refused a line setting (no message)
+    kTimeouts,
+    kWrite,
+    kRead,
+  };
+  Operation operation = Operation::kNone;
+  platform::SerialError error;
+
+  explicit operator bool() const { return operation != Operation::kNone; }
+};
+
+// The message the port shows for `failure` on the port entry `portName` (the texts above);
+// empty for a failure that shows none (a refused line setting, no failure).
+std::string PortErrorText(const PortError& failure, const std::string& portName);
+
 class TCommPort {
  public:
   // `ui` may be null: messages then go to standard error. See SetFrontEnd.
-  explicit TCommPort(FrontEnd* ui = nullptr);
+  explicit TCommPort(Messages* ui = nullptr);
   ~TCommPort();  // closes the device
   TCommPort(const TCommPort&) = delete;
   TCommPort& operator=(const TCommPort&) = delete;
 
   // The object can exist before its front end (the window's global is created at static
   // initialisation); the front end hands itself over once it exists.
-  void SetFrontEnd(FrontEnd* ui) { FUi = ui; }
-  FrontEnd* Ui() const { return FUi; }
+  void SetFrontEnd(Messages* ui) { FUi = ui; }
+  Messages* Ui() const { return FUi; }
 
-  // Stores the settings and the five time-outs (ReadIntervalTimeout,
-  // ReadTotalTimeoutMultiplier, ReadTotalTimeoutConstant, WriteTotalTimeoutMultiplier,
-  // WriteTotalTimeoutConstant, in ms) and marks the object configured. Never touches an open
-  // device: new values take effect at the next OpenPort.
+  // Stores the settings and the time-outs and marks the object configured. Never touches an
+  // open device: new values take effect at the next OpenPort.
   void SetPortSettings(const std::string& portName, std::int32_t baudRate, std::int32_t dataBits,
                        const std::string& stopBits, const std::string& parity,
-                       std::uint32_t readIntervalTimeout, std::uint32_t readTotalTimeoutMultiplier,
-                       std::uint32_t readTotalTimeoutConstant,
-                       std::uint32_t writeTotalTimeoutMultiplier,
-                       std::uint32_t writeTotalTimeoutConstant);
+                       const platform::CommTimeouts& timeouts);
 
   bool IsConfigured() const { return FConfigured; }
   bool IsOpen() const;
@@ -62,10 +89,7 @@ class TCommPort {
   bool ApplyLineSettings(std::int32_t baudRate, std::int32_t dataBits, const std::string& stopBits,
                          const std::string& parity);
   // Installs and stores the time-outs. Failure (no device): "Error setting COM timeouts".
-  bool SetTimeouts(std::uint32_t readIntervalTimeout, std::uint32_t readTotalTimeoutMultiplier,
-                   std::uint32_t readTotalTimeoutConstant,
-                   std::uint32_t writeTotalTimeoutMultiplier,
-                   std::uint32_t writeTotalTimeoutConstant);
+  bool SetTimeouts(const platform::CommTimeouts& timeouts);
   // Closes a held device; keeps the stored settings.
   void ClosePort();
   // Discards pending input. Writes are synchronous, so no output is ever pending.
@@ -75,7 +99,7 @@ class TCommPort {
   // One blocking read of up to `capacity` bytes under the time-outs in force; never opens.
   std::uint32_t ReadBytes(void* buffer, std::uint32_t capacity);
   // One AT command line out (a CR is appended), the reply collected until "OK", "ERROR" or
-  // the time-out; installs and keeps the exchange time-outs 0, 0, 100, 0, 0.
+  // the time-out; installs and keeps kExchangeTimeouts.
   std::string SendAndWait(const std::string& command, std::int32_t timeoutMs);
 
   // Appends "port name: device name" entries for the ports the system knows, sorted.
@@ -93,11 +117,13 @@ class TCommPort {
   std::int32_t DataBits() const { return FDataBits; }
   const std::string& StopBits() const { return FStopBits; }
   const std::string& Parity() const { return FParity; }
-  std::uint32_t ReadIntervalTimeout() const { return FReadIntervalTimeout; }
-  std::uint32_t ReadTotalTimeoutMultiplier() const { return FReadTotalTimeoutMultiplier; }
-  std::uint32_t ReadTotalTimeoutConstant() const { return FReadTotalTimeoutConstant; }
-  std::uint32_t WriteTotalTimeoutMultiplier() const { return FWriteTotalTimeoutMultiplier; }
-  std::uint32_t WriteTotalTimeoutConstant() const { return FWriteTotalTimeoutConstant; }
+  // The time-outs stored last (installed on the device while it is open).
+  const platform::CommTimeouts& Timeouts() const { return FTimeouts; }
+  // The last failure of an operation above, kept until ClearLastError (as a serial port's
+  // error() is): a caller notes it at the step that failed; the messages stay as they are. An
+  // operation that fails because the device could not be opened keeps the open's failure.
+  const PortError& LastError() const { return FLastError; }
+  void ClearLastError() { FLastError = {}; }
   // True when the last failed read found the device gone (hang-up), not merely a time-out.
   bool LastReadHungUp() const { return FLastReadHungUp; }
 
@@ -109,11 +135,7 @@ class TCommPort {
   std::string FDeviceName;
   bool FConfigured = false;
   std::string FPortName;
-  std::uint32_t FReadIntervalTimeout = 0;
-  std::uint32_t FReadTotalTimeoutMultiplier = 0;
-  std::uint32_t FReadTotalTimeoutConstant = 0;
-  std::uint32_t FWriteTotalTimeoutMultiplier = 0;
-  std::uint32_t FWriteTotalTimeoutConstant = 0;
+  platform::CommTimeouts FTimeouts;
   std::int32_t FBaudRate = 0;
   std::int32_t FDataBits = 0;
   std::string FStopBits;
@@ -121,6 +143,9 @@ class TCommPort {
   bool FATReady = false;
 
  private:
-  FrontEnd* FUi = nullptr;
+  Messages* FUi = nullptr;
   bool FLastReadHungUp = false;
+  PortError FLastError;
+
+  void Fail(PortError::Operation operation, const platform::SerialError& error = {});
 };

@@ -123,7 +123,7 @@ TForm1::~TForm1() {
   if (port_.Ui() == frontEnd_.get()) port_.SetFrontEnd(nullptr);
 }
 
-FrontEnd& TForm1::Ui() { return *frontEnd_; }
+WindowFrontEnd& TForm1::Ui() { return *frontEnd_; }
 
 void TForm1::SetApplicationTitle(const QString& title) {
   applicationTitle_ = title;

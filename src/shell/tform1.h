@@ -30,7 +30,6 @@ class QProgressBar;
 class QPushButton;
 class QSystemTrayIcon;
 class QTabWidget;
-class FrontEnd;
 class TATCommand;
 class GreyableCheckBox;
 class OutlineShape;
@@ -51,7 +50,7 @@ class TForm1 : public QWidget {
 
   // --- What the handlers of the other layers work with.
   TATCommand& Port() { return port_; }
-  FrontEnd& Ui();
+  WindowFrontEnd& Ui();
   // The picture that Image2 shows; a decoder paints into it, then calls Ui().PicturePainted.
   Picture& Image2Picture() { return image2Picture_; }
   const std::string& SettingsPath() const { return settingsPath_; }

@@ -9,6 +9,7 @@
 #include "screenshot/capture_workflow.h"
 #include "serial/tat_command.h"
 #include "shell/tform1.h"
+#include "shell/window_front_end.h"
 
 void TForm1::cmdDownloadScreenClick() {
   if (captureRunning_) return;
@@ -17,7 +18,7 @@ void TForm1::cmdDownloadScreenClick() {
     bool& running;
     ~ClearOnExit() { running = false; }
   } clear{captureRunning_};
-  CaptureWorkflow(Port(), Ui(), Image2Picture()).cmdDownloadScreenClick();
+  CaptureWorkflow(Port(), Ui().Roles(), Image2Picture()).RunOnce();
 }
 
 void TForm1::SaveBitmap1Click() {

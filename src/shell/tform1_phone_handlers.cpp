@@ -2,28 +2,29 @@
 // and the display services. Each is one call into the core, which works through the window's
 // front end.
 
-#include "bfb/developer_buttons.h"
+#include "bfb/developer_steps.h"
 #include "serial/phone_info.h"
 #include "shell/tform1.h"
+#include "shell/window_front_end.h"
 
 void TForm1::cmdRereadPhoneInfoClick() { RereadPhoneInfo(Port(), Ui()); }
 
-void TForm1::cmdStartBFBClick() { developer_buttons::cmdStartBFBClick(Port(), Ui()); }
+void TForm1::cmdStartBFBClick() { developer_steps::StartBfbMode(Port(), Ui().Roles()); }
 
-void TForm1::cmdQuitBFBClick() { developer_buttons::cmdQuitBFBClick(Port(), Ui()); }
+void TForm1::cmdQuitBFBClick() { developer_steps::QuitBfbMode(Port(), Ui().Roles()); }
 
-void TForm1::Button7Click() { developer_buttons::Button7Click(Port(), Ui()); }
+void TForm1::Button7Click() { developer_steps::ShowPingResult(Port(), Ui().Roles()); }
 
-void TForm1::Button8Click() { developer_buttons::Button8Click(Port(), Ui()); }
+void TForm1::Button8Click() { developer_steps::ShowBfbOpenState(Port(), Ui().Roles()); }
 
-void TForm1::Button3Click() { developer_buttons::Button3Click(Port(), Ui()); }
+void TForm1::Button3Click() { developer_steps::ForceHighSpeed(Port(), Ui().Roles()); }
 
-void TForm1::Button9Click() { developer_buttons::Button9Click(Port(), Ui()); }
+void TForm1::Button9Click() { developer_steps::ShowDisplayType(Port(), Ui().Roles()); }
 
 void TForm1::cmdGetDispBufferAddressClick() {
-  developer_buttons::cmdGetDispBufferAddressClick(Port(), Ui());
+  developer_steps::ShowDisplayBufferAddress(Port(), Ui().Roles());
 }
 
-void TForm1::Button1Click() { developer_buttons::Button1Click(Port(), Ui()); }
+void TForm1::Button1Click() { developer_steps::ShowRedirectDisplayReply(Port(), Ui().Roles()); }
 
-void TForm1::Button2Click() { developer_buttons::Button2Click(Port(), Ui()); }
+void TForm1::Button2Click() { developer_steps::ShowRestoreDisplayReply(Port(), Ui().Roles()); }

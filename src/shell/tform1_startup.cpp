@@ -113,5 +113,5 @@ void TForm1::SetPortSettingsFromSetupPage() {
   // The start-up set of time-outs: a read returns at once with what is buffered.
   port_.SetPortSettings(cmbPort->currentText().toStdString(), NumberOr(cmbBaudrate, 9600),
                         NumberOr(cmbDataBits, 8), cmbStopBits->currentText().toStdString(),
-                        cmbParity->currentText().toStdString(), 100, 0, 1, 0, 0);
+                        cmbParity->currentText().toStdString(), kStartupTimeouts);
 }

@@ -43,16 +43,18 @@ void WindowFrontEnd::ShowPortError(const std::string& text, const std::string& a
 
 void WindowFrontEnd::ProcessMessages() { QCoreApplication::processEvents(); }
 
-std::string WindowFrontEnd::BaudRateText() { return S(form_.cmbBaudrate->currentText()); }
-std::string WindowFrontEnd::DataBitsText() { return S(form_.cmbDataBits->currentText()); }
-std::string WindowFrontEnd::StopBitsText() { return S(form_.cmbStopBits->currentText()); }
-std::string WindowFrontEnd::ParityText() { return S(form_.cmbParity->currentText()); }
-bool WindowFrontEnd::AutoBaudRate() { return form_.chkBaudrateAuto->checkState() == Qt::Checked; }
-bool WindowFrontEnd::UseClearDisplay() {
+std::string WindowFrontEnd::BaudRateText() const { return S(form_.cmbBaudrate->currentText()); }
+std::string WindowFrontEnd::DataBitsText() const { return S(form_.cmbDataBits->currentText()); }
+std::string WindowFrontEnd::StopBitsText() const { return S(form_.cmbStopBits->currentText()); }
+std::string WindowFrontEnd::ParityText() const { return S(form_.cmbParity->currentText()); }
+bool WindowFrontEnd::AutoBaudRate() const {
+  return form_.chkBaudrateAuto->checkState() == Qt::Checked;
+}
+bool WindowFrontEnd::UseClearDisplay() const {
   return form_.chkDisplayTypeClear->checkState() == Qt::Checked;
 }
-int WindowFrontEnd::ColorDepthIndex() { return form_.cmbColors->currentIndex(); }
-std::string WindowFrontEnd::SettingsFilePath() { return form_.SettingsPath(); }
+int WindowFrontEnd::ColorDepthIndex() const { return form_.cmbColors->currentIndex(); }
+std::string WindowFrontEnd::SettingsFilePath() const { return form_.SettingsPath(); }
 
 void WindowFrontEnd::ShowLinkActive() {
   form_.cmdClosePort->show();

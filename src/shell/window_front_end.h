@@ -3,13 +3,19 @@
 // page's values, the connection and identification panels, the capture page's log, progress
 // bar and picture, and the cancel flag. Every call runs on the window's thread.
 
-#include "core/front_end.h"
+#include "front_end/front_end.h"
 
 class TForm1;
 
-class WindowFrontEnd : public FrontEnd {
+// One object plays every role; the setup page is read from the widgets at each call.
+class WindowFrontEnd : public Messages,
+                       public SetupPage,
+                       public ConnectionPanel,
+                       public CaptureView {
  public:
   explicit WindowFrontEnd(TForm1& form) : form_(form) {}
+
+  FrontEnd Roles() { return {*this, *this, *this, *this}; }
 
   // Plain message: the application title as caption. Information and error messages carry the
   // captions "Information" and "Error". The port error puts the advice below the text.
@@ -20,14 +26,14 @@ class WindowFrontEnd : public FrontEnd {
 
   void ProcessMessages() override;
 
-  std::string BaudRateText() override;
-  std::string DataBitsText() override;
-  std::string StopBitsText() override;
-  std::string ParityText() override;
-  bool AutoBaudRate() override;
-  bool UseClearDisplay() override;
-  int ColorDepthIndex() override;
-  std::string SettingsFilePath() override;
+  std::string BaudRateText() const override;
+  std::string DataBitsText() const override;
+  std::string StopBitsText() const override;
+  std::string ParityText() const override;
+  bool AutoBaudRate() const override;
+  bool UseClearDisplay() const override;
+  int ColorDepthIndex() const override;
+  std::string SettingsFilePath() const override;
 
   void ShowLinkActive() override;
   void ClickClosePort() override;

@@ -75,7 +75,7 @@ TEST_P(CaptureOfEachDepth, ShowsThePhonesPicture) {
 
   Picture picture;
   const CaptureOutcome outcome =
-      CaptureWorkflow(rig.port, rig.ui, picture).cmdDownloadScreenClick();
+      CaptureWorkflow(rig.port, rig.ui.Roles(), picture).RunOnce().outcome;
 
   EXPECT_EQ(outcome, CaptureOutcome::kComplete);
   EXPECT_EQ(rig.ui.logLines,
@@ -143,7 +143,7 @@ TEST_P(CapturePath, LogsAndEndsAsExpected) {
 
   Picture picture;
   const CaptureOutcome outcome =
-      CaptureWorkflow(rig.port, rig.ui, picture).cmdDownloadScreenClick();
+      CaptureWorkflow(rig.port, rig.ui.Roles(), picture).RunOnce().outcome;
 
   EXPECT_EQ(outcome, c.outcome);
   EXPECT_EQ(rig.ui.logLines, c.log);
@@ -266,7 +266,7 @@ TEST(CaptureWorkflow, HighSpeedRefusedKeepsTheLineSpeed) {
 
   RecordingFrontEnd ui;
   TATCommand port(&ui);
-  port.SetPortSettings(pty.SlavePath(), 57600, 8, "1", "none", 0, 0, 100, 0, 0);
+  port.SetPortSettings(pty.SlavePath(), 57600, 8, "1", "none", kExchangeTimeouts);
   ui.baudRateText = "19200";
   ui.colorDepthIndex = 0;
   ui.onClickClosePort = [&] { port.ClosePort(); };
@@ -274,7 +274,7 @@ TEST(CaptureWorkflow, HighSpeedRefusedKeepsTheLineSpeed) {
   ui.settingsFilePath = WriteDisplayTypeSettings(folder);
 
   Picture picture;
-  const CaptureOutcome outcome = CaptureWorkflow(port, ui, picture).cmdDownloadScreenClick();
+  const CaptureOutcome outcome = CaptureWorkflow(port, ui.Roles(), picture).RunOnce().outcome;
 
   EXPECT_EQ(outcome, CaptureOutcome::kComplete);
   // This peer still answers the ping after the leave frame.
@@ -308,7 +308,7 @@ TEST_P(CaptureWithoutPhone, GivesUpAfterFiveAttempts) {
   testing_support::PtyPair pty;
   RecordingFrontEnd ui;
   TATCommand port(&ui);
-  port.SetPortSettings(pty.SlavePath(), 9600, 8, "1", "none", 100, 0, 1, 0, 0);
+  port.SetPortSettings(pty.SlavePath(), 9600, 8, "1", "none", kStartupTimeouts);
   ui.autoBaudRate = c.autoBaudRate;
   ui.onClickClosePort = [&] { port.ClosePort(); };
   std::map<std::size_t, std::set<std::uint32_t>> speeds;
@@ -318,7 +318,7 @@ TEST_P(CaptureWithoutPhone, GivesUpAfterFiveAttempts) {
   };
 
   Picture picture;
-  const CaptureOutcome outcome = CaptureWorkflow(port, ui, picture).cmdDownloadScreenClick();
+  const CaptureOutcome outcome = CaptureWorkflow(port, ui.Roles(), picture).RunOnce().outcome;
 
   EXPECT_EQ(outcome, CaptureOutcome::kFailed);
   EXPECT_EQ(ui.logLines, (Lines{"Try #0", "Try #1", "Try #2", "switching to old phone mode.",
@@ -354,7 +354,7 @@ TEST(CaptureWorkflow, OldPhoneHeardOnlyAt19200) {
 
   Picture picture;
   const CaptureOutcome outcome =
-      CaptureWorkflow(rig.port, rig.ui, picture).cmdDownloadScreenClick();
+      CaptureWorkflow(rig.port, rig.ui.Roles(), picture).RunOnce().outcome;
 
   EXPECT_EQ(outcome, CaptureOutcome::kComplete);
   EXPECT_EQ(rig.ui.logLines,
@@ -380,13 +380,13 @@ TEST(CaptureWorkflow, CancelDuringAPause) {
   testing_support::PtyPair pty;
   RecordingFrontEnd ui;
   TATCommand port(&ui);
-  port.SetPortSettings(pty.SlavePath(), 9600, 8, "1", "none", 0, 0, 100, 0, 0);
+  port.SetPortSettings(pty.SlavePath(), 9600, 8, "1", "none", kExchangeTimeouts);
   ui.onProcessMessages = [&] {
     if (ui.logLines.size() == 2) ui.cancelRequested = true;  // during the second attempt
   };
 
   Picture picture;
-  const CaptureOutcome outcome = CaptureWorkflow(port, ui, picture).cmdDownloadScreenClick();
+  const CaptureOutcome outcome = CaptureWorkflow(port, ui.Roles(), picture).RunOnce().outcome;
 
   EXPECT_EQ(outcome, CaptureOutcome::kCancelled);
   EXPECT_EQ(ui.logLines, (Lines{"Try #0", "Try #1"}));
@@ -407,7 +407,7 @@ TEST(CaptureWorkflow, CancelDuringTheDownload) {
 
   Picture picture;
   const CaptureOutcome outcome =
-      CaptureWorkflow(rig.port, rig.ui, picture).cmdDownloadScreenClick();
+      CaptureWorkflow(rig.port, rig.ui.Roles(), picture).RunOnce().outcome;
 
   EXPECT_EQ(outcome, CaptureOutcome::kCancelled);
   EXPECT_EQ(rig.ui.logLines,
@@ -432,7 +432,7 @@ TEST(CaptureWorkflow, HangUpDuringTheDownloadEndsIt) {
 
   Picture picture;
   const CaptureOutcome outcome =
-      CaptureWorkflow(rig.port, rig.ui, picture).cmdDownloadScreenClick();
+      CaptureWorkflow(rig.port, rig.ui.Roles(), picture).RunOnce().outcome;
 
   EXPECT_EQ(outcome, CaptureOutcome::kFailed);
   EXPECT_TRUE(rig.phone.HungUp());
@@ -467,7 +467,8 @@ TEST_P(RepeatedDownloads, EnterAndLeaveBfbModeOnce) {
   };
 
   Picture picture;
-  const CaptureOutcome outcome = CaptureWorkflow(rig.port, rig.ui, picture).Run(afterDownload);
+  const CaptureOutcome outcome =
+      CaptureWorkflow(rig.port, rig.ui.Roles(), picture).Run(afterDownload).outcome;
 
   EXPECT_EQ(outcome, c.outcome);
   const std::size_t runs = c.cancelInWait ? 1 : static_cast<std::size_t>(c.downloads);

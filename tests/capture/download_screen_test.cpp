@@ -75,7 +75,8 @@ TEST_P(DownloadPerDepth, RequestsProgressAndPicture) {
   rig.ui.useClearDisplay = c.clearDisplay;
 
   Picture picture;
-  const DownloadResult result = DownloadScreen(rig.port, rig.ui, picture, c.start, c.dumpSize);
+  const DownloadResult result =
+      DownloadScreen(rig.port, rig.ui, rig.ui, picture, c.start, c.dumpSize);
 
   EXPECT_EQ(result.end, DownloadResult::End::kDone);
   EXPECT_EQ(result.blocks, c.blocks);
@@ -136,7 +137,7 @@ TEST(DownloadScreen, ClearDisplayTakesEffectAtTheNextPass) {
     if (rig.ui.processMessagesCalls == 100) rig.ui.useClearDisplay = true;
   };
   Picture picture;
-  DownloadScreen(rig.port, rig.ui, picture, kStart, 8080);
+  DownloadScreen(rig.port, rig.ui, rig.ui, picture, kStart, 8080);
   const Picture clear = rig.ExpectedPicture(8080, true);
   ASSERT_FALSE(SamePicture(clear, rig.ExpectedPicture(8080, false)));
   EXPECT_TRUE(SamePicture(picture, clear));
@@ -160,7 +161,8 @@ TEST_P(DownloadOfOtherSizes, PaintNothing) {
   CaptureRig rig(BfbPhone(phone::ColorDepth::kBlackWhite));
   ASSERT_TRUE(rig.Started());
   Picture picture;
-  const DownloadResult result = DownloadScreen(rig.port, rig.ui, picture, kStart, c.dumpSize);
+  const DownloadResult result =
+      DownloadScreen(rig.port, rig.ui, rig.ui, picture, kStart, c.dumpSize);
   EXPECT_EQ(result.blocks, c.blocks);
   EXPECT_FALSE(result.painted);
   EXPECT_FALSE(result.Complete());
@@ -192,7 +194,7 @@ TEST(DownloadScreen, ShortReplyKeepsWhatTheBufferHeld) {
     CaptureRig rig(options);
     ASSERT_TRUE(rig.Started());
     Picture picture;
-    const DownloadResult result = DownloadScreen(rig.port, rig.ui, picture, kOutside, 1040);
+    const DownloadResult result = DownloadScreen(rig.port, rig.ui, rig.ui, picture, kOutside, 1040);
     EXPECT_EQ(result.blocks, 34u);
     EXPECT_EQ(result.fullReplies, 33u);
     EXPECT_FALSE(result.Complete());
@@ -209,7 +211,7 @@ TEST(DownloadScreen, ShortReplyKeepsWhatTheBufferHeld) {
     ASSERT_TRUE(rig.Started());
     ASSERT_NE(memory[30], 0);
     Picture picture;
-    const DownloadResult result = DownloadScreen(rig.port, rig.ui, picture, kOutside, 0);
+    const DownloadResult result = DownloadScreen(rig.port, rig.ui, rig.ui, picture, kOutside, 0);
     EXPECT_EQ(result.dumpText, BytesToHex(memory.substr(0, 30) + std::string(1, '\0')));
   }
 }
@@ -222,7 +224,7 @@ TEST(DownloadScreen, HangUpEndsItAfterOneMessage) {
   CaptureRig rig(options);
   ASSERT_TRUE(rig.Started());
   Picture picture;
-  const DownloadResult result = DownloadScreen(rig.port, rig.ui, picture, kStart, 16160);
+  const DownloadResult result = DownloadScreen(rig.port, rig.ui, rig.ui, picture, kStart, 16160);
   EXPECT_EQ(result.end, DownloadResult::End::kHungUp);
   EXPECT_EQ(result.blocks, 11u);
   EXPECT_TRUE(rig.phone.HungUp());
@@ -256,13 +258,11 @@ TEST_P(DownloadTrailingBytes, AreCountedAndTheTimeoutsPutBack) {
   CaptureRig rig(options);
   ASSERT_TRUE(rig.Started());
   Picture picture;
-  const DownloadResult result = DownloadScreen(rig.port, rig.ui, picture, kStart, 1040);
+  const DownloadResult result = DownloadScreen(rig.port, rig.ui, rig.ui, picture, kStart, 1040);
   EXPECT_EQ(result.fullReplies, 34u);
   EXPECT_EQ(result.bytesAfterLastReply, c.bytesAfterLastReply);
   EXPECT_EQ(result.Complete(), c.bytesAfterLastReply == 0);
-  EXPECT_EQ(rig.port.ReadIntervalTimeout(), 0u);
-  EXPECT_EQ(rig.port.ReadTotalTimeoutMultiplier(), 0u);
-  EXPECT_EQ(rig.port.ReadTotalTimeoutConstant(), 100u);
+  EXPECT_EQ(rig.port.Timeouts(), kExchangeTimeouts);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -279,7 +279,7 @@ TEST(DownloadScreen, FromAddressZeroIsNotComplete) {
   CaptureRig rig(BfbPhone(phone::ColorDepth::kBlackWhite));
   ASSERT_TRUE(rig.Started());
   Picture picture;
-  const DownloadResult result = DownloadScreen(rig.port, rig.ui, picture, 0, 1040);
+  const DownloadResult result = DownloadScreen(rig.port, rig.ui, rig.ui, picture, 0, 1040);
   EXPECT_EQ(result.fullReplies, 34u);
   EXPECT_FALSE(result.usableAddress);
   EXPECT_FALSE(result.Complete());
@@ -309,7 +309,7 @@ TEST_P(DownloadCancelled, AfterTheRead) {
   for (int y = 0; y < 80; ++y)
     for (int x = 0; x < 101; ++x) picture.SetPixel(x, y, {255, 255, 255});
 
-  const DownloadResult result = DownloadScreen(rig.port, rig.ui, picture, kStart, 16160);
+  const DownloadResult result = DownloadScreen(rig.port, rig.ui, rig.ui, picture, kStart, 16160);
 
   const auto kept = static_cast<std::size_t>(c.cancelAtPump);
   EXPECT_EQ(result.end, DownloadResult::End::kCancelled);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bfb/bfb_mode.h"
-#include "bfb/developer_buttons.h"
+#include "bfb/developer_steps.h"
 #include "bfb/setup_line_settings.h"
 #include "phone_line.h"
 #include "pty_pair.h"
@@ -31,7 +31,7 @@ TEST(EnterBfbMode, PhoneAlreadyInBfbModeGetsOnePingAndNothingElse) {
   ASSERT_TRUE(line.Started());
   line.ui.autoBaudRate = true;
 
-  EXPECT_TRUE(EnterBfbMode(line.port, line.ui));
+  EXPECT_TRUE(EnterBfbMode(line.port, line.ui, line.ui));
 
   EXPECT_EQ(line.HeardUpTo("02010314"), Lines{"RX 02010314"});
   EXPECT_EQ(line.ui.processMessagesCalls, 0) << "no pause before the AT command";
@@ -45,7 +45,7 @@ TEST(EnterBfbMode, AcknowledgedSwitchRunsTheLineAt57600OnlyUnderAuto) {
     ASSERT_TRUE(line.Started());
     line.ui.autoBaudRate = autoBaudRate;
 
-    EXPECT_TRUE(EnterBfbMode(line.port, line.ui));
+    EXPECT_TRUE(EnterBfbMode(line.port, line.ui, line.ui));
 
     EXPECT_EQ(line.TtySpeed(), autoBaudRate ? 57600u : 19200u);
     // The ping is noise to a phone in AT mode; the command goes out as typed, echo and all.
@@ -65,7 +65,7 @@ TEST(EnterBfbMode, RefusalOrSilenceIsFalseAndKeepsTheSpeed) {
     PhoneLine line(options, 19200);
     ASSERT_TRUE(line.Started());
     line.ui.autoBaudRate = true;
-    EXPECT_FALSE(EnterBfbMode(line.port, line.ui));
+    EXPECT_FALSE(EnterBfbMode(line.port, line.ui, line.ui));
     EXPECT_EQ(line.TtySpeed(), 19200u);
   }
 }
@@ -77,7 +77,7 @@ TEST(SwitchToHighSpeed, AcknowledgedSwitchRunsTheLineAt115200WithTheSetupPageSet
   line.ui.stopBitsText = "2";
   line.ui.parityText = "even";
 
-  EXPECT_TRUE(SwitchToHighSpeed(line.port, line.ui));
+  EXPECT_TRUE(SwitchToHighSpeed(line.port, line.ui, line.ui));
 
   EXPECT_EQ(line.TtySpeed(), 115200u);
   EXPECT_GT(line.ui.processMessagesCalls, 0);
@@ -92,13 +92,13 @@ TEST(SwitchToHighSpeed, WithoutAnswerKeepsTheSpeedWhileHighSpeedButtonSwitchesAn
   {
     PhoneLine line({}, 57600);  // in AT mode: the speed frame gets no answer
     ASSERT_TRUE(line.Started());
-    EXPECT_FALSE(SwitchToHighSpeed(line.port, line.ui));
+    EXPECT_FALSE(SwitchToHighSpeed(line.port, line.ui, line.ui));
     EXPECT_EQ(line.TtySpeed(), 57600u);
   }
   {
     PhoneLine line({}, 57600);
     ASSERT_TRUE(line.Started());
-    developer_buttons::Button3Click(line.port, line.ui);
+    developer_steps::ForceHighSpeed(line.port, line.ui.Roles());
     EXPECT_EQ(line.TtySpeed(), 115200u);
     EXPECT_GT(line.ui.processMessagesCalls, 0);
     EXPECT_EQ(line.ui.AllMessages(), Lines{});
@@ -124,7 +124,7 @@ TEST(LeaveBfbMode, FalseWhileThePhoneStillAnswers) {
       pty, {}, {{std::string("\x02\x01\x03\x14", 4), std::string("\x02\x02\x00\x14\xAA", 5)}});
   RecordingFrontEnd ui;
   TATCommand port(&ui);
-  port.SetPortSettings(pty.SlavePath(), 57600, 8, "1", "none", 0, 0, 100, 0, 0);
+  port.SetPortSettings(pty.SlavePath(), 57600, 8, "1", "none", kExchangeTimeouts);
   EXPECT_FALSE(LeaveBfbMode(port));
 }
 

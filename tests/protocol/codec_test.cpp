@@ -19,7 +19,7 @@ using testing_support::PtyPair;
 // after the first SendAndWait of a run.
 struct PortOnPty {
   PortOnPty() {
-    port.SetPortSettings(pty.SlavePath(), 57600, 8, "1", "none", 0, 0, 100, 0, 0);
+    port.SetPortSettings(pty.SlavePath(), 57600, 8, "1", "none", kExchangeTimeouts);
     EXPECT_TRUE(port.OpenPort());
   }
   PtyPair pty;
@@ -60,7 +60,7 @@ TEST(SendHexFrame, EmptyTextWritesNothingButOpensTheConfiguredPort) {
   PtyPair pty;
   RecordingFrontEnd ui;
   TATCommand port{&ui};
-  port.SetPortSettings(pty.SlavePath(), 57600, 8, "1", "none", 0, 0, 100, 0, 0);
+  port.SetPortSettings(pty.SlavePath(), 57600, 8, "1", "none", kExchangeTimeouts);
   ASSERT_FALSE(port.IsOpen());
   SendHexFrame(port, "");
   EXPECT_TRUE(port.IsOpen());

@@ -67,7 +67,7 @@ TEST(QueryDisplayType, LooksTheCodeUpInTheSettingsFileAtEveryCall) {
     SCOPED_TRACE(c.file ? c.file : "no file");
     c.file ? settings.Write(c.file) : settings.Remove();
     line.ui.messages.clear();
-    EXPECT_EQ(QueryDisplayType(line.port, line.ui), c.expected);
+    EXPECT_EQ(QueryDisplayType(line.port, line.ui, line.ui), c.expected);
     EXPECT_EQ(line.ui.messages, c.messages);
   }
   // The request alone each time: no ping, nothing else.
@@ -81,14 +81,14 @@ TEST(QueryDisplayType, HighCodesAndShortAnswers) {
     PhoneLine line(InBfbMode(0xA3));
     ASSERT_TRUE(line.Started());
     line.ui.settingsFilePath = settings.Path();
-    EXPECT_EQ(QueryDisplayType(line.port, line.ui), 65536);
+    EXPECT_EQ(QueryDisplayType(line.port, line.ui, line.ui), 65536);
     EXPECT_EQ(line.ui.AllMessages(), Lines{});
   }
   {
     PhoneLine line(InBfbMode(0x0A));  // a leading zero digit is part of the key
     ASSERT_TRUE(line.Started());
     line.ui.settingsFilePath = settings.Path();
-    EXPECT_EQ(QueryDisplayType(line.port, line.ui), 2);
+    EXPECT_EQ(QueryDisplayType(line.port, line.ui, line.ui), 2);
   }
   {
     phone::PhoneOptions options = InBfbMode(0x0A);
@@ -96,7 +96,7 @@ TEST(QueryDisplayType, HighCodesAndShortAnswers) {
     PhoneLine line(options);
     ASSERT_TRUE(line.Started());
     line.ui.settingsFilePath = settings.Path();
-    EXPECT_EQ(QueryDisplayType(line.port, line.ui), -1);
+    EXPECT_EQ(QueryDisplayType(line.port, line.ui, line.ui), -1);
     EXPECT_EQ(line.ui.messages, Lines{"Unknown Display Typ: no display type in the answer"});
   }
 }
@@ -133,7 +133,7 @@ TEST(QueryDisplayBufferAddress, TheEighthByteIsNoPartOfTheAddress) {
       {{std::string("\x05\x01\x04\x07", 4), std::string("\x05\x05\x00\x07\x56\x34\x12\x9A", 8)}});
   RecordingFrontEnd ui;
   TATCommand port(&ui);
-  port.SetPortSettings(pty.SlavePath(), 57600, 8, "1", "none", 0, 0, 100, 0, 0);
+  port.SetPortSettings(pty.SlavePath(), 57600, 8, "1", "none", kExchangeTimeouts);
   EXPECT_EQ(QueryDisplayBufferAddress(port), 1193046u);
 }
 

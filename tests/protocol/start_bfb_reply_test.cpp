@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "bfb/developer_buttons.h"
+#include "bfb/developer_steps.h"
 #include "pty_pair.h"
 #include "recording_front_end.h"
 #include "scripted_peer.h"
@@ -35,9 +35,9 @@ TEST(StartBfbClick, ChecksTheSevenBytesAfterTheEcho) {
     testing_support::ScriptedPeer peer(pty, {{"AT", "AT\r\r\nOK\r\n"}, {"at^sbfb=1", c.reply}}, {});
     RecordingFrontEnd ui;
     TATCommand port(&ui);
-    port.SetPortSettings(pty.SlavePath(), 57600, 8, "1", "none", 0, 0, 100, 0, 0);
+    port.SetPortSettings(pty.SlavePath(), 57600, 8, "1", "none", kExchangeTimeouts);
 
-    developer_buttons::cmdStartBFBClick(port, ui);
+    developer_steps::StartBfbMode(port, ui.Roles());
 
     EXPECT_EQ(ui.AllMessages(), c.messages);
     EXPECT_EQ(ui.bfbModeOnlineCalls, 0);

@@ -57,14 +57,17 @@ Capture CaptureFrom(const phone::PhoneFaults& faults) {
   TATCommand port(&ui);
   ui.colorDepthIndex = 0;
   ui.onClickClosePort = [&port] { port.ClosePort(); };
-  port.SetPortSettings(phone.DevicePath(), 57600, 8, "1", "none", 100, 0, 1, 0, 0);
+  port.SetPortSettings(phone.DevicePath(), 57600, 8, "1", "none", kStartupTimeouts);
 
   Capture capture;
-  CaptureWorkflow workflow(port, ui, capture.picture);
-  capture.outcome = workflow.Run([&](int, const DownloadResult& result) {
-    capture.everyDownloadComplete = capture.everyDownloadComplete && result.Complete();
-    return false;
-  });
+  CaptureWorkflow workflow(port, ui.Roles(), capture.picture);
+  capture.outcome = workflow
+                        .Run([&](int, const DownloadResult& result) {
+                          capture.everyDownloadComplete =
+                              capture.everyDownloadComplete && result.Complete();
+                          return false;
+                        })
+                        .outcome;
   port.ClosePort();
   capture.shown = phone.ShownPicture();
   phone.Stop();

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+#include "serial/tcomm_port.h"
+
 namespace {
 
 using platform::CommTimeouts;
@@ -41,28 +43,23 @@ const ReadCase kReadCases[] = {
      milliseconds{5},
      milliseconds{9000},
      std::nullopt},
-    {"start-up set: 1 ms total at the start", {100, 0, 1, 0, 0}, 1024, 0, {}, {}, 1},
-    {"start-up set: over after 1 ms", {100, 0, 1, 0, 0}, 1024, 0, {}, milliseconds{1}, 0},
-    {"start-up set: the total beats the interval", {100, 0, 1, 0, 0}, 1024, 3, {}, {}, 1},
-    {"exchange set: 100 ms at the start", {0, 0, 100, 0, 0}, 1024, 0, {}, {}, 100},
-    {"exchange set: what is left of 100 ms", {0, 0, 100, 0, 0}, 1024, 0, {}, milliseconds{40}, 60},
+    {"start-up set: 1 ms total at the start", kStartupTimeouts, 1024, 0, {}, {}, 1},
+    {"start-up set: over after 1 ms", kStartupTimeouts, 1024, 0, {}, milliseconds{1}, 0},
+    {"start-up set: the total beats the interval", kStartupTimeouts, 1024, 3, {}, {}, 1},
+    {"exchange set: 100 ms at the start", kExchangeTimeouts, 1024, 0, {}, {}, 100},
+    {"exchange set: what is left of 100 ms", kExchangeTimeouts, 1024, 0, {}, milliseconds{40}, 60},
     {"exchange set: rounds up, never ends early",
-     {0, 0, 100, 0, 0},
+     kExchangeTimeouts,
      1024,
      0,
      {},
      microseconds{40500},
      60},
-    {"exchange set: bytes do not shorten the wait",
-     {0, 0, 100, 0, 0},
-     1024,
-     5,
-     milliseconds{50},
-     milliseconds{60},
-     40},
-    {"exchange set: over at 100 ms", {0, 0, 100, 0, 0}, 1024, 0, {}, milliseconds{100}, 0},
-    {"exchange set: over long after", {0, 0, 100, 0, 0}, 1024, 0, {}, milliseconds{7000}, 0},
-    {"count complete ends at once", {0, 0, 100, 0, 0}, 5, 5, {}, {}, 0},
+    {"exchange set: bytes do not shorten the wait", kExchangeTimeouts, 1024, 5, milliseconds{50},
+     milliseconds{60}, 40},
+    {"exchange set: over at 100 ms", kExchangeTimeouts, 1024, 0, {}, milliseconds{100}, 0},
+    {"exchange set: over long after", kExchangeTimeouts, 1024, 0, {}, milliseconds{7000}, 0},
+    {"count complete ends at once", kExchangeTimeouts, 5, 5, {}, {}, 0},
     {"nothing requested ends at once", {0, 0, 0, 0, 0}, 0, 0, {}, {}, 0},
     {"total = multiplier x count + constant", {0, 10, 50, 0, 0}, 4, 0, {}, {}, 90},
     {"interval does not run before the first byte",
@@ -81,7 +78,7 @@ const ReadCase kReadCases[] = {
      10},
     {"interval over", {20, 0, 0, 0, 0}, 10, 1, milliseconds{100}, milliseconds{120}, 0},
     {"the nearer of total and interval",
-     {20, 0, 100, 0, 0},
+     {.ReadIntervalTimeout = 20, .ReadTotalTimeoutConstant = 100},
      10,
      1,
      milliseconds{90},
@@ -159,7 +156,7 @@ TEST(WriteTimeLimit, MultiplierTimesCountPlusConstantOrNoLimit) {
   EXPECT_EQ(platform::WriteTimeLimitMs({0, 0, 0, 10, 5}, 3), 35u);
   EXPECT_EQ(platform::WriteTimeLimitMs({0, 0, 0, 0, 7}, 1000), 7u);
   // Read values never bound a write.
-  EXPECT_EQ(platform::WriteTimeLimitMs({100, 0, 1, 0, 0}, 10), std::nullopt);
+  EXPECT_EQ(platform::WriteTimeLimitMs(kStartupTimeouts, 10), std::nullopt);
   EXPECT_EQ(platform::WriteTimeLimitMs({0, 0, 0, kMaxDword, kMaxDword}, kMaxDword),
             std::uint64_t{kMaxDword} * kMaxDword + kMaxDword);
 }

@@ -16,13 +16,13 @@ TEST(LineTexts, ParityIsChosenByTheFirstLetterInEitherCase) {
     const char* text;
     Parity parity;
   } cases[] = {
-      {"none", Parity::None}, {"None", Parity::None},    {"k", Parity::None},
-      {"Kein", Parity::None}, {"odd", Parity::Odd},      {"Odd", Parity::Odd},
-      {"u", Parity::Odd},     {"Ungerade", Parity::Odd}, {"even", Parity::Even},
-      {"G", Parity::Even},    {"gerade", Parity::Even},  {"mark", Parity::Mark},
-      {"M", Parity::Mark},    {"space", Parity::Space},  {"S", Parity::Space},
-      {"L", Parity::Space},   {"leer", Parity::Space},   {"", Parity::None},
-      {"x", Parity::None},    {" odd", Parity::None},    {"\xe9ven", Parity::None},
+      {"none", Parity::kNone}, {"None", Parity::kNone},    {"k", Parity::kNone},
+      {"Kein", Parity::kNone}, {"odd", Parity::kOdd},      {"Odd", Parity::kOdd},
+      {"u", Parity::kOdd},     {"Ungerade", Parity::kOdd}, {"even", Parity::kEven},
+      {"G", Parity::kEven},    {"gerade", Parity::kEven},  {"mark", Parity::kMark},
+      {"M", Parity::kMark},    {"space", Parity::kSpace},  {"S", Parity::kSpace},
+      {"L", Parity::kSpace},   {"leer", Parity::kSpace},   {"", Parity::kNone},
+      {"x", Parity::kNone},    {" odd", Parity::kNone},    {"\xe9ven", Parity::kNone},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(platform::ParityFromText(c.text), c.parity) << '"' << c.text << '"';
@@ -34,10 +34,10 @@ TEST(LineTexts, StopBitsCompareTheWholeTextExactly) {
     const char* text;
     StopBits stopBits;
   } cases[] = {
-      {"1", StopBits::One},   {"1.5", StopBits::OnePointFive}, {"1,5", StopBits::OnePointFive},
-      {"2", StopBits::Two},   {"2.0", StopBits::One},          {" 2", StopBits::One},
-      {"2 ", StopBits::One},  {"1.50", StopBits::One},         {"", StopBits::One},
-      {"two", StopBits::One},
+      {"1", StopBits::kOne},   {"1.5", StopBits::kOnePointFive}, {"1,5", StopBits::kOnePointFive},
+      {"2", StopBits::kTwo},   {"2.0", StopBits::kOne},          {" 2", StopBits::kOne},
+      {"2 ", StopBits::kOne},  {"1.50", StopBits::kOne},         {"", StopBits::kOne},
+      {"two", StopBits::kOne},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(platform::StopBitsFromText(c.text), c.stopBits) << '"' << c.text << '"';
@@ -51,11 +51,11 @@ TEST(LineSettingsMapping, CharacterSizeParityAndStopBitsBecomeControlFlags) {
     StopBits stopBits;
     tcflag_t flags;
   } cases[] = {
-      {8, Parity::None, StopBits::One, CS8},
-      {7, Parity::Even, StopBits::One, CS7 | PARENB},
-      {7, Parity::Odd, StopBits::Two, CS7 | PARENB | PARODD | CSTOPB},
-      {6, Parity::Mark, StopBits::One, CS6 | PARENB | CMSPAR | PARODD},
-      {5, Parity::Space, StopBits::Two, CS5 | PARENB | CMSPAR | CSTOPB},
+      {8, Parity::kNone, StopBits::kOne, CS8},
+      {7, Parity::kEven, StopBits::kOne, CS7 | PARENB},
+      {7, Parity::kOdd, StopBits::kTwo, CS7 | PARENB | PARODD | CSTOPB},
+      {6, Parity::kMark, StopBits::kOne, CS6 | PARENB | CMSPAR | PARODD},
+      {5, Parity::kSpace, StopBits::kTwo, CS5 | PARENB | CMSPAR | CSTOPB},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message()
@@ -74,12 +74,12 @@ TEST(LineSettingsMapping, RefusesWhatNoDeviceCanDo) {
     const char* what;
     LineSettings settings;
   } cases[] = {
-      {"4 data bits", {9600, 4, Parity::None, StopBits::One}},
-      {"9 data bits", {9600, 9, Parity::None, StopBits::One}},
-      {"0 data bits", {9600, 0, Parity::None, StopBits::One}},
-      {"1.5 stop bits", {9600, 8, Parity::None, StopBits::OnePointFive}},
-      {"1.5 stop bits with 5 data bits", {9600, 5, Parity::None, StopBits::OnePointFive}},
-      {"rate 0", {0, 8, Parity::None, StopBits::One}},
+      {"4 data bits", {9600, 4, Parity::kNone, StopBits::kOne}},
+      {"9 data bits", {9600, 9, Parity::kNone, StopBits::kOne}},
+      {"0 data bits", {9600, 0, Parity::kNone, StopBits::kOne}},
+      {"1.5 stop bits", {9600, 8, Parity::kNone, StopBits::kOnePointFive}},
+      {"1.5 stop bits with 5 data bits", {9600, 5, Parity::kNone, StopBits::kOnePointFive}},
+      {"rate 0", {0, 8, Parity::kNone, StopBits::kOne}},
   };
   for (const auto& c : cases) {
     platform::TermiosLine line;
@@ -100,7 +100,7 @@ TEST(LineSettingsMapping, StandardRatesUseTheTableOthersGoThroughTermios2) {
   };
   for (const auto& c : cases) {
     platform::TermiosLine line;
-    ASSERT_TRUE(platform::MapLineSettings({c.rate, 8, Parity::None, StopBits::One}, line));
+    ASSERT_TRUE(platform::MapLineSettings({c.rate, 8, Parity::kNone, StopBits::kOne}, line));
     EXPECT_EQ(line.standardSpeed, c.standard) << c.rate;
     EXPECT_EQ(line.customSpeed, c.standard == 0 ? c.rate : 0u) << c.rate;
   }

@@ -36,7 +36,7 @@ std::future<std::string> Answer(PtyPair& pty, std::optional<std::string> reply) 
 class SendAndWaitTest : public testing::Test {
  protected:
   void SetUp() override {
-    port.SetPortSettings(pty.SlavePath(), 9600, 8, "1", "none", 100, 0, 1, 0, 0);
+    port.SetPortSettings(pty.SlavePath(), 9600, 8, "1", "none", kStartupTimeouts);
   }
   PtyPair pty;
   RecordingFrontEnd ui;
@@ -91,11 +91,7 @@ TEST_F(SendAndWaitTest, InstallsAndKeepsTheExchangeTimeouts) {
   auto phone = Answer(pty, "OK\r\n");
   EXPECT_EQ(port.SendAndWait("AT", 100), "OK\r\n");
   phone.get();
-  EXPECT_EQ(port.ReadIntervalTimeout(), 0u);
-  EXPECT_EQ(port.ReadTotalTimeoutMultiplier(), 0u);
-  EXPECT_EQ(port.ReadTotalTimeoutConstant(), 100u);
-  EXPECT_EQ(port.WriteTotalTimeoutMultiplier(), 0u);
-  EXPECT_EQ(port.WriteTotalTimeoutConstant(), 0u);
+  EXPECT_EQ(port.Timeouts(), kExchangeTimeouts);
 
   char buffer[16];
   const auto start = Clock::now();

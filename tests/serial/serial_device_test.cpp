@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "serial/tcomm_port.h"
+
 #include "blocked_thread.h"
 #include "pty_pair.h"
 #include "scratch_folder.h"
@@ -72,10 +74,10 @@ TEST(SerialDeviceOpen, RefusesWhatIsNoUsableTty) {
     std::string name;
     SerialErrorKind kind;
   } cases[] = {
-      {folder / "missing", SerialErrorKind::NotFound},
-      {regularFile, SerialErrorKind::NotASerialPort},
-      {"/dev/null", SerialErrorKind::NotASerialPort},
-      {folder.Path().string(), SerialErrorKind::Other},  // a folder: EISDIR
+      {folder / "missing", SerialErrorKind::kNotFound},
+      {regularFile, SerialErrorKind::kNotASerialPort},
+      {"/dev/null", SerialErrorKind::kNotASerialPort},
+      {folder.Path().string(), SerialErrorKind::kOther},  // a folder: EISDIR
   };
   for (const auto& c : cases) {
     platform::SerialError error;
@@ -91,7 +93,7 @@ TEST(SerialDeviceOpen, OnlyOneOpenAtATimeAndFreeAgainAfterClose) {
   ASSERT_TRUE(first);
   platform::SerialError error;
   EXPECT_EQ(SerialDevice::Open(pty.SlavePath(), &error), nullptr);
-  EXPECT_EQ(error.kind, SerialErrorKind::Busy);
+  EXPECT_EQ(error.kind, SerialErrorKind::kBusy);
   EXPECT_EQ(platform::AdviceFor(error), "in use by another program (or ModemManager)");
 
   first.reset();
@@ -123,8 +125,8 @@ TEST(SerialDeviceOpen, MakesTheLineRawAndRestoresItOnClose) {
   EXPECT_EQ(raw.cflag & (CLOCAL | CREAD), tcflag_t{CLOCAL | CREAD});
   EXPECT_EQ(raw.vmin, 1);
   EXPECT_EQ(raw.vtime, 0);
-  ASSERT_EQ(device->SetLineSettings({57600, 8, Parity::None, StopBits::One}, nullptr),
-            SerialDevice::LineResult::Applied);
+  ASSERT_EQ(device->SetLineSettings({57600, 8, Parity::kNone, StopBits::kOne}, nullptr),
+            SerialDevice::LineResult::kApplied);
 
   device.reset();
   const auto after = pty.ReadLineSettings();
@@ -140,8 +142,8 @@ TEST(SerialDeviceLine, SpeedsReachTheTtyStandardOrNot) {
   ASSERT_TRUE(device);
   for (std::uint32_t rate :
        {1200u, 57600u, 115200u, 230400u, 921600u, 1843200u, 3686400u, 250000u, 9600u}) {
-    ASSERT_EQ(device->SetLineSettings({rate, 8, Parity::None, StopBits::One}, nullptr),
-              SerialDevice::LineResult::Applied)
+    ASSERT_EQ(device->SetLineSettings({rate, 8, Parity::kNone, StopBits::kOne}, nullptr),
+              SerialDevice::LineResult::kApplied)
         << rate;
     const auto seen = pty.ReadLineSettings();
     EXPECT_EQ(seen.outputSpeed, rate);
@@ -153,11 +155,11 @@ TEST(SerialDeviceLine, TwoStopBitsReachTheTty) {
   PtyPair pty;
   auto device = OpenOrFail(pty.SlavePath());
   ASSERT_TRUE(device);
-  ASSERT_EQ(device->SetLineSettings({9600, 8, Parity::None, StopBits::Two}, nullptr),
-            SerialDevice::LineResult::Applied);
+  ASSERT_EQ(device->SetLineSettings({9600, 8, Parity::kNone, StopBits::kTwo}, nullptr),
+            SerialDevice::LineResult::kApplied);
   EXPECT_NE(pty.ReadLineSettings().cflag & CSTOPB, 0u);
-  ASSERT_EQ(device->SetLineSettings({1843200, 8, Parity::None, StopBits::One}, nullptr),
-            SerialDevice::LineResult::Applied);
+  ASSERT_EQ(device->SetLineSettings({1843200, 8, Parity::kNone, StopBits::kOne}, nullptr),
+            SerialDevice::LineResult::kApplied);
   EXPECT_EQ(pty.ReadLineSettings().cflag & CSTOPB, 0u) << "the termios2 path clears it too";
 }
 
@@ -165,17 +167,17 @@ TEST(SerialDeviceLine, RefusedSettingsLeaveTheDeviceAsItWas) {
   PtyPair pty;
   auto device = OpenOrFail(pty.SlavePath());
   ASSERT_TRUE(device);
-  ASSERT_EQ(device->SetLineSettings({57600, 8, Parity::None, StopBits::One}, nullptr),
-            SerialDevice::LineResult::Applied);
+  ASSERT_EQ(device->SetLineSettings({57600, 8, Parity::kNone, StopBits::kOne}, nullptr),
+            SerialDevice::LineResult::kApplied);
   const LineSettings refused[] = {
-      {115200, 4, Parity::None, StopBits::One},
-      {115200, 8, Parity::None, StopBits::OnePointFive},
-      {0, 8, Parity::None, StopBits::One},
+      {115200, 4, Parity::kNone, StopBits::kOne},
+      {115200, 8, Parity::kNone, StopBits::kOnePointFive},
+      {0, 8, Parity::kNone, StopBits::kOne},
   };
   for (const auto& settings : refused) {
     platform::SerialError error;
-    EXPECT_EQ(device->SetLineSettings(settings, &error), SerialDevice::LineResult::Refused);
-    EXPECT_EQ(error.kind, SerialErrorKind::Unsupported);
+    EXPECT_EQ(device->SetLineSettings(settings, &error), SerialDevice::LineResult::kRefused);
+    EXPECT_EQ(error.kind, SerialErrorKind::kUnsupported);
     EXPECT_EQ(pty.ReadLineSettings().outputSpeed, 57600u);
   }
 }
@@ -184,7 +186,7 @@ TEST(SerialDeviceIo, PurgeDiscardsWhatArrivedBefore) {
   PtyPair pty;
   auto device = OpenOrFail(pty.SlavePath());
   ASSERT_TRUE(device);
-  device->SetTimeouts({0, 0, 100, 0, 0});
+  device->SetTimeouts(kExchangeTimeouts);
   pty.Write("stale");
   ASSERT_TRUE(pty.WaitForInputAtSlave());
   device->PurgeInput();
@@ -234,12 +236,12 @@ TEST(SerialDeviceHangUp, ReadFailsAtOnceWhenTheCableIsAlreadyGone) {
     const auto read = device->Read(buffer, sizeof buffer);
     EXPECT_FALSE(read.ok());
     EXPECT_TRUE(read.hungUp);
-    EXPECT_EQ(read.error.kind, SerialErrorKind::Disconnected);
+    EXPECT_EQ(read.error.kind, SerialErrorKind::kDisconnected);
   }
   EXPECT_LT(MsSince(start), 1000);
   const auto written = device->Write("x", 1);
   EXPECT_FALSE(written.ok());
-  EXPECT_EQ(written.error.kind, SerialErrorKind::Disconnected);
+  EXPECT_EQ(written.error.kind, SerialErrorKind::kDisconnected);
 }
 
 TEST(SerialDeviceHangUp, BlockedReadEndsWhenTheCableIsPulled) {

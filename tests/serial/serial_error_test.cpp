@@ -17,17 +17,17 @@ TEST(SerialError, ErrnoGivesKindSystemTextAndAdvice) {
     SerialErrorKind kind;
     const char* advice;
   } cases[] = {
-      {EACCES, SerialErrorKind::PermissionDenied,
+      {EACCES, SerialErrorKind::kPermissionDenied,
        "add the user to the dialout group, then log in again"},
-      {EPERM, SerialErrorKind::PermissionDenied,
+      {EPERM, SerialErrorKind::kPermissionDenied,
        "add the user to the dialout group, then log in again"},
-      {EBUSY, SerialErrorKind::Busy, "in use by another program (or ModemManager)"},
-      {EWOULDBLOCK, SerialErrorKind::Busy, "in use by another program (or ModemManager)"},
-      {ENOENT, SerialErrorKind::NotFound, "not plugged in, or renamed"},
-      {ENODEV, SerialErrorKind::NotFound, "not plugged in, or renamed"},
-      {EIO, SerialErrorKind::Disconnected, "disconnected"},
-      {ENOTTY, SerialErrorKind::NotASerialPort, "not a serial port"},
-      {EMFILE, SerialErrorKind::Other, ""},
+      {EBUSY, SerialErrorKind::kBusy, "in use by another program (or ModemManager)"},
+      {EWOULDBLOCK, SerialErrorKind::kBusy, "in use by another program (or ModemManager)"},
+      {ENOENT, SerialErrorKind::kNotFound, "not plugged in, or renamed"},
+      {ENODEV, SerialErrorKind::kNotFound, "not plugged in, or renamed"},
+      {EIO, SerialErrorKind::kDisconnected, "disconnected"},
+      {ENOTTY, SerialErrorKind::kNotASerialPort, "not a serial port"},
+      {EMFILE, SerialErrorKind::kOther, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::strerror(c.errnoValue));
@@ -47,7 +47,7 @@ TEST(SerialError, DescriptionKeepsTheSystemTextBesideTheAdvice) {
   EXPECT_EQ(platform::Describe(platform::SerialErrorFromErrno(EMFILE)), std::strerror(EMFILE));
   EXPECT_FALSE(platform::SerialErrorFromErrno(0));
   const auto hangUp = platform::HangUpError();
-  EXPECT_EQ(hangUp.kind, SerialErrorKind::Disconnected);
+  EXPECT_EQ(hangUp.kind, SerialErrorKind::kDisconnected);
   EXPECT_EQ(platform::AdviceFor(hangUp), "disconnected");
 }
 

@@ -26,7 +26,7 @@ std::int64_t MsSince(Clock::time_point start) {
 
 // The values the window hands over at start-up: its read returns at once with what is there.
 void ConfigureStartUpSet(TCommPort& port, const std::string& portName, std::int32_t baud = 9600) {
-  port.SetPortSettings(portName, baud, 8, "1", "none", 100, 0, 1, 0, 0);
+  port.SetPortSettings(portName, baud, 8, "1", "none", kStartupTimeouts);
 }
 
 // Gives tests access to the AT-ready flag that every open clears.
@@ -57,7 +57,7 @@ std::vector<StateCase> OperationsWithoutADevice() {
        "0",
        {"Error reading DCB"}},
       {"SetTimeouts",
-       [](TCommPort& p) { return std::to_string(p.SetTimeouts(0, 0, 100, 0, 0)); },
+       [](TCommPort& p) { return std::to_string(p.SetTimeouts(kExchangeTimeouts)); },
        "0",
        {"Error setting COM timeouts"}},
       {"PurgePort",
@@ -123,7 +123,7 @@ TEST(TCommPortStates, WithoutFrontEndMessagesGoToStandardError) {
   testing::internal::CaptureStderr();
   char buffer[4];
   EXPECT_EQ(port.ReadBytes(buffer, 4), 0u);
-  EXPECT_FALSE(port.SetTimeouts(0, 0, 100, 0, 0));
+  EXPECT_FALSE(port.SetTimeouts(kExchangeTimeouts));
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "can't read from COM Port\nError setting COM timeouts\n");
 }
@@ -227,7 +227,7 @@ TEST(TCommPortLine, RefusedStoredSettingFailsTheOpenButLeavesTheDeviceOpen) {
   PtyPair pty;
   RecordingFrontEnd ui;
   TCommPort port(&ui);
-  port.SetPortSettings(pty.SlavePath(), 57600, 4, "1", "none", 100, 0, 1, 0, 0);
+  port.SetPortSettings(pty.SlavePath(), 57600, 4, "1", "none", kStartupTimeouts);
   EXPECT_EQ(port.WriteBytes("AT\r", 3), 0u);
   EXPECT_TRUE(port.IsOpen());
   EXPECT_TRUE(ui.AllMessages().empty());
@@ -242,7 +242,7 @@ TEST(TCommPortLine, NewSettingsWaitForTheNextOpen) {
   TCommPort port(&ui);
   ConfigureStartUpSet(port, pty.SlavePath(), 9600);
   ASSERT_TRUE(port.OpenPort());
-  port.SetPortSettings(pty.SlavePath(), 57600, 8, "1", "none", 0, 0, 100, 0, 0);
+  port.SetPortSettings(pty.SlavePath(), 57600, 8, "1", "none", kExchangeTimeouts);
   EXPECT_EQ(pty.ReadLineSettings().outputSpeed, 9600u);
   EXPECT_TRUE(port.IsOpen());
   port.ClosePort();
@@ -266,10 +266,9 @@ TEST(TCommPortLine, ClosingAndDestroyingReleaseTheDevice) {
   EXPECT_TRUE(platform::SerialDevice::Open(pty.SlavePath(), nullptr)) << "after destruction";
 }
 
-// Opens `port` on `pty` with the given read time-outs.
-void OpenWithReadTimeouts(TCommPort& port, PtyPair& pty, std::uint32_t interval,
-                          std::uint32_t multiplier, std::uint32_t constant) {
-  port.SetPortSettings(pty.SlavePath(), 9600, 8, "1", "none", interval, multiplier, constant, 0, 0);
+// Opens `port` on `pty` with the given time-outs.
+void OpenWithTimeouts(TCommPort& port, PtyPair& pty, const platform::CommTimeouts& timeouts) {
+  port.SetPortSettings(pty.SlavePath(), 9600, 8, "1", "none", timeouts);
   ASSERT_TRUE(port.OpenPort());
 }
 
@@ -277,7 +276,7 @@ TEST(TCommPortTimeouts, StartUpSetReturnsAtOnceWithWhatIsBuffered) {
   PtyPair pty;
   RecordingFrontEnd ui;
   TCommPort port(&ui);
-  OpenWithReadTimeouts(port, pty, 100, 0, 1);
+  OpenWithTimeouts(port, pty, kStartupTimeouts);
   char buffer[1024];
 
   auto start = Clock::now();
@@ -297,7 +296,7 @@ TEST(TCommPortTimeouts, ExchangeSetWaitsForTheCountOrOneHundredMilliseconds) {
   PtyPair pty;
   RecordingFrontEnd ui;
   TCommPort port(&ui);
-  OpenWithReadTimeouts(port, pty, 0, 0, 100);
+  OpenWithTimeouts(port, pty, kExchangeTimeouts);
   char buffer[1024];
 
   auto start = Clock::now();
@@ -324,22 +323,19 @@ TEST(TCommPortTimeouts, ExchangeSetWaitsForTheCountOrOneHundredMilliseconds) {
 TEST(TCommPortTimeouts, SetTimeoutsStoresTheValuesForTheNextOpen) {
   PtyPair pty;
   TCommPort port;
-  OpenWithReadTimeouts(port, pty, 100, 0, 1);
-  ASSERT_TRUE(port.SetTimeouts(1, 2, 3, 4, 5));
-  EXPECT_EQ(port.ReadIntervalTimeout(), 1u);
-  EXPECT_EQ(port.ReadTotalTimeoutMultiplier(), 2u);
-  EXPECT_EQ(port.ReadTotalTimeoutConstant(), 3u);
-  EXPECT_EQ(port.WriteTotalTimeoutMultiplier(), 4u);
-  EXPECT_EQ(port.WriteTotalTimeoutConstant(), 5u);
+  OpenWithTimeouts(port, pty, kStartupTimeouts);
+  const platform::CommTimeouts set{1, 2, 3, 4, 5};
+  ASSERT_TRUE(port.SetTimeouts(set));
+  EXPECT_EQ(port.Timeouts(), set);
   port.ClosePort();
-  EXPECT_FALSE(port.SetTimeouts(9, 9, 9, 9, 9));
-  EXPECT_EQ(port.ReadIntervalTimeout(), 1u) << "a refused set is not stored";
+  EXPECT_FALSE(port.SetTimeouts({9, 9, 9, 9, 9}));
+  EXPECT_EQ(port.Timeouts(), set) << "a refused set is not stored";
 }
 
 TEST(TCommPortPurge, DiscardsPendingInput) {
   PtyPair pty;
   TCommPort port;
-  OpenWithReadTimeouts(port, pty, 0, 0, 100);
+  OpenWithTimeouts(port, pty, kExchangeTimeouts);
   pty.Write("stale reply");
   ASSERT_TRUE(pty.WaitForInputAtSlave());
   port.PurgePort();
@@ -353,7 +349,7 @@ TEST(TCommPortPurge, NeverLosesAFrameJustWritten) {
   // the pair is repeated.
   PtyPair pty;
   TCommPort port;
-  OpenWithReadTimeouts(port, pty, 0, 0, 100);
+  OpenWithTimeouts(port, pty, kExchangeTimeouts);
   const std::string frame =
       "\x06\x0c\x0a"
       "at^sqwe=2\r";
@@ -369,7 +365,7 @@ TEST(TCommPortHangUp, ReadFailsPromptlyAndSaysTheDeviceIsGone) {
   PtyPair pty;
   RecordingFrontEnd ui;
   TCommPort port(&ui);
-  OpenWithReadTimeouts(port, pty, 0, 0, 5000);
+  OpenWithTimeouts(port, pty, {.ReadTotalTimeoutConstant = 5000});
   pty.CloseMaster();
   char buffer[64];
   const auto start = Clock::now();
@@ -385,7 +381,7 @@ TEST(TCommPortHangUp, ReadFailsPromptlyAndSaysTheDeviceIsGone) {
 TEST(TCommPortHangUp, TimeOutIsNoHangUp) {
   PtyPair pty;
   TCommPort port;
-  OpenWithReadTimeouts(port, pty, 100, 0, 1);
+  OpenWithTimeouts(port, pty, kStartupTimeouts);
   char buffer[4];
   EXPECT_EQ(port.ReadBytes(buffer, sizeof buffer), 0u);
   EXPECT_FALSE(port.LastReadHungUp());

@@ -197,11 +197,7 @@ void WindowTest::FirstStartWithoutSettingsFile() {
   QCOMPARE(port.DataBits(), 8);
   QCOMPARE(QString::fromStdString(port.StopBits()), QStringLiteral("1"));
   QCOMPARE(QString::fromStdString(port.Parity()), QStringLiteral("none"));
-  QCOMPARE(port.ReadIntervalTimeout(), 100u);
-  QCOMPARE(port.ReadTotalTimeoutMultiplier(), 0u);
-  QCOMPARE(port.ReadTotalTimeoutConstant(), 1u);
-  QCOMPARE(port.WriteTotalTimeoutMultiplier(), 0u);
-  QCOMPARE(port.WriteTotalTimeoutConstant(), 0u);
+  QVERIFY(port.Timeouts() == kStartupTimeouts);
   QVERIFY(!window.Ui().CancelRequested());
 }
 
@@ -679,7 +675,7 @@ void WindowTest::StoredPortIsSelected() {
 void WindowTest::UnselectedListsFallBack() {
   WindowFixture fixture(
       Quiet("AdvancedMode=1\nBaudRate=20\nDataBits=-1\nStopBits=3\nParity=5\n").c_str());
-  fixture.Port().SetPortSettings("x", 1, 1, "x", "x", 9, 9, 9, 9, 9);
+  fixture.Port().SetPortSettings("x", 1, 1, "x", "x", {9, 9, 9, 9, 9});
   TForm1& window = fixture.Open();
   for (QComboBox* list :
        {window.cmbBaudrate, window.cmbDataBits, window.cmbStopBits, window.cmbParity}) {
@@ -723,7 +719,7 @@ void WindowTest::UserPickReconfiguresPortAndResetsPanels() {
 
   // A port in use, with the exchange time-outs in force, and the panels active.
   QVERIFY(port.OpenPort());
-  QVERIFY(port.SetTimeouts(0, 0, 100, 0, 0));
+  QVERIFY(port.SetTimeouts(kExchangeTimeouts));
   window.Ui().ShowLinkActive();
   window.Ui().SetModelCaption("S55");
   window.Ui().SetVersionCaption("21");
@@ -740,11 +736,7 @@ void WindowTest::UserPickReconfiguresPortAndResetsPanels() {
   QVERIFY(!port.IsOpen());
   QCOMPARE(QString::fromStdString(port.PortName()), QString::fromStdString(entry));
   QCOMPARE(port.BaudRate(), 230400);
-  QCOMPARE(port.ReadIntervalTimeout(), 100u);
-  QCOMPARE(port.ReadTotalTimeoutMultiplier(), 0u);
-  QCOMPARE(port.ReadTotalTimeoutConstant(), 1u);
-  QCOMPARE(port.WriteTotalTimeoutMultiplier(), 0u);
-  QCOMPARE(port.WriteTotalTimeoutConstant(), 0u);
+  QVERIFY(port.Timeouts() == kStartupTimeouts);
   QVERIFY(window.cmdClosePort->isHidden());
   QCOMPARE(window.lblLinkActive->text(), QStringLiteral("connection not active"));
   QCOMPARE(TextColour(window.lblLinkActive), QColor(255, 0, 0));
@@ -971,7 +963,7 @@ void WindowTest::MinimisedToTrayAndBack() {
 void WindowTest::FrontEndOfTheWindow() {
   WindowFixture fixture(kQuiet);
   TForm1& window = fixture.Open();
-  FrontEnd& ui = window.Ui();
+  WindowFrontEnd& ui = window.Ui();
   ShowAndWait(window);
 
   ui.ShowPortError("Error opening the port: COM7. Port already in use?",

@@ -16,9 +16,9 @@ PortOnPhone::PortOnPhone(phone::PhoneOptions options, std::int32_t baudRate, Sta
     return;
   }
   if (timeouts == StartTimeouts::kExchange)
-    port.SetPortSettings(phone.DevicePath(), baudRate, 8, "1", "none", 0, 0, 100, 0, 0);
+    port.SetPortSettings(phone.DevicePath(), baudRate, 8, "1", "none", kExchangeTimeouts);
   else
-    port.SetPortSettings(phone.DevicePath(), baudRate, 8, "1", "none", 100, 0, 1, 0, 0);
+    port.SetPortSettings(phone.DevicePath(), baudRate, 8, "1", "none", kStartupTimeouts);
 }
 
 PortOnPhone::~PortOnPhone() {

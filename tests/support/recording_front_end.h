@@ -1,6 +1,6 @@
 #pragma once
 // RecordingFrontEnd: a front end for tests. It shows nothing and never blocks; it records
-// every call in order, answers the setup-page questions from plain members a test sets, and
+// every call in order, answers the setup-page questions from the SetupValues a test sets, and
 // calls an optional hook each time the core processes pending events (the place where a test
 // clicks "cancel" or closes the window in the middle of a wait).
 
@@ -8,20 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "core/front_end.h"
+#include "front_end/front_end.h"
+#include "front_end/setup_values.h"
 #include "screenshot/picture.h"
 
-class RecordingFrontEnd : public FrontEnd {
+class RecordingFrontEnd : public Messages,
+                          public ConnectionPanel,
+                          public CaptureView,
+                          public SetupValues {
  public:
-  // --- What the core asks for; tests set these before the operation.
-  std::string baudRateText = "9600";
-  std::string dataBitsText = "8";
-  std::string stopBitsText = "1";
-  std::string parityText = "none";
-  bool autoBaudRate = false;
-  bool useClearDisplay = false;
-  int colorDepthIndex = 0;
-  std::string settingsFilePath;
+  // All roles played by this one object.
+  FrontEnd Roles() { return {*this, *this, *this, *this}; }
+
+  // --- What the core asks for besides the setup page; tests set it before the operation.
   bool cancelRequested = false;
   // Called from every ProcessMessages (after it is counted), when set.
   std::function<void()> onProcessMessages;
@@ -68,14 +67,6 @@ class RecordingFrontEnd : public FrontEnd {
   void ShowError(const std::string& text) override;
   void ShowPortError(const std::string& text, const std::string& advice) override;
   void ProcessMessages() override;
-  std::string BaudRateText() override { return baudRateText; }
-  std::string DataBitsText() override { return dataBitsText; }
-  std::string StopBitsText() override { return stopBitsText; }
-  std::string ParityText() override { return parityText; }
-  bool AutoBaudRate() override { return autoBaudRate; }
-  bool UseClearDisplay() override { return useClearDisplay; }
-  int ColorDepthIndex() override { return colorDepthIndex; }
-  std::string SettingsFilePath() override { return settingsFilePath; }
   void ShowLinkActive() override;
   void ClickClosePort() override;
   void SetModelCaption(const std::string& text) override;
