@@ -26,7 +26,8 @@ std::int32_t QueryDisplayType(TCommPort& port, FrontEnd& ui) {
     return -1;
   }
 
-  const platform::ProfileFile settings(ui.SettingsFilePath());
+  const platform::ProfileFile settings(
+      platform::SettingsLocation(ui.SettingsFilePath(), ui.SettingsDefaultsPath()));
   const std::int32_t colours = settings.ReadInteger(kDisplayTypeSection, code, -1);
   if (colours == -1) ui.ShowMessage("Unknown Display Typ: " + code + " add this value to INI File");
   return colours;

@@ -28,7 +28,7 @@ std::string FailureReason(const std::string& stopReason, const CliFrontEnd& ui) 
 
 }  // namespace
 
-int RunCapture(const CliRequest& request, const std::string& settingsFile) {
+int RunCapture(const CliRequest& request, const platform::SettingsLocation& settings) {
   const InterruptSignal interrupt;
   TATCommand port;
   CliSetup setup;
@@ -36,7 +36,8 @@ int RunCapture(const CliRequest& request, const std::string& settingsFile) {
   setup.autoBaudRate = request.autoBaudRate;
   setup.useClearDisplay = request.clearDisplay;
   setup.colorDepthIndex = request.colorDepthIndex;
-  setup.settingsFilePath = settingsFile;
+  setup.settingsFilePath = settings.file;
+  setup.settingsDefaultsPath = settings.defaults;
   CliFrontEnd ui(port, setup, stderr, &interrupt, isatty(STDERR_FILENO) == 1);
   port.SetFrontEnd(&ui);
   ConfigurePort(port, request);

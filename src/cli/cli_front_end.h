@@ -28,6 +28,7 @@ struct CliSetup {
   bool useClearDisplay = false;
   int colorDepthIndex = 0;  // 0 black and white, 1 256 colours, 2 4096 colours
   std::string settingsFilePath;
+  std::string settingsDefaultsPath;  // installed defaults, read while the file does not exist
 };
 
 class CliFrontEnd : public FrontEnd {
@@ -67,6 +68,7 @@ class CliFrontEnd : public FrontEnd {
   bool UseClearDisplay() override { return setup_.useClearDisplay; }
   int ColorDepthIndex() override { return setup_.colorDepthIndex; }
   std::string SettingsFilePath() override { return setup_.settingsFilePath; }
+  std::string SettingsDefaultsPath() override { return setup_.settingsDefaultsPath; }
   void ShowLinkActive() override {}
   void ClickClosePort() override;
   void SetModelCaption(const std::string& text) override { model_ = text; }

@@ -37,6 +37,8 @@ class FrontEnd {
   virtual int ColorDepthIndex() = 0;       // selected colour-depth entry, -1 when none
   // Full path of the settings file that the display-type table is read from.
   virtual std::string SettingsFilePath() = 0;
+  // The installed defaults read while that file does not exist yet ("" when none).
+  virtual std::string SettingsDefaultsPath() { return {}; }
 
   // --- Connection and identification panels.
   // Active: close button shown, link label green "connection active".

@@ -53,6 +53,7 @@ bool WindowFrontEnd::UseClearDisplay() {
 }
 int WindowFrontEnd::ColorDepthIndex() { return form_.cmbColors->currentIndex(); }
 std::string WindowFrontEnd::SettingsFilePath() { return form_.SettingsPath(); }
+std::string WindowFrontEnd::SettingsDefaultsPath() { return form_.Settings().defaults; }
 
 void WindowFrontEnd::ShowLinkActive() {
   form_.cmdClosePort->show();

@@ -28,6 +28,7 @@ class WindowFrontEnd : public FrontEnd {
   bool UseClearDisplay() override;
   int ColorDepthIndex() override;
   std::string SettingsFilePath() override;
+  std::string SettingsDefaultsPath() override;
 
   void ShowLinkActive() override;
   void ClickClosePort() override;
