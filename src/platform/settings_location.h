@@ -12,7 +12,6 @@ struct SettingsLocation {
   SettingsLocation(std::string settingsFile = {}, std::string defaultsFile = {},
                    bool makeFolder = false)
       : file(std::move(settingsFile)), defaults(std::move(defaultsFile)), makeFolder(makeFolder) {}
-  SettingsLocation(const char* settingsFile) : SettingsLocation(std::string(settingsFile)) {}
 
   std::string file;      // the settings file itself
   std::string defaults;  // read while `file` does not exist, and the start of its first write;
