@@ -27,7 +27,8 @@ std::int32_t QueryDisplayType(TCommPort& port, Messages& messages, const SetupPa
     return -1;
   }
 
-  const platform::ProfileFile settings(setup.SettingsFilePath());
+  const platform::ProfileFile settings(
+      platform::SettingsLocation(setup.SettingsFilePath(), setup.SettingsDefaultsPath()));
   const std::int32_t colours = settings.ReadInteger(kDisplayTypeSection, code, -1);
   if (colours == -1)
     messages.ShowMessage("Unknown Display Typ: " + code + " add this value to INI File");

@@ -35,7 +35,7 @@ std::string FailureReason(const std::string& stopReason, const CaptureResult& re
 
 }  // namespace
 
-int RunCapture(const CliRequest& request, const std::string& settingsFile) {
+int RunCapture(const CliRequest& request, const platform::SettingsLocation& settings) {
   const InterruptSignal interrupt;
   TATCommand port;
   SetupValues setup;
@@ -43,7 +43,8 @@ int RunCapture(const CliRequest& request, const std::string& settingsFile) {
   setup.autoBaudRate = request.autoBaudRate;
   setup.useClearDisplay = request.clearDisplay;
   setup.colorDepthIndex = request.colorDepthIndex;
-  setup.settingsFilePath = settingsFile;
+  setup.settingsFilePath = settings.file;
+  setup.settingsDefaultsPath = settings.defaults;
   CliFrontEnd ui(port, setup, stderr, &interrupt, isatty(STDERR_FILENO) == 1);
   port.SetFrontEnd(&ui);
   ConfigurePort(port, request);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/command_line.h"
+#include "platform/settings_location.h"
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;  // the capture or the query failed; the last line says why
@@ -18,5 +19,5 @@ int RunPorts();
 int RunInfo(const CliRequest& request);
 
 // "download the screen", once or request.repeat times in one stay in BFB mode, writing each
-// complete picture to its file. `settingsFile` holds the display-type table.
-int RunCapture(const CliRequest& request, const std::string& settingsFile);
+// complete picture to its file. `settings` holds the display-type table (only read).
+int RunCapture(const CliRequest& request, const platform::SettingsLocation& settings);

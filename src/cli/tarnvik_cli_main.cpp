@@ -5,7 +5,7 @@
 
 #include "cli/command_line.h"
 #include "cli/commands.h"
-#include "platform/profile_file.h"
+#include "platform/settings_location.h"
 
 int main(int argc, char** argv) {
   const QCoreApplication application(argc, argv);
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
       return RunInfo(request);
     case CliCommand::kCapture:
       // The display-type table lives in the settings file, found by the window's rule.
-      return RunCapture(request, platform::SettingsFilePathFor(
+      return RunCapture(request, platform::SettingsLocationFor(
                                      QCoreApplication::applicationFilePath().toStdString()));
     case CliCommand::kNone:
       break;

@@ -18,4 +18,6 @@ class SetupPage {
   virtual int ColorDepthIndex() const = 0;   // selected colour-depth entry, -1 when none
   // Full path of the settings file that the display-type table is read from.
   virtual std::string SettingsFilePath() const = 0;
+  // The installed defaults read while that file does not exist yet ("" when none).
+  virtual std::string SettingsDefaultsPath() const = 0;
 };

@@ -16,6 +16,7 @@ struct SetupValues : SetupPage {
   bool useClearDisplay = false;
   int colorDepthIndex = 0;  // 0 black and white, 1 256 colours, 2 4096 colours
   std::string settingsFilePath;
+  std::string settingsDefaultsPath;  // installed defaults, read while the file does not exist
 
   std::string BaudRateText() const override { return baudRateText; }
   std::string DataBitsText() const override { return dataBitsText; }
@@ -25,4 +26,5 @@ struct SetupValues : SetupPage {
   bool UseClearDisplay() const override { return useClearDisplay; }
   int ColorDepthIndex() const override { return colorDepthIndex; }
   std::string SettingsFilePath() const override { return settingsFilePath; }
+  std::string SettingsDefaultsPath() const override { return settingsDefaultsPath; }
 };

@@ -25,8 +25,13 @@ constexpr char kLeaveCommand[] = "AT^SQWE=2";
 
 Bytes Frame(std::uint8_t type, const Bytes& payload) {
   const auto length = static_cast<std::uint8_t>(std::min<std::size_t>(payload.size(), 0xFF));
-  Bytes frame{type, length, static_cast<std::uint8_t>(type ^ length)};
-  frame.insert(frame.end(), payload.begin(), payload.end());
+  // Sized once and filled: GCC 12 at -O3 takes an insert behind a three-byte initialiser list
+  // for a write past its end (-Warray-bounds).
+  Bytes frame(3 + payload.size());
+  frame[0] = type;
+  frame[1] = length;
+  frame[2] = static_cast<std::uint8_t>(type ^ length);
+  std::copy(payload.begin(), payload.end(), frame.begin() + 3);
   return frame;
 }
 

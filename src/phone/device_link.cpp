@@ -48,8 +48,9 @@ bool DeviceLink::Announce(const std::string& device, std::string* error) {
   if (!platform::EnsureAnnouncedPortsFolder(error)) return false;
   const std::string folder = platform::AnnouncedPortsFolder();
   for (int n = 1; n <= kMostAnnouncements; ++n) {
-    const std::string path =
-        folder + "/virtual phone" + (n == 1 ? std::string() : " " + std::to_string(n));
+    // Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict) about "literal" + string&&.
+    std::string path = folder + "/virtual phone";
+    if (n > 1) path.append(" ").append(std::to_string(n));
     if (Dangling(path)) unlink(path.c_str());
     if (symlink(device.c_str(), path.c_str()) == 0) {
       device_ = device;

@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -129,6 +128,11 @@ std::string ReplaceFile(const std::string& path, const std::string& text) {
   if (existed && !S_ISREG(old.st_mode)) {
     return S_ISDIR(old.st_mode) ? std::strerror(EISDIR) : "not a regular file";
   }
+  // The rename needs only the folder's permission: without this a write-protected file in a
+  // writable folder would be replaced behind its owner's back.
+  if (existed && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+    return std::strerror(errno);
+  }
 
   std::string tempPath;
   const int fd = CreateTemporary(target, tempPath);
@@ -138,9 +142,12 @@ std::string ReplaceFile(const std::string& path, const std::string& text) {
   if (!WriteAll(fd, text)) failure = errno;
   if (failure == 0 && existed) {
     if (fchmod(fd, old.st_mode & 07777) != 0) failure = errno;
-    // Only root may hand a file to someone else; for anyone else the owner is already right.
+    // Root keeps any owner; anyone else keeps the group where they belong to it. A file that
+    // another user owns and lets others write becomes the writer's: the atomic replace matters
+    // more than the owner's name.
     if (failure == 0 && (old.st_uid != geteuid() || old.st_gid != getegid())) {
-      (void)!fchown(fd, old.st_uid, old.st_gid);
+      if (fchown(fd, old.st_uid, old.st_gid) != 0)
+        (void)!fchown(fd, static_cast<uid_t>(-1), old.st_gid);
     }
   }
   if (failure == 0 && fsync(fd) != 0) failure = errno;
@@ -161,23 +168,7 @@ std::string ReplaceFile(const std::string& path, const std::string& text) {
   return {};
 }
 
-bool IsWritableFolder(const std::string& folder) {
-  struct stat st {};
-  return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
-         access(folder.c_str(), W_OK | X_OK) == 0;
-}
-
-std::string ConfigHome() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg != nullptr && xdg[0] == '/') return xdg;
-  const char* home = std::getenv("HOME");
-  if (home == nullptr || home[0] != '/') {
-    const passwd* pw = getpwuid(getuid());
-    home = pw != nullptr ? pw->pw_dir : nullptr;
-  }
-  return std::string(home != nullptr ? home : "") + "/.config";
-}
-
+// Creates `folder` and any missing parent, each private to the user (mode 0700).
 void MakeFolders(const std::string& folder) {
   for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
     mkdir(folder.substr(0, slash).c_str(), 0700);
@@ -187,11 +178,20 @@ void MakeFolders(const std::string& folder) {
 
 }  // namespace
 
+int ProfileFile::ReadText(std::string& text) const {
+  const int failure = ReadWholeFile(where_.file, text);
+  if (failure != ENOENT || where_.defaults.empty()) return failure;
+  text.clear();
+  // Defaults that cannot be read count as an empty file: the first write still succeeds.
+  if (ReadWholeFile(where_.defaults, text) != 0) text.clear();
+  return 0;
+}
+
 std::optional<std::string> ProfileFile::ReadValue(const std::string& section,
                                                   const std::string& key) const {
   // A file that cannot be read counts as missing: every read then gives its default.
   std::string text;
-  if (ReadWholeFile(path_, text) != 0) return std::nullopt;
+  if (ReadText(text) != 0) return std::nullopt;
   return ProfileTextValue(text, section, key);
 }
 
@@ -221,16 +221,17 @@ bool ProfileFile::WriteString(const std::string& section, const std::string& key
   if (reason.empty()) {
     // A file that exists but cannot be read must not be replaced by one holding only this key.
     std::string text;
-    const int failure = ReadWholeFile(path_, text);
+    const int failure = ReadText(text);
     if (failure == EINVAL)
       reason = "not a regular file";
     else if (failure != 0 && failure != ENOENT)
       reason = std::strerror(failure);
+    if (reason.empty() && where_.makeFolder) MakeFolders(FolderOf(where_.file));
     if (reason.empty())
-      reason = ReplaceFile(path_, ProfileTextWithValue(text, section, key, value));
+      reason = ReplaceFile(where_.file, ProfileTextWithValue(text, section, key, value));
   }
   if (reason.empty()) return true;
-  if (error != nullptr) *error = "Unable to write to " + path_ + ": " + reason;
+  if (error != nullptr) *error = "Unable to write to " + where_.file + ": " + reason;
   return false;
 }
 
@@ -284,22 +285,6 @@ std::optional<std::int32_t> ParseProfileInteger(const std::string& text) {
   const std::int64_t value =
       negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
   return static_cast<std::int32_t>(value);
-}
-
-std::string SettingsFilePathFor(const std::string& executablePath) {
-  const std::size_t slash = executablePath.rfind('/');
-  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-  const std::size_t dot = executablePath.rfind('.');
-  const std::size_t stemEnd =
-      (dot != std::string::npos && dot >= nameStart) ? dot : executablePath.size();
-  const std::string fileName = executablePath.substr(nameStart, stemEnd - nameStart) + ".INI";
-
-  const std::string folder = slash == std::string::npos ? "." : FolderOf(executablePath);
-  if (IsWritableFolder(folder)) return executablePath.substr(0, stemEnd) + ".INI";
-
-  const std::string fallback = ConfigHome() + "/tarnvik";
-  MakeFolders(fallback);
-  return fallback + "/" + fileName;
 }
 
 }  // namespace platform

@@ -5,19 +5,26 @@
 // replaces the value of the first matching key, or adds the key at the end of its section, or
 // adds the section at the end of the file; every other line stays byte for byte. Every call
 // reads the file afresh; nothing is cached and the file is never held open. A write replaces
-// the file atomically (temporary file in the same folder, flush, rename).
+// the file atomically (temporary file in the same folder, flush, rename) and keeps its mode and,
+// where the writer may set it, its owner; a file the writer may not write is never replaced.
+//
+// Given a SettingsLocation, a file that does not exist reads as the installed defaults file,
+// and its first write starts from the defaults' text (and creates the folder when asked to).
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "platform/settings_location.h"
+
 namespace platform {
 
 class ProfileFile {
  public:
-  explicit ProfileFile(std::string path) : path_(std::move(path)) {}
-  const std::string& Path() const { return path_; }
+  explicit ProfileFile(std::string path) : where_(std::move(path)) {}
+  explicit ProfileFile(SettingsLocation where) : where_(std::move(where)) {}
+  const std::string& Path() const { return where_.file; }
 
   // The raw value text, or nullopt when the file, section or key is missing.
   std::optional<std::string> ReadValue(const std::string& section, const std::string& key) const;
@@ -39,19 +46,15 @@ class ProfileFile {
                  std::string* error = nullptr) const;
 
  private:
-  std::string path_;
+  // The file's text, or the defaults' text while the file does not exist: 0, or the reason.
+  int ReadText(std::string& text) const;
+
+  SettingsLocation where_;
 };
 
 // The integer value form: optional leading blanks and sign, then decimal digits; or
 // hexadecimal digits after "0x", "x" or "$" (either case). nullopt for an empty value, any
 // other text, or a value outside the 32-bit range.
 std::optional<std::int32_t> ParseProfileInteger(const std::string& text);
-
-// The settings file of an executable: its path with the extension (from the last dot of the
-// file name on) replaced by ".INI", or ".INI" appended when the name has no dot. When the
-// executable's folder is not writable, the same file name under $XDG_CONFIG_HOME/tarnvik/
-// (else ~/.config/tarnvik/); that folder is created (mode 0700) when missing, so that the first
-// write can succeed.
-std::string SettingsFilePathFor(const std::string& executablePath);
 
 }  // namespace platform

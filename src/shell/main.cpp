@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/profile_file.h"
+#include "platform/settings_location.h"
 #include "serial/tat_command.h"
 #include "shell/message_box.h"
 #include "shell/tform1.h"
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     ApplyApplicationStyle();
     window = std::make_unique<TForm1>(
         CommPort,
-        platform::SettingsFilePathFor(QCoreApplication::applicationFilePath().toStdString()));
+        platform::SettingsLocationFor(QCoreApplication::applicationFilePath().toStdString()));
     Form1 = window.get();
     window->show();
     application->exec();

@@ -99,11 +99,11 @@ QGroupBox* Group(QWidget* parent, const char* name, QRect place, const QString& 
 
 }  // namespace
 
-TForm1::TForm1(TATCommand& port, std::string settingsPath, PortEnumerator enumeratePorts,
+TForm1::TForm1(TATCommand& port, platform::SettingsLocation settings, PortEnumerator enumeratePorts,
                QWidget* parent)
     : QWidget(parent),
       port_(port),
-      settingsPath_(std::move(settingsPath)),
+      settings_(std::move(settings)),
       enumeratePorts_(std::move(enumeratePorts)),
       frontEnd_(std::make_unique<WindowFrontEnd>(*this)),
       applicationTitle_(QStringLiteral("Tarnvik")) {
@@ -313,12 +313,19 @@ void TForm1::CreateControls() {
   PopupSaveBMP->setObjectName("PopupSaveBMP");
   SaveBitmap1 = PopupSaveBMP->addAction(QStringLiteral("Save Bitmap"));
   SaveBitmap1->setObjectName("SaveBitmap1");
+}
 
-  SavePictureDialog1 = new QFileDialog(this);
-  SavePictureDialog1->setObjectName("SavePictureDialog1");
-  SavePictureDialog1->setAcceptMode(QFileDialog::AcceptSave);
-  SavePictureDialog1->setDefaultSuffix(QStringLiteral("bmp"));
-  SavePictureDialog1->setNameFilter(QStringLiteral("Bitmaps (*.bmp)"));
+QFileDialog* TForm1::SavePictureDialog() {
+  // Made when first needed: Qt's file dialog writes its own settings file into the user's
+  // configuration folder when it goes, and a window that was only looked at must leave none.
+  if (SavePictureDialog1 == nullptr) {
+    SavePictureDialog1 = new QFileDialog(this);
+    SavePictureDialog1->setObjectName("SavePictureDialog1");
+    SavePictureDialog1->setAcceptMode(QFileDialog::AcceptSave);
+    SavePictureDialog1->setDefaultSuffix(QStringLiteral("bmp"));
+    SavePictureDialog1->setNameFilter(QStringLiteral("Bitmaps (*.bmp)"));
+  }
+  return SavePictureDialog1;
 }
 
 void TForm1::ConnectHandlers() {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/settings_location.h"
 #include "screenshot/picture.h"
 
 class QAction;
@@ -44,7 +45,7 @@ class TForm1 : public QWidget {
   // EnumeratePorts. Tests pass their own to simulate a machine without ports.
   using PortEnumerator = std::function<void(std::vector<std::string>&)>;
 
-  TForm1(TATCommand& port, std::string settingsPath, PortEnumerator enumeratePorts = {},
+  TForm1(TATCommand& port, platform::SettingsLocation settings, PortEnumerator enumeratePorts = {},
          QWidget* parent = nullptr);
   ~TForm1() override;
 
@@ -53,7 +54,8 @@ class TForm1 : public QWidget {
   WindowFrontEnd& Ui();
   // The picture that Image2 shows; a decoder paints into it, then calls Ui().PicturePainted.
   Picture& Image2Picture() { return image2Picture_; }
-  const std::string& SettingsPath() const { return settingsPath_; }
+  const std::string& SettingsPath() const { return settings_.file; }
+  const platform::SettingsLocation& Settings() const { return settings_; }
   // The text of the task-bar entry and the caption of the plain messages ("Tarnvik").
   const QString& ApplicationTitle() const { return applicationTitle_; }
   // Sets the application title and the tray hint together.
@@ -158,7 +160,8 @@ class TForm1 : public QWidget {
   QSystemTrayIcon* TrayIcon1 = nullptr;
   QMenu* PopupSaveBMP = nullptr;
   QAction* SaveBitmap1 = nullptr;
-  QFileDialog* SavePictureDialog1 = nullptr;
+  QFileDialog* SavePictureDialog1 = nullptr;  // null until SavePictureDialog() first runs
+  QFileDialog* SavePictureDialog();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -175,7 +178,7 @@ class TForm1 : public QWidget {
   QWidget* MessageParent();
 
   TATCommand& port_;
-  std::string settingsPath_;
+  platform::SettingsLocation settings_;
   PortEnumerator enumeratePorts_;
   std::unique_ptr<WindowFrontEnd> frontEnd_;
   Picture image2Picture_;

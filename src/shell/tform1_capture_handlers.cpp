@@ -22,7 +22,7 @@ void TForm1::cmdDownloadScreenClick() {
 }
 
 void TForm1::SaveBitmap1Click() {
-  if (SavePictureDialog1->exec() != QDialog::Accepted) return;
+  if (SavePictureDialog()->exec() != QDialog::Accepted) return;
   const QStringList files = SavePictureDialog1->selectedFiles();
   // Before the first capture there is no picture, and nothing is written.
   if (files.isEmpty() || Image2Picture().Empty()) return;

@@ -31,7 +31,7 @@ std::vector<std::string> Entries(const QComboBox* list) {
 }  // namespace
 
 void TForm1::LoadSettings() {
-  const platform::ProfileFile file(settingsPath_);
+  const platform::ProfileFile file(settings_);
   // Used as they are, also when they put the window off the screen.
   move(x(), file.ReadInteger("Application", "Top", 100));
   move(file.ReadInteger("Application", "Left", 100), y());
@@ -51,7 +51,7 @@ void TForm1::LoadSettings() {
 }
 
 void TForm1::SaveSettings() {
-  const platform::ProfileFile file(settingsPath_);
+  const platform::ProfileFile file(settings_);
   std::string error;
   // The first key that cannot be written ends the save; its error names the file.
   auto check = [&error](bool written) {

@@ -35,7 +35,7 @@ std::int32_t NumberOr(const QComboBox* list, std::int32_t fallback) {
 void TForm1::FormCreate() {
   // Each step runs behind the default error box on its own: an error ends its step, is shown,
   // and the later steps still run, so that the port gets its settings whatever failed before.
-  const platform::ProfileFile settings(settingsPath_);
+  const platform::ProfileFile settings(settings_);
 
   Guarded([&] {
     const int autoDetect = settings.ReadInteger("COM Port", "AutoDetect", 1);

@@ -55,6 +55,7 @@ bool WindowFrontEnd::UseClearDisplay() const {
 }
 int WindowFrontEnd::ColorDepthIndex() const { return form_.cmbColors->currentIndex(); }
 std::string WindowFrontEnd::SettingsFilePath() const { return form_.SettingsPath(); }
+std::string WindowFrontEnd::SettingsDefaultsPath() const { return form_.Settings().defaults; }
 
 void WindowFrontEnd::ShowLinkActive() {
   form_.cmdClosePort->show();

@@ -34,6 +34,7 @@ class WindowFrontEnd : public Messages,
   bool UseClearDisplay() const override;
   int ColorDepthIndex() const override;
   std::string SettingsFilePath() const override;
+  std::string SettingsDefaultsPath() const override;
 
   void ShowLinkActive() override;
   void ClickClosePort() override;

@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   TATCommand port;
-  TForm1 window(port, argv[1], [](std::vector<std::string>& list) { list = kSaverPorts; });
+  TForm1 window(port, std::string(argv[1]),
+                [](std::vector<std::string>& list) { list = kSaverPorts; });
   Say('R');
   try {
     for (unsigned n = 0;; ++n) {

@@ -445,8 +445,9 @@ void WindowTest::LooksOfLabels() {
   QCOMPARE(window.ScreenshotProgess->minimum(), 0);
   QCOMPARE(window.ScreenshotProgess->maximum(), 100);
   QCOMPARE(window.SaveBitmap1->text(), QStringLiteral("Save Bitmap"));
-  QCOMPARE(window.SavePictureDialog1->defaultSuffix(), QStringLiteral("bmp"));
-  QCOMPARE(window.SavePictureDialog1->nameFilters(), QStringList{"Bitmaps (*.bmp)"});
+  QCOMPARE(window.SavePictureDialog1, nullptr);  // made at the first "Save Bitmap"
+  QCOMPARE(window.SavePictureDialog()->defaultSuffix(), QStringLiteral("bmp"));
+  QCOMPARE(window.SavePictureDialog()->nameFilters(), QStringList{"Bitmaps (*.bmp)"});
 
   const struct {
     QWidget* label;
@@ -489,7 +490,7 @@ void WindowTest::TextsFitTheirBoxes() {
 
   // The save dialog's own controls are Qt's, not the design's.
   const auto designed = [&window](const QWidget* widget) {
-    return !window.SavePictureDialog1->isAncestorOf(widget);
+    return window.SavePictureDialog1 == nullptr || !window.SavePictureDialog1->isAncestorOf(widget);
   };
   for (auto* button : window.findChildren<QPushButton*>()) {
     if (!designed(button)) continue;
