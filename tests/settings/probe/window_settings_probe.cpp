@@ -12,11 +12,11 @@
 #include <exception>
 #include <string>
 
-#include "shell/window_front_end.h"
 #include "modal_box_recorder.h"
 #include "platform/profile_file.h"
 #include "serial/tat_command.h"
 #include "shell/tform1.h"
+#include "shell/window_front_end.h"
 
 int main(int argc, char** argv) {
   const std::string mode = argc == 3 ? argv[2] : "";
