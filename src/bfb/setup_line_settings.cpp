@@ -4,9 +4,12 @@
 #include "platform/profile_file.h"
 #include "serial/tcomm_port.h"
 
+std::int32_t SetupPageNumber(const std::string& text, std::int32_t fallback) {
+  return platform::ParseProfileInteger(text).value_or(fallback);
+}
+
 std::int32_t SetupPageDataBits(const SetupPage& setup) {
-  // The same integer rule as every number the program reads from text.
-  return platform::ParseProfileInteger(setup.DataBitsText()).value_or(8);
+  return SetupPageNumber(setup.DataBitsText(), 8);
 }
 
 bool ApplySetupPageLineSettings(TCommPort& port, const SetupPage& setup, std::int32_t baudRate) {

@@ -3,12 +3,18 @@
 // bits, stop bits and parity are read from the setup page at the moment of each change.
 
 #include <cstdint>
+#include <string>
 
 class SetupPage;
 class TCommPort;
 
-// The setup page's data bits as a number: the integer its text reads as, 8 when the text is
-// not a number.
+// A number of the setup page (baud rate, data bits) read from its text: the integer the text
+// reads as under the settings file's integer rule, `fallback` when it is none (also the empty
+// text of a list with nothing selected). The lists offer only decimal numbers; every reader of
+// them goes through here, so the start-up, a speed change and the speed restore agree.
+std::int32_t SetupPageNumber(const std::string& text, std::int32_t fallback);
+
+// The setup page's data bits as a number, 8 when the text is not a number.
 std::int32_t SetupPageDataBits(const SetupPage& setup);
 
 // ApplyLineSettings on the open device with `baudRate` and the setup page's data bits, stop

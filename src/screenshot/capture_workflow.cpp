@@ -7,7 +7,6 @@
 #include "bfb/display_services.h"
 #include "bfb/pause.h"
 #include "bfb/setup_line_settings.h"
-#include "platform/profile_file.h"
 #include "screenshot/selected_dump_size.h"
 #include "serial/tcomm_port.h"
 
@@ -143,8 +142,7 @@ CaptureResult CaptureWorkflow::Downloads(const AfterDownload& afterDownload) {
 void CaptureWorkflow::LeaveAndClose(bool highSpeed) {
   ui_.view.Log(LeaveBfbMode(port_) ? "BFB mode closed" : "Error closing BFB mode.");
   if (highSpeed) {
-    const std::int32_t baudRate =
-        platform::ParseProfileInteger(ui_.setup.BaudRateText()).value_or(kFallbackBaudRate);
+    const std::int32_t baudRate = SetupPageNumber(ui_.setup.BaudRateText(), kFallbackBaudRate);
     ApplySetupPageLineSettings(port_, ui_.setup, baudRate);
     ui_.view.Log("Baudrate restored.");
   }

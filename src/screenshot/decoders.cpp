@@ -17,6 +17,17 @@ void EnsureBitmap(Picture& picture) {
 
 }  // namespace
 
+Rgb Pixel256(std::string_view dumpText, std::size_t k, bool useClearDisplay) {
+  const std::uint8_t value = DumpByte(dumpText, k);
+  return useClearDisplay ? MapColor256Clear(value) : MapColor256(value);
+}
+
+Rgb Pixel4096(std::string_view dumpText, std::size_t k) {
+  const auto word =
+      static_cast<std::uint16_t>(DumpByte(dumpText, 2 * k + 1) << 8 | DumpByte(dumpText, 2 * k));
+  return MapColor4096(word);
+}
+
 void DecodeMono(Picture& picture, int width, int height, std::string_view dumpText, Rgb clearColour,
                 Rgb setColour) {
   const std::string bits = HexToBits(dumpText);
@@ -24,7 +35,7 @@ void DecodeMono(Picture& picture, int width, int height, std::string_view dumpTe
   // Read back: a negative size has become 0.
   const int w = picture.Width();
   const int h = picture.Height();
-  const std::size_t stride = (static_cast<std::size_t>(w) + 7) / 8 * 8;
+  const std::size_t stride = MonoRowBits(w);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const std::size_t r = static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x);
@@ -41,8 +52,7 @@ void Decode256(std::string_view dumpText, Picture& picture, int width, int heigh
     for (int x = 0; x < width; ++x) {
       const std::size_t k = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
                             static_cast<std::size_t>(x);
-      const std::uint8_t value = DumpByte(dumpText, k);
-      picture.SetPixel(x, y, useClearDisplay ? MapColor256Clear(value) : MapColor256(value));
+      picture.SetPixel(x, y, Pixel256(dumpText, k, useClearDisplay));
     }
   }
 }
@@ -54,9 +64,7 @@ void Decode4096(std::string_view dumpText, Picture& picture, int width, int heig
     for (int x = 0; x < width; ++x) {
       const std::size_t k = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
                             static_cast<std::size_t>(x);
-      const auto word = static_cast<std::uint16_t>(DumpByte(dumpText, 2 * k + 1) << 8 |
-                                                   DumpByte(dumpText, 2 * k));
-      picture.SetPixel(x, y, MapColor4096(word));
+      picture.SetPixel(x, y, Pixel4096(dumpText, k));
     }
   }
 }

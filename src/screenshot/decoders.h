@@ -10,12 +10,23 @@
 //   256 colours      one byte a pixel
 //   4096 colours     one 16-bit word a pixel, low byte first
 
+#include <cstddef>
 #include <string_view>
 
 #include "screenshot/picture.h"
 
 inline constexpr Rgb kWhite{255, 255, 255};
 inline constexpr Rgb kBlack{0, 0, 0};
+
+// Bits in one row of a black-and-white dump: the width rounded up to whole bytes.
+constexpr std::size_t MonoRowBits(int width) {
+  return (static_cast<std::size_t>(width < 0 ? 0 : width) + 7) / 8 * 8;
+}
+
+// The colour of pixel number k (row by row) of a 256-colour or 4096-colour dump text; the
+// one mapping that the whole-pass decoders and the incremental painter share.
+Rgb Pixel256(std::string_view dumpText, std::size_t k, bool useClearDisplay);
+Rgb Pixel4096(std::string_view dumpText, std::size_t k);
 
 // Black and white. Sizes the picture to width x height first (an empty picture gets its
 // bitmap here), then paints: pixel (x, y) shows bit y * s + x of the bit text (HexToBits),

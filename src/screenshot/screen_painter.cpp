@@ -1,9 +1,7 @@
 #include "screenshot/screen_painter.h"
 
 #include <algorithm>
-#include <cstdint>
 
-#include "screenshot/color_maps.h"
 #include "screenshot/decoders.h"
 #include "screenshot/dump_text.h"
 
@@ -11,8 +9,7 @@ namespace {
 
 constexpr std::size_t kScreenPixels =
     static_cast<std::size_t>(Picture::kScreenWidth) * Picture::kScreenHeight;
-// Bits per row of a black-and-white dump: the width rounded up to whole bytes.
-constexpr std::size_t kMonoStride = (Picture::kScreenWidth + 7) / 8 * 8;
+constexpr std::size_t kMonoStride = MonoRowBits(Picture::kScreenWidth);
 
 }  // namespace
 
@@ -84,13 +81,8 @@ void ScreenPainter::PaintChangedBytes(std::string_view dumpText, std::size_t old
   for (std::size_t k = first; k < end; ++k) {
     const auto x = static_cast<int>(k % Picture::kScreenWidth);
     const auto y = static_cast<int>(k / Picture::kScreenWidth);
-    if (format_ == PixelFormat::kColor256) {
-      const std::uint8_t value = DumpByte(dumpText, k);
-      picture.SetPixel(x, y, useClearDisplay ? MapColor256Clear(value) : MapColor256(value));
-    } else {
-      const auto word = static_cast<std::uint16_t>(DumpByte(dumpText, 2 * k + 1) << 8 |
-                                                   DumpByte(dumpText, 2 * k));
-      picture.SetPixel(x, y, MapColor4096(word));
-    }
+    picture.SetPixel(x, y,
+                     format_ == PixelFormat::kColor256 ? Pixel256(dumpText, k, useClearDisplay)
+                                                       : Pixel4096(dumpText, k));
   }
 }

@@ -7,6 +7,7 @@
 #include "platform/profile_file.h"
 #include "shell/greyable_check_box.h"
 #include "shell/port_selection.h"
+#include "shell/settings_keys.h"
 #include "shell/tform1.h"
 
 namespace {
@@ -31,45 +32,50 @@ std::vector<std::string> Entries(const QComboBox* list) {
 }  // namespace
 
 void TForm1::LoadSettings() {
+  namespace k = settings_keys;
   const platform::ProfileFile file(settings_);
   // Used as they are, also when they put the window off the screen.
-  move(x(), file.ReadInteger("Application", "Top", 100));
-  move(file.ReadInteger("Application", "Left", 100), y());
+  move(x(), ReadSetting(file, k::kTop));
+  move(ReadSetting(file, k::kLeft), y());
 
   const int port =
-      FindStoredPort(Entries(cmbPort), file.ReadString("COM Port", "COMPortNumber", "COM1"));
+      FindStoredPort(Entries(cmbPort),
+                     file.ReadString(k::kPortName.section, k::kPortName.key, k::kPortNameFallback));
   if (port >= 0) cmbPort->setCurrentIndex(port);
 
-  SelectPosition(cmbBaudrate, file.ReadInteger("COM Port", "BaudRate", 7));
-  SetState(chkBaudrateAuto, file.ReadInteger("COM Port", "AutoBaudRate", 1), 1);
-  SelectPosition(cmbParity, file.ReadInteger("COM Port", "Parity", 0));
-  SelectPosition(cmbDataBits, file.ReadInteger("COM Port", "DataBits", 4));
-  SelectPosition(cmbStopBits, file.ReadInteger("COM Port", "StopBits", 0));
-  SetState(chkTrayIcon, file.ReadInteger("Environment", "TrayIcon", 1), 1);
-  SetState(chkDisplayTypeClear, file.ReadInteger("Screenshot", "UseClearDisplay", 0), 0);
-  SelectPosition(cmbColors, file.ReadInteger("Environment", "lastColors", 0));
+  SelectPosition(cmbBaudrate, ReadSetting(file, k::kBaudRate));
+  SetState(chkBaudrateAuto, ReadSetting(file, k::kAutoBaudRate), k::kAutoBaudRate.fallback);
+  SelectPosition(cmbParity, ReadSetting(file, k::kParity));
+  SelectPosition(cmbDataBits, ReadSetting(file, k::kDataBits));
+  SelectPosition(cmbStopBits, ReadSetting(file, k::kStopBits));
+  SetState(chkTrayIcon, ReadSetting(file, k::kTrayIcon), k::kTrayIcon.fallback);
+  SetState(chkDisplayTypeClear, ReadSetting(file, k::kUseClearDisplay),
+           k::kUseClearDisplay.fallback);
+  SelectPosition(cmbColors, ReadSetting(file, k::kLastColors));
 }
 
 void TForm1::SaveSettings() {
+  namespace k = settings_keys;
   const platform::ProfileFile file(settings_);
   std::string error;
   // The first key that cannot be written ends the save; its error names the file.
-  auto check = [&error](bool written) {
-    if (!written) throw std::runtime_error(error);
+  auto write = [&](const SettingsKey& key, std::int32_t value) {
+    if (!file.WriteInteger(key.section, key.key, value, &error)) throw std::runtime_error(error);
   };
-  check(file.WriteInteger("Application", "Top", y(), &error));
-  check(file.WriteInteger("Application", "Left", x(), &error));
-  check(file.WriteBool("Application", "FirstStart", false, &error));
-  check(file.WriteString("COM Port", "COMPortNumber",
-                         StoredPortName(cmbPort->currentText().toStdString()), &error));
-  check(file.WriteInteger("COM Port", "BaudRate", cmbBaudrate->currentIndex(), &error));
-  check(file.WriteInteger("COM Port", "AutoBaudRate", chkBaudrateAuto->StateNumber(), &error));
-  check(file.WriteInteger("COM Port", "Parity", cmbParity->currentIndex(), &error));
-  check(file.WriteInteger("COM Port", "DataBits", cmbDataBits->currentIndex(), &error));
-  check(file.WriteInteger("COM Port", "StopBits", cmbStopBits->currentIndex(), &error));
-  check(file.WriteInteger("COM Port", "AutoDetect", cmbAutoDetectPorts->StateNumber(), &error));
-  check(file.WriteInteger("Environment", "TrayIcon", chkTrayIcon->StateNumber(), &error));
-  check(file.WriteInteger("Environment", "lastColors", cmbColors->currentIndex(), &error));
-  check(file.WriteInteger("Screenshot", "UseClearDisplay", chkDisplayTypeClear->StateNumber(),
-                          &error));
+  write(k::kTop, y());
+  write(k::kLeft, x());
+  if (!file.WriteBool(k::kFirstStart.section, k::kFirstStart.key, false, &error))
+    throw std::runtime_error(error);
+  if (!file.WriteString(k::kPortName.section, k::kPortName.key,
+                        StoredPortName(cmbPort->currentText().toStdString()), &error))
+    throw std::runtime_error(error);
+  write(k::kBaudRate, cmbBaudrate->currentIndex());
+  write(k::kAutoBaudRate, chkBaudrateAuto->StateNumber());
+  write(k::kParity, cmbParity->currentIndex());
+  write(k::kDataBits, cmbDataBits->currentIndex());
+  write(k::kStopBits, cmbStopBits->currentIndex());
+  write(k::kAutoDetect, cmbAutoDetectPorts->StateNumber());
+  write(k::kTrayIcon, chkTrayIcon->StateNumber());
+  write(k::kLastColors, cmbColors->currentIndex());
+  write(k::kUseClearDisplay, chkDisplayTypeClear->StateNumber());
 }

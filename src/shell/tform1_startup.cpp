@@ -3,12 +3,13 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QSystemTrayIcon>
-#include <charconv>
 #include <stdexcept>
 
+#include "bfb/setup_line_settings.h"
 #include "platform/profile_file.h"
 #include "serial/tat_command.h"
 #include "shell/greyable_check_box.h"
+#include "shell/settings_keys.h"
 #include "shell/tform1.h"
 #include "shell/window_front_end.h"
 
@@ -20,14 +21,9 @@ void SetEntries(QComboBox* list, const std::vector<std::string>& texts) {
   for (const std::string& text : texts) list->addItem(QString::fromStdString(text));
 }
 
-// A list's text as a decimal number; `fallback` when it is none (also for the empty text of a
-// list with nothing selected).
+// A list's text as a number of the setup page; `fallback` when it is none.
 std::int32_t NumberOr(const QComboBox* list, std::int32_t fallback) {
-  const std::string text = list->currentText().toStdString();
-  std::int32_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return fallback;
-  return value;
+  return SetupPageNumber(list->currentText().toStdString(), fallback);
 }
 
 }  // namespace
@@ -38,18 +34,19 @@ void TForm1::FormCreate() {
   const platform::ProfileFile settings(settings_);
 
   Guarded([&] {
-    const int autoDetect = settings.ReadInteger("COM Port", "AutoDetect", 1);
-    if (!cmbAutoDetectPorts->SetStateNumber(autoDetect)) cmbAutoDetectPorts->SetStateNumber(1);
+    const int autoDetect = ReadSetting(settings, settings_keys::kAutoDetect);
+    if (!cmbAutoDetectPorts->SetStateNumber(autoDetect))
+      cmbAutoDetectPorts->SetStateNumber(settings_keys::kAutoDetect.fallback);
   });
   Guarded([&] {
-    if (settings.ReadBool("COM Port", "AdvancedMode", false)) {
+    if (ReadSettingBool(settings, settings_keys::kAdvancedMode)) {
       cmbParity->setEnabled(true);
       cmbStopBits->setEnabled(true);
       cmbDataBits->setEnabled(true);
     }
   });
   Guarded([&] {
-    if (settings.ReadBool("Application", "FirstStart", true)) {
+    if (ReadSettingBool(settings, settings_keys::kFirstStart)) {
       Ui().ShowInformation(
           "This is the first start of \nTarnvik.\n\nPlease Setup the COM-Port Settings.");
     }
