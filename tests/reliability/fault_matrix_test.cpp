@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "child_program.h"
-#include "phone/phone_process.h"
+#include "phone_program.h"
 #include "platform/serial_device.h"
 #include "pty_pair.h"
 
@@ -173,9 +173,9 @@ class FaultMatrix : public ::testing::TestWithParam<MatrixCase> {
     fs::permissions(folder_, fs::perms::all);  // the other user writes its picture here
   }
 
-  std::unique_ptr<phone::PhoneProcess> StartPhone(std::vector<std::string> options) {
+  std::unique_ptr<testing_support::PhoneProgram> StartPhone(std::vector<std::string> options) {
     options.insert(options.begin(), {"--no-announce", "--depth", "bw"});
-    auto phone = std::make_unique<phone::PhoneProcess>();
+    auto phone = std::make_unique<testing_support::PhoneProgram>();
     std::string error;
     if (!phone->Start(TARNVIK_PHONE_PATH, options, &error)) {
       ADD_FAILURE() << "the phone did not start: " << error;
@@ -220,7 +220,7 @@ void AppendTableRow(const MatrixCase& c, int status, const std::string& lastLine
 TEST_P(FaultMatrix, EndsAsDesigned) {
   const MatrixCase& c = GetParam();
   const std::string file = (folder_ / "shot.bmp").string();
-  std::unique_ptr<phone::PhoneProcess> phone;
+  std::unique_ptr<testing_support::PhoneProgram> phone;
   std::unique_ptr<testing_support::PtyPair> silent;
   std::unique_ptr<platform::SerialDevice> holder;
   std::string port;

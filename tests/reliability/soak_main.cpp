@@ -35,7 +35,7 @@
 
 #include "bfb/hex_frame.h"
 #include "modal_box_recorder.h"
-#include "phone/phone_process.h"
+#include "phone_program.h"
 #include "platform/serial_device.h"
 #include "screenshot/pixel_format.h"
 #include "serial/tat_command.h"
@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
     const int depth = depthOf(random);
     window.cmbColors->setCurrentIndex(depth);
 
-    phone::PhoneProcess phone;
+    testing_support::PhoneProgram phone;
     std::unique_ptr<platform::SerialDevice> holder;
     const bool noPhone = fault.options.size() == 1 && fault.options[0] == "none";
     const bool busy = fault.options.size() == 1 && fault.options[0] == "busy";
