@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -46,44 +47,36 @@ TEST(WindowRules, FindStoredPort) {
   }
 }
 
+// A rule from one text to another, and the texts it must give.
+struct TextCase {
+  const char* name;
+  std::string text;
+  std::string expected;
+};
+
+void ExpectRule(std::string (*rule)(const std::string&), std::initializer_list<TextCase> cases) {
+  for (const TextCase& c : cases) EXPECT_EQ(rule(c.text), c.expected) << c.name;
+}
+
 TEST(WindowRules, StoredPortName) {
-  struct Row {
-    const char* name;
-    std::string entry;
-    std::string stored;
-  };
-  const Row rows[] = {
-      {"detected entry", "COM3: \\Device\\Serial2", "COM3"},
-      {"bare name", "COM12", "COM12"},
-      {"nothing selected", "", ""},
-      {"first colon only", "/dev/pts/4: virtual phone: 2", "/dev/pts/4"},
-  };
-  for (const Row& row : rows) {
-    EXPECT_EQ(::StoredPortName(row.entry), row.stored) << row.name;
-  }
+  ExpectRule(::StoredPortName,
+             {{"detected entry", "COM3: \\Device\\Serial2", "COM3"},
+              {"bare name", "COM12", "COM12"},
+              {"nothing selected", "", ""},
+              {"first colon only", "/dev/pts/4: virtual phone: 2", "/dev/pts/4"}});
 }
 
 TEST(WindowRules, FullStop) {
-  struct Row {
-    const char* name;
-    std::string text;
-    std::string shown;
-  };
-  const Row rows[] = {
-      {"letter", "Cannot open", "Cannot open."},
-      {"digit", "code 7", "code 7."},
-      {"full stop already", "Done.", "Done."},
-      {"exclamation mark", "Stop!", "Stop!"},
-      {"closing bracket", "(x)", "(x)"},
-      {"minus sorts before", "a-", "a-"},
-      {"slash sorts after", "a/", "a/."},
-      {"blank", "a ", "a "},
-      {"empty", "", ""},
-      {"8-bit letter", "Gr\xc3\xb6\xc3\x9f", "Gr\xc3\xb6\xc3\x9f."},
-  };
-  for (const Row& row : rows) {
-    EXPECT_EQ(WithFullStop(row.text), row.shown) << row.name;
-  }
+  ExpectRule(WithFullStop, {{"letter", "Cannot open", "Cannot open."},
+                            {"digit", "code 7", "code 7."},
+                            {"full stop already", "Done.", "Done."},
+                            {"exclamation mark", "Stop!", "Stop!"},
+                            {"closing bracket", "(x)", "(x)"},
+                            {"minus sorts before", "a-", "a-"},
+                            {"slash sorts after", "a/", "a/."},
+                            {"blank", "a ", "a "},
+                            {"empty", "", ""},
+                            {"8-bit letter", "Gr\xc3\xb6\xc3\x9f", "Gr\xc3\xb6\xc3\x9f."}});
 }
 
 }  // namespace
