@@ -1,6 +1,8 @@
 #pragma once
-// Loads the picture a virtual phone shows from a BMP or PNG file. A picture of another size
-// than 101 x 80 is scaled to it (nearest pixel, aspect ratio not kept), so any file will do.
+// Loads the picture a virtual phone shows from a BMP or PNG file: the loader tarnvik-phone
+// gives its phone (Qt reads the file, so this lives in the program, not in the phone library).
+// A picture of another size than 101 x 80 is scaled to it (nearest pixel, aspect ratio not
+// kept), so any file will do.
 
 #include <string>
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "phone/phone_command_line.h"
+#include "phone/picture_file.h"
 #include "phone/virtual_phone.h"
 
 int main(int argc, char** argv) {
@@ -36,7 +37,9 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   signal(SIGPIPE, SIG_IGN);
 
-  phone::VirtualPhone phone(command.options);
+  phone::PhoneOptions options = command.options;
+  options.loadPicture = phone::LoadPictureFile;
+  phone::VirtualPhone phone(options);
   std::string error;
   if (!phone.Start(&error)) {
     std::fprintf(stderr, "tarnvik-phone: %s\n", error.c_str());

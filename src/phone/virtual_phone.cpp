@@ -21,7 +21,6 @@
 #include "phone/line_clock.h"
 #include "phone/phone_engine.h"
 #include "phone/phone_trace.h"
-#include "phone/picture_file.h"
 #include "phone/pty_line.h"
 #include "phone/test_card.h"
 
@@ -113,7 +112,10 @@ bool VirtualPhone::Impl::Start(std::string* error) {
   if (options.picture) {
     picture = *options.picture;
   } else if (!options.pictureFile.empty()) {
-    if (!LoadPictureFile(options.pictureFile, &picture, error)) return false;
+    if (!options.loadPicture)
+      return SetError(error, "cannot load the picture " + options.pictureFile +
+                                 " (this build reads no picture files)");
+    if (!options.loadPicture(options.pictureFile, &picture, error)) return false;
   } else {
     picture = MakeTestCard();
   }

@@ -42,6 +42,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -83,6 +84,10 @@ struct PhoneFaults {
   int lateMs = 250;
 };
 
+// Reads the picture file `path`; false with `error` set when it cannot.
+using PictureLoader =
+    std::function<bool(const std::string& path, Picture* picture, std::string* error)>;
+
 struct PhoneOptions {
   std::string model = "SL55";               // answer to AT+CGMM
   std::string revision = "21,03.04";        // answer to AT+CGMR
@@ -91,10 +96,12 @@ struct PhoneOptions {
   ColorDepth depth = ColorDepth::k4096;
   bool clearDisplay = false;  // 256 colours: encode for the clear map instead of the tinted one
   // The picture on the display: `picture` when set (taken as it is: pixels it lacks are
-  // black), else `pictureFile` (BMP or PNG, scaled to 101 x 80 when its size differs) when not
-  // empty, else the built-in test card.
+  // black), else `pictureFile` as `loadPicture` reads it when the file is named, else the
+  // built-in test card. Reading picture files is the program's part (tarnvik-phone reads BMP
+  // and PNG files, scaled to 101 x 80): without a loader a named file fails Start().
   std::optional<Picture> picture;
   std::string pictureFile;
+  PictureLoader loadPicture;
   bool animate = false;          // the display changes from frame to frame
   std::string dumpFramesPrefix;  // not empty: write each frame's buffer (see above)
   bool patched = true;           // memory reads open (the open check answers FA)

@@ -29,8 +29,8 @@ bool IsBlockRead(const TraceEntry& entry) {
 
 }  // namespace
 
-std::string WriteDisplayTypeSettings(const QTemporaryDir& folder) {
-  const std::string path = folder.path().toStdString() + "/tarnvik.INI";
+std::string WriteDisplayTypeSettings(const testing_support::ScratchFolder& folder) {
+  const std::string path = folder / "tarnvik.INI";
   std::ofstream(path, std::ios::binary) << "[Display Typ]\r\n12=2\r\n21=256\r\n22=4096\r\n";
   return path;
 }

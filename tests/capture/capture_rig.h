@@ -8,9 +8,8 @@
 #include <string>
 #include <vector>
 
-#include <QTemporaryDir>
-
 #include "port_on_phone.h"
+#include "scratch_folder.h"
 #include "screenshot/picture.h"
 
 namespace capture_testing {
@@ -37,10 +36,10 @@ class CaptureRig : public testing_support::PortOnPhone {
   // The phone's display buffer as dump text, its first `dumpSize` bytes.
   std::string ExpectedDumpText(int dumpSize) const;
 
-  QTemporaryDir folder;
+  testing_support::ScratchFolder folder;
 };
 
 // Writes a settings file that maps the display types 12, 21 and 22 to 2, 256 and 4096 colours.
-std::string WriteDisplayTypeSettings(const QTemporaryDir& folder);
+std::string WriteDisplayTypeSettings(const testing_support::ScratchFolder& folder);
 
 }  // namespace capture_testing

@@ -270,7 +270,7 @@ TEST(CaptureWorkflow, HighSpeedRefusedKeepsTheLineSpeed) {
   ui.baudRateText = "19200";
   ui.colorDepthIndex = 0;
   ui.onClickClosePort = [&] { port.ClosePort(); };
-  QTemporaryDir folder;
+  testing_support::ScratchFolder folder;
   ui.settingsFilePath = WriteDisplayTypeSettings(folder);
 
   Picture picture;

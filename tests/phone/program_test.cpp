@@ -15,7 +15,7 @@
 
 #include "phone/display_colours.h"
 #include "phone/display_encoder.h"
-#include "phone/phone_process.h"
+#include "phone_program.h"
 #include "platform/port_folder.h"
 #include "private_runtime_folder.h"
 #include "scripted_host.h"
@@ -48,7 +48,7 @@ TEST_F(ProgramTest, PrintsTheDeviceAndDumpsTheBufferItServes) {
   const std::string dump = dir_ + "/dump.bin";
   const std::string link = dir_ + "/phone-link";
   const std::string trace = dir_ + "/trace.txt";
-  phone::PhoneProcess program;
+  testing_support::PhoneProgram program;
   std::string error;
   ASSERT_TRUE(program.Start(kProgram,
                             {"--no-announce", "--depth", "256", "--address=123456", "--dump", dump,
@@ -106,7 +106,7 @@ TEST_F(ProgramTest, APictureFileComesBackFromTheDumpPixelForPixel) {
     const std::string dump = dir_ + "/dump-" + c.depth;
     ASSERT_TRUE(image.save(QString::fromStdString(file)));
 
-    phone::PhoneProcess program;
+    testing_support::PhoneProgram program;
     std::string error;
     ASSERT_TRUE(program.Start(
         kProgram, {"--no-announce", "--depth", c.depth, "--picture", file, "--dump", dump}, &error))
@@ -121,19 +121,19 @@ TEST_F(ProgramTest, APictureFileComesBackFromTheDumpPixelForPixel) {
 
 TEST_F(ProgramTest, AnnouncesItselfAndRemovesTheAnnouncementOnEverySignal) {
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    phone::PhoneProcess program;
+    testing_support::PhoneProgram program;
     std::string error;
     ASSERT_TRUE(program.Start(kProgram, {}, &error)) << error;
     const std::string announced = platform::AnnouncedPortsFolder() + "/virtual phone";
     EXPECT_EQ(fs::read_symlink(announced).string(), program.DevicePath()) << signal;
     const int status = program.Stop(signal);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "signal " << signal;
+    EXPECT_EQ(status, 0) << "signal " << signal;
     EXPECT_FALSE(fs::is_symlink(announced)) << "signal " << signal;
   }
 }
 
 TEST_F(ProgramTest, EndsByItselfAfterHangingUp) {
-  phone::PhoneProcess program;
+  testing_support::PhoneProgram program;
   std::string error;
   ASSERT_TRUE(program.Start(kProgram, {"--start-bfb", "--hang-up-after", "0"}, &error)) << error;
   const std::string announced = platform::AnnouncedPortsFolder() + "/virtual phone";
@@ -141,13 +141,13 @@ TEST_F(ProgramTest, EndsByItselfAfterHangingUp) {
   host.SendHex("020705022C1B0A001F00");
   EXPECT_TRUE(host.WaitForHangUp());
   const int status = program.Wait(kGuard);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(status, 0) << status;
   EXPECT_FALSE(fs::is_symlink(announced));
 }
 
 TEST_F(ProgramTest, AnimatesAndDumpsEveryFrameAndEndsWhenADumpCannotBeWritten) {
   const std::string prefix = dir_ + "/frame-";
-  phone::PhoneProcess program;
+  testing_support::PhoneProgram program;
   std::string error;
   ASSERT_TRUE(program.Start(
       kProgram, {"--no-announce", "--start-bfb", "--animate", "--dump-frames", prefix}, &error))
@@ -169,7 +169,7 @@ TEST_F(ProgramTest, AnimatesAndDumpsEveryFrameAndEndsWhenADumpCannotBeWritten) {
   }
   EXPECT_EQ(program.Stop(SIGTERM), 0);
 
-  phone::PhoneProcess failing;
+  testing_support::PhoneProgram failing;
   ASSERT_TRUE(failing.Start(
       kProgram, {"--no-announce", "--start-bfb", "--dump-frames", dir_ + "/missing/frame-"},
       &error))
@@ -177,7 +177,7 @@ TEST_F(ProgramTest, AnimatesAndDumpsEveryFrameAndEndsWhenADumpCannotBeWritten) {
   ScriptedHost second(failing.DevicePath(), B57600);
   second.SendHex("020705022C1B0A001F00");
   const int status = failing.Wait(kGuard);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_EQ(status, 1);
 }
 
 TEST_F(ProgramTest, BadUsageEndsWithStatusTwoAndHelpNamesEveryOption) {

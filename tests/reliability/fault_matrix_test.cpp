@@ -28,9 +28,10 @@
 #include <vector>
 
 #include "child_program.h"
-#include "phone/phone_process.h"
+#include "phone_program.h"
 #include "platform/serial_device.h"
 #include "pty_pair.h"
+#include "scratch_folder.h"
 
 namespace reliability {
 namespace {
@@ -153,9 +154,9 @@ bool PortFree(const std::string& device) {
 class FaultMatrix : public ::testing::TestWithParam<MatrixCase> {
  protected:
   static void SetUpTestSuite() {
-    std::string pattern = (fs::temp_directory_path() / "tarnvik-matrix-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
+    scratch_ = std::make_unique<testing_support::ScratchFolder>("tarnvik-matrix");
+    ASSERT_FALSE(scratch_->Path().empty());
+    root_ = scratch_->Path();
     // Open to everyone: the case without access runs the CLI as another user.
     fs::permissions(root_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                fs::perms::others_read | fs::perms::others_exec);
@@ -165,7 +166,7 @@ class FaultMatrix : public ::testing::TestWithParam<MatrixCase> {
     std::ofstream(bin_ / "tarnvik-cli.INI", std::ios::binary)
         << "; display types of the phones in use\r\n[Display Typ]\r\n12=2\r\n21=256\r\n22=4096\r\n";
   }
-  static void TearDownTestSuite() { fs::remove_all(root_); }
+  static void TearDownTestSuite() { scratch_.reset(); }
 
   void SetUp() override {
     folder_ = root_ / GetParam().name;
@@ -173,9 +174,9 @@ class FaultMatrix : public ::testing::TestWithParam<MatrixCase> {
     fs::permissions(folder_, fs::perms::all);  // the other user writes its picture here
   }
 
-  std::unique_ptr<phone::PhoneProcess> StartPhone(std::vector<std::string> options) {
+  std::unique_ptr<testing_support::PhoneProgram> StartPhone(std::vector<std::string> options) {
     options.insert(options.begin(), {"--no-announce", "--depth", "bw"});
-    auto phone = std::make_unique<phone::PhoneProcess>();
+    auto phone = std::make_unique<testing_support::PhoneProgram>();
     std::string error;
     if (!phone->Start(TARNVIK_PHONE_PATH, options, &error)) {
       ADD_FAILURE() << "the phone did not start: " << error;
@@ -197,6 +198,7 @@ class FaultMatrix : public ::testing::TestWithParam<MatrixCase> {
                                          (folder_ / (name + ".err")).string());
   }
 
+  static inline std::unique_ptr<testing_support::ScratchFolder> scratch_;
   static fs::path root_;
   static fs::path bin_;
   fs::path folder_;
@@ -220,7 +222,7 @@ void AppendTableRow(const MatrixCase& c, int status, const std::string& lastLine
 TEST_P(FaultMatrix, EndsAsDesigned) {
   const MatrixCase& c = GetParam();
   const std::string file = (folder_ / "shot.bmp").string();
-  std::unique_ptr<phone::PhoneProcess> phone;
+  std::unique_ptr<testing_support::PhoneProgram> phone;
   std::unique_ptr<testing_support::PtyPair> silent;
   std::unique_ptr<platform::SerialDevice> holder;
   std::string port;

@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include "saved_choices.h"
+#include "scratch_folder.h"
 
 extern char** environ;
 
@@ -258,18 +259,17 @@ constexpr std::chrono::seconds kStartLimit{30};
 class SettingsKill : public ::testing::TestWithParam<Scenario (*)()> {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("tarnvik-kill-" + std::to_string(getpid()) + "-" + GetParam()().name);
-    fs::remove_all(root_);
+    ASSERT_FALSE(scratch_.Path().empty());
+    root_ = scratch_.Path();
     folder_ = root_ / "settings";
     log_ = root_ / "saver.log";
     fs::create_directories(folder_);
   }
   void TearDown() override {
     if (HasFailure()) std::cout << "saver's messages:\n" << ReadFile(log_).value_or("") << "\n";
-    fs::remove_all(root_);
   }
 
+  testing_support::ScratchFolder scratch_{"tarnvik-kill-" + std::string(GetParam()().name)};
   fs::path root_;
   fs::path folder_;  // holds the settings file and nothing else
   fs::path log_;

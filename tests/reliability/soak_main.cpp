@@ -35,8 +35,9 @@
 
 #include "bfb/hex_frame.h"
 #include "modal_box_recorder.h"
-#include "phone/phone_process.h"
+#include "phone_program.h"
 #include "platform/serial_device.h"
+#include "scratch_folder.h"
 #include "screenshot/pixel_format.h"
 #include "serial/tat_command.h"
 #include "shell/tform1.h"
@@ -129,12 +130,11 @@ int main(int argc, char** argv) {
   std::mt19937 random(seed);
   std::printf("soak: %d captures, seed %u\n", captures, seed);
 
-  std::string pattern = (fs::temp_directory_path() / "tarnvik-soak-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) return 1;
-  const fs::path folder = pattern;
-  const std::string link = (folder / "ttyPHONE").string();
-  const std::string dump = (folder / "display.bin").string();
-  const std::string settings = (folder / "tarnvik.INI").string();
+  const testing_support::ScratchFolder folder("tarnvik-soak");
+  if (folder.Path().empty()) return 1;
+  const std::string link = folder / "ttyPHONE";
+  const std::string dump = folder / "display.bin";
+  const std::string settings = folder / "tarnvik.INI";
   std::ofstream(settings, std::ios::binary)
       << "[Application]\r\nFirstStart=0\r\n[Environment]\r\nTrayIcon=0\r\n"
       << "[Display Typ]\r\n12=2\r\n21=256\r\n22=4096\r\n";
@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
     const int depth = depthOf(random);
     window.cmbColors->setCurrentIndex(depth);
 
-    phone::PhoneProcess phone;
+    testing_support::PhoneProgram phone;
     std::unique_ptr<platform::SerialDevice> holder;
     const bool noPhone = fault.options.size() == 1 && fault.options[0] == "none";
     const bool busy = fault.options.size() == 1 && fault.options[0] == "busy";
@@ -212,7 +212,6 @@ int main(int argc, char** argv) {
                 problem.empty() ? "" : ("  UNDEFINED: " + problem).c_str());
     std::fflush(stdout);
   }
-  fs::remove_all(folder);
 
   // Flat: after a warm-up of a tenth of the run, the descriptors never rise above their count
   // then, and memory grows by less than 2 MB over the rest of the run (least-squares trend).

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -14,7 +13,6 @@
 #include <QTest>
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -25,11 +23,11 @@
 #include "phone/virtual_phone.h"
 #include "platform/serial_device.h"
 #include "pty_pair.h"
+#include "scratch_folder.h"
 #include "window_fixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr char kSettings[] =
@@ -201,10 +199,8 @@ TEST(WindowFaults, HangUpMidDownload) {
 // capture fails on a device that is gone, and after plugging in again the same window captures
 // as before, without a restart or a change of settings.
 TEST(WindowFaults, UnpluggedBetweenCapturesThenPluggedIn) {
-  const fs::path folder =
-      fs::temp_directory_path() / ("tarnvik-unplug-" + std::to_string(getpid()));
-  fs::create_directories(folder);
-  const std::string link = (folder / "ttyPHONE").string();
+  const testing_support::ScratchFolder folder("tarnvik-unplug");
+  const std::string link = folder / "ttyPHONE";
   phone::PhoneOptions options = BlackAndWhite();
   options.linkPath = link;
   auto phone = std::make_unique<phone::VirtualPhone>(options);
@@ -234,15 +230,6 @@ TEST(WindowFaults, UnpluggedBetweenCapturesThenPluggedIn) {
   EXPECT_TRUE(w.Window().Image2Picture() == phone->ShownPicture());
   w.ExpectEndState();
   phone->Stop();
-  fs::remove_all(folder);
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  QApplication::setQuitOnLastWindowClosed(false);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

@@ -18,6 +18,8 @@
 #include <iterator>
 #include <string>
 
+#include "scratch_folder.h"
+
 namespace fs = std::filesystem;
 using platform::ProfileFile;
 
@@ -35,12 +37,11 @@ void WriteBytes(const fs::path& file, const std::string& bytes) {
 class ProfileFileTest : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tarnvik-profile-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
+    ASSERT_FALSE(scratch_.Path().empty());
+    folder_ = scratch_.Path();
   }
   void TearDown() override {
-    // A test may have locked a folder; without root its content could not be removed then.
+    // A test may have locked a folder; without root the scratch folder could not be removed.
     std::error_code ec;
     fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ec);
     for (fs::recursive_directory_iterator it(folder_, ec), end; !ec && it != end;
@@ -49,7 +50,6 @@ class ProfileFileTest : public testing::Test {
         fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
       }
     }
-    fs::remove_all(folder_, ec);
   }
 
   // Files in the folder other than the settings file itself: a leftover temporary file.
@@ -61,6 +61,7 @@ class ProfileFileTest : public testing::Test {
     return names;
   }
 
+  testing_support::ScratchFolder scratch_{"tarnvik-profile"};
   fs::path folder_;
 };
 

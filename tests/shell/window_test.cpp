@@ -1,7 +1,7 @@
 // The main window against its design, its settings file and its serial object: start-up,
 // layout, loading and saving, line-setting changes, the error box and the window's front end.
 
-#include "window_test.h"
+#include <gtest/gtest.h>
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -26,9 +26,11 @@
 #include <stdexcept>
 
 #include "platform/pseudo_terminal.h"
+#include "qt_printing.h"
 #include "shell/greyable_check_box.h"
 #include "shell/picture_view.h"
 #include "shell/window_front_end.h"
+#include "url_catcher.h"
 #include "window_fixture.h"
 
 namespace {
@@ -87,7 +89,7 @@ int PixelsOf(QWidget* widget, const QColor& colour) {
 
 void ShowAndWait(QWidget& window) {
   window.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 }
 
 // A pseudo-terminal whose slave, a real tty, the serial object can open; both ends are closed
@@ -125,88 +127,85 @@ void DropFixedSizeNotice(QtMsgType type, const QMessageLogContext& context, cons
 
 }  // namespace
 
-WindowTest::WindowTest() = default;
-WindowTest::~WindowTest() = default;
+// The window tests share one application (tests/support/window_test_main.cpp).
+class WindowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { qtTestHandler = qInstallMessageHandler(DropFixedSizeNotice); }
+  static void TearDownTestSuite() { qInstallMessageHandler(qtTestHandler); }
+};
 
-void WindowTest::initTestCase() { qtTestHandler = qInstallMessageHandler(DropFixedSizeNotice); }
-
-void WindowTest::cleanupTestCase() {
-  layoutFixture_.reset();
-  qInstallMessageHandler(qtTestHandler);
-}
-
-void WindowTest::FirstStartWithoutSettingsFile() {
+TEST_F(WindowTest, FirstStartWithoutSettingsFile) {
   WindowFixture fixture;
   TForm1& window = fixture.Open();
 
   // Both boxes came while the window was being created, before it was shown: first the
   // first-start message, then the tray icon's error (no tray on this platform).
   const auto& boxes = fixture.Boxes().Boxes();
-  QCOMPARE(boxes.size(), std::size_t{2});
-  QCOMPARE(boxes[0].text,
-           QStringLiteral("This is the first start of \nTarnvik.\n\nPlease Setup the COM-Port "
-                          "Settings."));
-  QCOMPARE(boxes[0].icon, QMessageBox::Information);
-  QVERIFY(!boxes[0].hadParent);
-  QCOMPARE(boxes[1].text, QStringLiteral("Cannot Create System Shell Notification Icon."));
-  QCOMPARE(boxes[1].caption, QStringLiteral("Tarnvik"));
-  QCOMPARE(boxes[1].icon, QMessageBox::Critical);
-  QVERIFY(!window.isVisible());
+  ASSERT_EQ(boxes.size(), std::size_t{2});
+  ASSERT_EQ(boxes[0].text,
+            QStringLiteral("This is the first start of \nTarnvik.\n\nPlease Setup the COM-Port "
+                           "Settings."));
+  ASSERT_EQ(boxes[0].icon, QMessageBox::Information);
+  ASSERT_TRUE(!boxes[0].hadParent);
+  ASSERT_EQ(boxes[1].text, QStringLiteral("Cannot Create System Shell Notification Icon."));
+  ASSERT_EQ(boxes[1].caption, QStringLiteral("Tarnvik"));
+  ASSERT_EQ(boxes[1].icon, QMessageBox::Critical);
+  ASSERT_TRUE(!window.isVisible());
 
-  QCOMPARE(window.pos(), QPoint(100, 100));
-  QCOMPARE(window.MainMenu->currentWidget(), window.TabSheet5);
-  QCOMPARE(EntriesOf(window.cmbPort), QStringList{"COM3: \\Device\\Serial0"});
-  QCOMPARE(window.cmbPort->currentIndex(), 0);
-  QCOMPARE(EntriesOf(window.cmbBaudrate),
-           (QStringList{"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200",
-                        "230400", "460800", "921600", "1843200", "3686400"}));
-  QCOMPARE(window.cmbBaudrate->currentText(), QStringLiteral("115200"));
-  QCOMPARE(EntriesOf(window.cmbParity), (QStringList{"none", "even", "odd", "mark", "space"}));
-  QCOMPARE(window.cmbParity->currentText(), QStringLiteral("none"));
-  QCOMPARE(EntriesOf(window.cmbStopBits), (QStringList{"1", "1.5", "2"}));
-  QCOMPARE(window.cmbStopBits->currentText(), QStringLiteral("1"));
-  QCOMPARE(EntriesOf(window.cmbDataBits), (QStringList{"4", "5", "6", "7", "8"}));
-  QCOMPARE(window.cmbDataBits->currentText(), QStringLiteral("8"));
-  QCOMPARE(window.cmbColors->currentIndex(), 0);
+  ASSERT_EQ(window.pos(), QPoint(100, 100));
+  ASSERT_EQ(window.MainMenu->currentWidget(), window.TabSheet5);
+  ASSERT_EQ(EntriesOf(window.cmbPort), QStringList{"COM3: \\Device\\Serial0"});
+  ASSERT_EQ(window.cmbPort->currentIndex(), 0);
+  ASSERT_EQ(EntriesOf(window.cmbBaudrate),
+            (QStringList{"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200",
+                         "230400", "460800", "921600", "1843200", "3686400"}));
+  ASSERT_EQ(window.cmbBaudrate->currentText(), QStringLiteral("115200"));
+  ASSERT_EQ(EntriesOf(window.cmbParity), (QStringList{"none", "even", "odd", "mark", "space"}));
+  ASSERT_EQ(window.cmbParity->currentText(), QStringLiteral("none"));
+  ASSERT_EQ(EntriesOf(window.cmbStopBits), (QStringList{"1", "1.5", "2"}));
+  ASSERT_EQ(window.cmbStopBits->currentText(), QStringLiteral("1"));
+  ASSERT_EQ(EntriesOf(window.cmbDataBits), (QStringList{"4", "5", "6", "7", "8"}));
+  ASSERT_EQ(window.cmbDataBits->currentText(), QStringLiteral("8"));
+  ASSERT_EQ(window.cmbColors->currentIndex(), 0);
 
-  QCOMPARE(window.cmbAutoDetectPorts->checkState(), Qt::Checked);
-  QCOMPARE(window.chkBaudrateAuto->checkState(), Qt::Checked);
-  QVERIFY(!window.cmbBaudrate->isEnabled());
-  QVERIFY(!window.cmbParity->isEnabled());
-  QVERIFY(!window.cmbStopBits->isEnabled());
-  QVERIFY(!window.cmbDataBits->isEnabled());
-  QCOMPARE(window.chkTrayIcon->checkState(), Qt::Checked);
-  QCOMPARE(window.chkDisplayTypeClear->checkState(), Qt::Unchecked);
-  QCOMPARE(window.ApplicationTitle(), QStringLiteral("Tarnvik"));
-  QCOMPARE(window.TrayIcon1->toolTip(), QStringLiteral("Tarnvik"));
+  ASSERT_EQ(window.cmbAutoDetectPorts->checkState(), Qt::Checked);
+  ASSERT_EQ(window.chkBaudrateAuto->checkState(), Qt::Checked);
+  ASSERT_TRUE(!window.cmbBaudrate->isEnabled());
+  ASSERT_TRUE(!window.cmbParity->isEnabled());
+  ASSERT_TRUE(!window.cmbStopBits->isEnabled());
+  ASSERT_TRUE(!window.cmbDataBits->isEnabled());
+  ASSERT_EQ(window.chkTrayIcon->checkState(), Qt::Checked);
+  ASSERT_EQ(window.chkDisplayTypeClear->checkState(), Qt::Unchecked);
+  ASSERT_EQ(window.ApplicationTitle(), QStringLiteral("Tarnvik"));
+  ASSERT_EQ(window.TrayIcon1->toolTip(), QStringLiteral("Tarnvik"));
 
   // The panels in their inactive state.
-  QCOMPARE(window.lblLinkActive->text(), QStringLiteral("connection not active"));
-  QVERIFY(window.cmdClosePort->isHidden());
-  QCOMPARE(window.cmdClosePort->text(), QStringLiteral("close: COM3: \\Device\\Serial0"));
-  QCOMPARE(window.lblMobileTyp->text(), QStringLiteral("---"));
-  QCOMPARE(window.lblMobileSWVersion->text(), QStringLiteral("---"));
+  ASSERT_EQ(window.lblLinkActive->text(), QStringLiteral("connection not active"));
+  ASSERT_TRUE(window.cmdClosePort->isHidden());
+  ASSERT_EQ(window.cmdClosePort->text(), QStringLiteral("close: COM3: \\Device\\Serial0"));
+  ASSERT_EQ(window.lblMobileTyp->text(), QStringLiteral("---"));
+  ASSERT_EQ(window.lblMobileSWVersion->text(), QStringLiteral("---"));
 
   // The tray icon's failure did not keep the port from its settings, the start-up time-outs
   // among them; nothing was opened.
   TATCommand& port = fixture.Port();
-  QVERIFY(port.IsConfigured());
-  QVERIFY(!port.IsOpen());
-  QCOMPARE(QString::fromStdString(port.PortName()), QStringLiteral("COM3: \\Device\\Serial0"));
-  QCOMPARE(port.BaudRate(), 115200);
-  QCOMPARE(port.DataBits(), 8);
-  QCOMPARE(QString::fromStdString(port.StopBits()), QStringLiteral("1"));
-  QCOMPARE(QString::fromStdString(port.Parity()), QStringLiteral("none"));
-  QVERIFY(port.Timeouts() == kStartupTimeouts);
-  QVERIFY(!window.Ui().CancelRequested());
+  ASSERT_TRUE(port.IsConfigured());
+  ASSERT_TRUE(!port.IsOpen());
+  ASSERT_EQ(QString::fromStdString(port.PortName()), QStringLiteral("COM3: \\Device\\Serial0"));
+  ASSERT_EQ(port.BaudRate(), 115200);
+  ASSERT_EQ(port.DataBits(), 8);
+  ASSERT_EQ(QString::fromStdString(port.StopBits()), QStringLiteral("1"));
+  ASSERT_EQ(QString::fromStdString(port.Parity()), QStringLiteral("none"));
+  ASSERT_TRUE(port.Timeouts() == kStartupTimeouts);
+  ASSERT_TRUE(!window.Ui().CancelRequested());
 }
 
-void WindowTest::FirstCloseWritesEveryKeyInOrder() {
+TEST_F(WindowTest, FirstCloseWritesEveryKeyInOrder) {
   WindowFixture fixture;
   TForm1& window = fixture.Open();
   ShowAndWait(window);
   fixture.Close();
-  QVERIFY(window.Ui().CancelRequested());
+  ASSERT_TRUE(window.Ui().CancelRequested());
 
   const std::vector<SettingsLine> expected = {
       {"Application", "Top", "100"},
@@ -224,14 +223,13 @@ void WindowTest::FirstCloseWritesEveryKeyInOrder() {
       {"Screenshot", "UseClearDisplay", "0"},
   };
   const auto written = fixture.ReadSettings();
-  QCOMPARE(written.size(), expected.size());
+  ASSERT_EQ(written.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    QVERIFY2(written[i] == expected[i],
-             qPrintable(QStringLiteral("line %1: [%2] %3=%4")
-                            .arg(i)
-                            .arg(QString::fromStdString(written[i].section),
-                                 QString::fromStdString(written[i].key),
-                                 QString::fromStdString(written[i].value))));
+    ASSERT_TRUE(written[i] == expected[i]) << qPrintable(
+        QStringLiteral("line %1: [%2] %3=%4")
+            .arg(i)
+            .arg(QString::fromStdString(written[i].section), QString::fromStdString(written[i].key),
+                 QString::fromStdString(written[i].value)));
   }
 
   // The next start shows no first-start message.
@@ -239,11 +237,11 @@ void WindowTest::FirstCloseWritesEveryKeyInOrder() {
   again.SetSettingsPath(fixture.SettingsPath());
   again.Open();
   for (const ShownBox& box : again.Boxes().Boxes()) {
-    QVERIFY(!box.text.startsWith(QStringLiteral("This is the first start")));
+    ASSERT_TRUE(!box.text.startsWith(QStringLiteral("This is the first start")));
   }
 }
 
-void WindowTest::SaveKeepsKeysItNeverWrites() {
+TEST_F(WindowTest, SaveKeepsKeysItNeverWrites) {
   WindowFixture fixture(
       "[COM Port]\nAdvancedMode=1\nBaudRate=3\n[Display Typ]\n0A=4096\n1F=256\n"
       "[Application]\nFirstStart=0\n[Environment]\nTrayIcon=0\n");
@@ -253,25 +251,18 @@ void WindowTest::SaveKeepsKeysItNeverWrites() {
   fixture.Close();
 
   const auto written = fixture.ReadSettings();
-  QCOMPARE(QString::fromStdString(Value(written, "COM Port", "AdvancedMode")), QStringLiteral("1"));
-  QCOMPARE(QString::fromStdString(Value(written, "Display Typ", "0A")), QStringLiteral("4096"));
-  QCOMPARE(QString::fromStdString(Value(written, "Display Typ", "1F")), QStringLiteral("256"));
-  QCOMPARE(QString::fromStdString(Value(written, "COM Port", "BaudRate")), QStringLiteral("3"));
-  QCOMPARE(QString::fromStdString(Value(written, "Environment", "lastColors")),
-           QStringLiteral("2"));
-  QCOMPARE(QString::fromStdString(Value(written, "Screenshot", "UseClearDisplay")),
-           QStringLiteral("1"));
+  ASSERT_EQ(QString::fromStdString(Value(written, "COM Port", "AdvancedMode")),
+            QStringLiteral("1"));
+  ASSERT_EQ(QString::fromStdString(Value(written, "Display Typ", "0A")), QStringLiteral("4096"));
+  ASSERT_EQ(QString::fromStdString(Value(written, "Display Typ", "1F")), QStringLiteral("256"));
+  ASSERT_EQ(QString::fromStdString(Value(written, "COM Port", "BaudRate")), QStringLiteral("3"));
+  ASSERT_EQ(QString::fromStdString(Value(written, "Environment", "lastColors")),
+            QStringLiteral("2"));
+  ASSERT_EQ(QString::fromStdString(Value(written, "Screenshot", "UseClearDisplay")),
+            QStringLiteral("1"));
 }
 
-void WindowTest::Layout_data() {
-  QTest::addColumn<QString>("name");
-  QTest::addColumn<QString>("kind");
-  QTest::addColumn<QString>("parent");
-  QTest::addColumn<QRect>("place");  // an empty size: the label sizes itself to its text
-  QTest::addColumn<QString>("text");
-  QTest::addColumn<bool>("hidden");
-  QTest::addColumn<bool>("enabled");
-
+TEST_F(WindowTest, Layout) {
   struct Row {
     const char* name;
     const char* kind;
@@ -384,70 +375,58 @@ void WindowTest::Layout_data() {
        false,
        true},
   };
-  for (const Row& row : rows) {
-    QTest::newRow(row.name) << QString(row.name) << QString(row.kind) << QString(row.parent)
-                            << row.place << QString(row.text) << row.hidden << row.enabled;
-  }
-}
-
-void WindowTest::Layout() {
-  QFETCH(QString, name);
-  QFETCH(QString, kind);
-  QFETCH(QString, parent);
-  QFETCH(QRect, place);
-  QFETCH(QString, text);
-  QFETCH(bool, hidden);
-  QFETCH(bool, enabled);
-
   // One window serves every row: the design is the same each time.
-  if (!layoutFixture_) {
-    layoutFixture_ = std::make_unique<WindowFixture>(nullptr);
-    layoutFixture_->Open();
+  WindowFixture fixture(nullptr);
+  TForm1& window = fixture.Open();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const QString name(row.name), kind(row.kind), parent(row.parent), text(row.text);
+    const QRect place = row.place;
+    const bool hidden = row.hidden, enabled = row.enabled;
+    auto* widget = window.findChild<QWidget*>(name);
+    ASSERT_TRUE(widget != nullptr) << qPrintable(name);
+    ASSERT_EQ(QString(widget->metaObject()->className()), kind);
+    ASSERT_EQ(widget->parentWidget()->objectName(), parent);
+    if (place.size().isEmpty()) {
+      ASSERT_EQ(widget->pos(), place.topLeft());
+    } else {
+      ASSERT_EQ(widget->geometry(), place);
+    }
+    ASSERT_EQ(TextOf(widget), text);
+    ASSERT_EQ(widget->isHidden(), hidden);
+    ASSERT_EQ(widget->isEnabled(), enabled);
   }
-  TForm1& window = layoutFixture_->Window();
-  auto* widget = window.findChild<QWidget*>(name);
-  QVERIFY2(widget != nullptr, qPrintable(name));
-  QCOMPARE(QString(widget->metaObject()->className()), kind);
-  QCOMPARE(widget->parentWidget()->objectName(), parent);
-  if (place.size().isEmpty()) {
-    QCOMPARE(widget->pos(), place.topLeft());
-  } else {
-    QCOMPARE(widget->geometry(), place);
-  }
-  QCOMPARE(TextOf(widget), text);
-  QCOMPARE(widget->isHidden(), hidden);
-  QCOMPARE(widget->isEnabled(), enabled);
 }
 
-void WindowTest::LooksOfLabels() {
+TEST_F(WindowTest, LooksOfLabels) {
   WindowFixture fixture(kQuiet);
   TForm1& window = fixture.Open();
 
-  QCOMPARE(window.windowTitle(), QStringLiteral("Tarnvik v1.0.2.0"));
-  QCOMPARE(window.size(), QSize(462, 484));
-  QCOMPARE(window.minimumSize(), window.maximumSize());
-  QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
-  QVERIFY(window.windowFlags() & Qt::WindowMinimizeButtonHint);
+  ASSERT_EQ(window.windowTitle(), QStringLiteral("Tarnvik v1.0.2.0"));
+  ASSERT_EQ(window.size(), QSize(462, 484));
+  ASSERT_EQ(window.minimumSize(), window.maximumSize());
+  ASSERT_TRUE(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
+  ASSERT_TRUE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
   // Wine's "MS Sans Serif" (fonts-wine): 11 pixels above the base line, 13 a line.
-  QCOMPARE(QFontInfo(window.font()).family(), QStringLiteral("MS Sans Serif"));
-  QCOMPARE(QFontMetrics(window.font()).ascent(), 11);
-  QCOMPARE(QFontMetrics(window.font()).height(), 13);
-  QCOMPARE(window.MainMenu->count(), 3);
-  QCOMPARE(window.MainMenu->tabText(0), QStringLiteral("make an screenshot"));
-  QCOMPARE(window.MainMenu->tabText(1), QStringLiteral("setup"));
-  QCOMPARE(window.MainMenu->tabText(2), QStringLiteral("about"));
-  QCOMPARE(window.MainMenu->widget(2), window.TabSheet1);
-  QCOMPARE(EntriesOf(window.cmbColors),
-           (QStringList{"(black / white) (101 * 80)", "256 (101 * 80) (S55)",
-                        "4096 (101 * 80) (SL55, M55, A60, C60, ...)"}));
-  QCOMPARE(window.Image1->pixmap().size(), QSize(414, 190));
-  QCOMPARE(window.windowIcon().availableSizes().value(0), QSize(48, 48));
-  QCOMPARE(window.ScreenshotProgess->minimum(), 0);
-  QCOMPARE(window.ScreenshotProgess->maximum(), 100);
-  QCOMPARE(window.SaveBitmap1->text(), QStringLiteral("Save Bitmap"));
-  QCOMPARE(window.SavePictureDialog1, nullptr);  // made at the first "Save Bitmap"
-  QCOMPARE(window.SavePictureDialog()->defaultSuffix(), QStringLiteral("bmp"));
-  QCOMPARE(window.SavePictureDialog()->nameFilters(), QStringList{"Bitmaps (*.bmp)"});
+  ASSERT_EQ(QFontInfo(window.font()).family(), QStringLiteral("MS Sans Serif"));
+  ASSERT_EQ(QFontMetrics(window.font()).ascent(), 11);
+  ASSERT_EQ(QFontMetrics(window.font()).height(), 13);
+  ASSERT_EQ(window.MainMenu->count(), 3);
+  ASSERT_EQ(window.MainMenu->tabText(0), QStringLiteral("make an screenshot"));
+  ASSERT_EQ(window.MainMenu->tabText(1), QStringLiteral("setup"));
+  ASSERT_EQ(window.MainMenu->tabText(2), QStringLiteral("about"));
+  ASSERT_EQ(window.MainMenu->widget(2), window.TabSheet1);
+  ASSERT_EQ(EntriesOf(window.cmbColors),
+            (QStringList{"(black / white) (101 * 80)", "256 (101 * 80) (S55)",
+                         "4096 (101 * 80) (SL55, M55, A60, C60, ...)"}));
+  ASSERT_EQ(window.Image1->pixmap().size(), QSize(414, 190));
+  ASSERT_EQ(window.windowIcon().availableSizes().value(0), QSize(48, 48));
+  ASSERT_EQ(window.ScreenshotProgess->minimum(), 0);
+  ASSERT_EQ(window.ScreenshotProgess->maximum(), 100);
+  ASSERT_EQ(window.SaveBitmap1->text(), QStringLiteral("Save Bitmap"));
+  ASSERT_EQ(window.SavePictureDialog1, nullptr);  // made at the first "Save Bitmap"
+  ASSERT_EQ(window.SavePictureDialog()->defaultSuffix(), QStringLiteral("bmp"));
+  ASSERT_EQ(window.SavePictureDialog()->nameFilters(), QStringList{"Bitmaps (*.bmp)"});
 
   const struct {
     QWidget* label;
@@ -464,11 +443,11 @@ void WindowTest::LooksOfLabels() {
   };
   for (const auto& look : looks) {
     const QString name = look.label->objectName();
-    QCOMPARE(TextColour(look.label), look.colour);
-    QCOMPARE(look.label->font().bold(), look.bold);
+    ASSERT_EQ(TextColour(look.label), look.colour);
+    ASSERT_EQ(look.label->font().bold(), look.bold);
     // As drawn: in its colour, and bold ones with more ink than the same text drawn regular.
     const int ink = PixelsOf(look.label, look.colour);
-    QVERIFY2(ink > 0, qPrintable(name));
+    ASSERT_TRUE(ink > 0) << qPrintable(name);
     if (look.bold) {
       QLabel regular(TextOf(look.label));
       regular.setPalette(look.label->palette());
@@ -476,15 +455,15 @@ void WindowTest::LooksOfLabels() {
       font.setBold(false);
       regular.setFont(font);
       regular.adjustSize();
-      QVERIFY2(ink > PixelsOf(&regular, look.colour), qPrintable(name));
+      ASSERT_TRUE(ink > PixelsOf(&regular, look.colour)) << qPrintable(name);
     }
   }
-  QCOMPARE(window.OmbrelLink->cursor().shape(), Qt::PointingHandCursor);
-  QCOMPARE(window.Label20->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
-  QCOMPARE(window.OmbrelLink->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+  ASSERT_EQ(window.OmbrelLink->cursor().shape(), Qt::PointingHandCursor);
+  ASSERT_EQ(window.Label20->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+  ASSERT_EQ(window.OmbrelLink->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
 }
 
-void WindowTest::TextsFitTheirBoxes() {
+TEST_F(WindowTest, TextsFitTheirBoxes) {
   WindowFixture fixture(kQuiet);
   TForm1& window = fixture.Open();
 
@@ -495,7 +474,7 @@ void WindowTest::TextsFitTheirBoxes() {
   for (auto* button : window.findChildren<QPushButton*>()) {
     if (!designed(button)) continue;
     const int needed = QFontMetrics(button->font()).horizontalAdvance(button->text()) + 4;
-    QVERIFY2(needed <= button->width(), qPrintable(button->objectName()));
+    ASSERT_TRUE(needed <= button->width()) << qPrintable(button->objectName());
   }
   for (auto* box : window.findChildren<GreyableCheckBox*>()) {
     QStyleOptionButton option;
@@ -504,18 +483,19 @@ void WindowTest::TextsFitTheirBoxes() {
     const int needed = box->style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, box) +
                        box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, box) +
                        QFontMetrics(box->font()).horizontalAdvance(box->text());
-    QVERIFY2(needed <= box->width(), qPrintable(box->objectName()));
+    ASSERT_TRUE(needed <= box->width()) << qPrintable(box->objectName());
   }
   for (QLabel* label : {window.Label20, window.OmbrelLink}) {
     const QFontMetrics metrics(label->font());
-    QVERIFY2(metrics.horizontalAdvance(label->text()) <= label->width(),
-             qPrintable(label->objectName()));
-    QVERIFY2(metrics.height() <= label->height(), qPrintable(label->objectName()));
+    ASSERT_TRUE(metrics.horizontalAdvance(label->text()) <= label->width())
+        << qPrintable(label->objectName());
+    ASSERT_TRUE(metrics.height() <= label->height()) << qPrintable(label->objectName());
   }
   // The link label grows underlined while the pointer is on it; it must still fit.
   window.OmbrelLinkMouseEnter(window.OmbrelLink);
-  QVERIFY(QFontMetrics(window.OmbrelLink->font()).horizontalAdvance(window.OmbrelLink->text()) <=
-          window.OmbrelLink->width());
+  ASSERT_TRUE(
+      QFontMetrics(window.OmbrelLink->font()).horizontalAdvance(window.OmbrelLink->text()) <=
+      window.OmbrelLink->width());
   for (auto* list : window.findChildren<QComboBox*>()) {
     if (!designed(list)) continue;
     QStyleOptionComboBox option;
@@ -523,193 +503,183 @@ void WindowTest::TextsFitTheirBoxes() {
     const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option,
                                                       QStyle::SC_ComboBoxEditField, list);
     for (int i = 0; i < list->count(); ++i) {
-      QVERIFY2(QFontMetrics(list->font()).horizontalAdvance(list->itemText(i)) <= field.width(),
-               qPrintable(list->objectName() + ": " + list->itemText(i)));
+      ASSERT_TRUE(QFontMetrics(list->font()).horizontalAdvance(list->itemText(i)) <= field.width())
+          << qPrintable(list->objectName() + ": " + list->itemText(i));
     }
   }
   // Self-sizing labels stay inside their parents.
   for (auto* label : window.findChildren<QLabel*>()) {
     if (label == window.lblBFBmode) continue;  // lies beyond the page's edge by design
-    QVERIFY2(label->geometry().right() < label->parentWidget()->width(),
-             qPrintable(label->objectName()));
+    ASSERT_TRUE(label->geometry().right() < label->parentWidget()->width())
+        << qPrintable(label->objectName());
   }
 }
 
-void WindowTest::AdvancedMode_data() {
-  QTest::addColumn<QString>("line");
-  QTest::addColumn<bool>("enabled");
-  QTest::newRow("1") << "AdvancedMode=1\n" << true;
-  QTest::newRow("other non-zero") << "AdvancedMode=7\n" << true;
-  QTest::newRow("hexadecimal") << "AdvancedMode=0x10\n" << true;
-  QTest::newRow("0") << "AdvancedMode=0\n" << false;
-  QTest::newRow("missing") << "" << false;
-  QTest::newRow("no number") << "AdvancedMode=yes\n" << false;
+TEST_F(WindowTest, AdvancedMode) {
+  struct Row {
+    const char* name;
+    QString line;
+    bool enabled;
+  };
+  const Row rows[] = {{"1", "AdvancedMode=1\n", true},
+                      {"other non-zero", "AdvancedMode=7\n", true},
+                      {"hexadecimal", "AdvancedMode=0x10\n", true},
+                      {"0", "AdvancedMode=0\n", false},
+                      {"missing", "", false},
+                      {"no number", "AdvancedMode=yes\n", false}};
+  for (const auto& [name, line, enabled] : rows) {
+    SCOPED_TRACE(name);
+    WindowFixture fixture(Quiet(line.toStdString()).c_str());
+    TForm1& window = fixture.Open();
+    ASSERT_EQ(window.cmbParity->isEnabled(), enabled);
+    ASSERT_EQ(window.cmbStopBits->isEnabled(), enabled);
+    ASSERT_EQ(window.cmbDataBits->isEnabled(), enabled);
+  }
 }
 
-void WindowTest::AdvancedMode() {
-  QFETCH(QString, line);
-  QFETCH(bool, enabled);
-  WindowFixture fixture(Quiet(line.toStdString()).c_str());
-  TForm1& window = fixture.Open();
-  QCOMPARE(window.cmbParity->isEnabled(), enabled);
-  QCOMPARE(window.cmbStopBits->isEnabled(), enabled);
-  QCOMPARE(window.cmbDataBits->isEnabled(), enabled);
+TEST_F(WindowTest, AutoBaudRate) {
+  struct Row {
+    const char* name;
+    int stored;
+    int state;
+    bool listEnabled;
+    bool autoForTheCore;
+  };
+  const Row rows[] = {{"unchecked", 0, int(Qt::Unchecked), true, false},
+                      {"checked", 1, int(Qt::Checked), false, true},
+                      {"greyed", 2, int(Qt::PartiallyChecked), false, false},
+                      {"out of range: the default", 9, int(Qt::Checked), false, true}};
+  for (const auto& [name, stored, state, listEnabled, autoForTheCore] : rows) {
+    SCOPED_TRACE(name);
+    WindowFixture fixture(Quiet("AutoBaudRate=" + std::to_string(stored) + "\n").c_str());
+    TForm1& window = fixture.Open();
+    ASSERT_EQ(int(window.chkBaudrateAuto->checkState()), state);
+    ASSERT_EQ(window.cmbBaudrate->isEnabled(), listEnabled);
+    ASSERT_EQ(window.Ui().AutoBaudRate(), autoForTheCore);
+    fixture.Close();
+    ASSERT_EQ(Value(fixture.ReadSettings(), "COM Port", "AutoBaudRate"),
+              std::to_string(state == Qt::PartiallyChecked ? 2
+                             : state == Qt::Checked        ? 1
+                                                           : 0));
+  }
 }
 
-void WindowTest::AutoBaudRate_data() {
-  QTest::addColumn<int>("stored");
-  QTest::addColumn<int>("state");
-  QTest::addColumn<bool>("listEnabled");
-  QTest::addColumn<bool>("autoForTheCore");
-  QTest::newRow("unchecked") << 0 << int(Qt::Unchecked) << true << false;
-  QTest::newRow("checked") << 1 << int(Qt::Checked) << false << true;
-  QTest::newRow("greyed") << 2 << int(Qt::PartiallyChecked) << false << false;
-  QTest::newRow("out of range: the default") << 9 << int(Qt::Checked) << false << true;
-}
-
-void WindowTest::AutoBaudRate() {
-  QFETCH(int, stored);
-  QFETCH(int, state);
-  QFETCH(bool, listEnabled);
-  QFETCH(bool, autoForTheCore);
-  WindowFixture fixture(Quiet("AutoBaudRate=" + std::to_string(stored) + "\n").c_str());
-  TForm1& window = fixture.Open();
-  QCOMPARE(int(window.chkBaudrateAuto->checkState()), state);
-  QCOMPARE(window.cmbBaudrate->isEnabled(), listEnabled);
-  QCOMPARE(window.Ui().AutoBaudRate(), autoForTheCore);
-  fixture.Close();
-  QCOMPARE(Value(fixture.ReadSettings(), "COM Port", "AutoBaudRate"),
-           std::to_string(state == Qt::PartiallyChecked ? 2
-                          : state == Qt::Checked        ? 1
-                                                        : 0));
-}
-
-void WindowTest::PortList_data() {
-  QTest::addColumn<QString>("autoDetect");
-  QTest::addColumn<QStringList>("detected");
-  QTest::addColumn<QStringList>("entries");
-  QTest::addColumn<int>("enumerations");
-  QTest::addColumn<bool>("failureMessage");
-  QTest::addColumn<QString>("saved");
-
+TEST_F(WindowTest, PortList) {
+  struct Row {
+    const char* name;
+    QString autoDetect;
+    QStringList detected;
+    QStringList entries;
+    int enumerations;
+    bool failureMessage;
+    QString saved;
+  };
   const QStringList two = {"/dev/ttyUSB0: FT232R USB UART", "virtual phone: /dev/pts/3"};
-  QTest::newRow("detected") << "" << two << two << 1 << false << "1";
-  QTest::newRow("nothing found") << "" << QStringList() << ComList() << 1 << true << "0";
-  QTest::newRow("turned off") << "AutoDetect=0\n" << two << ComList() << 0 << false << "0";
-  QTest::newRow("greyed counts as off") << "AutoDetect=2\n"
-                                        << two << ComList() << 0 << false << "2";
-}
+  const Row rows[] = {{"detected", "", two, two, 1, false, "1"},
+                      {"nothing found", "", QStringList(), ComList(), 1, true, "0"},
+                      {"turned off", "AutoDetect=0\n", two, ComList(), 0, false, "0"},
+                      {"greyed counts as off", "AutoDetect=2\n", two, ComList(), 0, false, "2"}};
+  for (const auto& [name, autoDetect, detected, entries, enumerations, failureMessage, saved] :
+       rows) {
+    SCOPED_TRACE(name);
 
-void WindowTest::PortList() {
-  QFETCH(QString, autoDetect);
-  QFETCH(QStringList, detected);
-  QFETCH(QStringList, entries);
-  QFETCH(int, enumerations);
-  QFETCH(bool, failureMessage);
-  QFETCH(QString, saved);
+    std::vector<std::string> ports;
+    for (const QString& port : detected) ports.push_back(port.toStdString());
+    WindowFixture fixture(Quiet(autoDetect.toStdString()).c_str(), ports);
+    TForm1& window = fixture.Open();
 
-  std::vector<std::string> ports;
-  for (const QString& port : detected) ports.push_back(port.toStdString());
-  WindowFixture fixture(Quiet(autoDetect.toStdString()).c_str(), ports);
-  TForm1& window = fixture.Open();
-
-  QCOMPARE(fixture.EnumerateCalls(), enumerations);
-  QCOMPARE(EntriesOf(window.cmbPort), entries);
-  QCOMPARE(window.cmbPort->currentIndex(), 0);
-  const auto& boxes = fixture.Boxes().Boxes();
-  QCOMPARE(boxes.size(), std::size_t(failureMessage ? 1 : 0));
-  if (failureMessage) {
-    QCOMPARE(boxes[0].text,
-             QStringLiteral("Autodetection of the COM-Ports failed. \nAutodetection now turned "
-                            "off. Reactivate it\nin the COM Port Setup. \n\nCOM1...COM128 will "
-                            "be shown as possible \nCOM-Ports. Please select the right one."));
-    QCOMPARE(boxes[0].icon, QMessageBox::Critical);
-    QCOMPARE(window.cmbAutoDetectPorts->checkState(), Qt::Unchecked);
+    ASSERT_EQ(fixture.EnumerateCalls(), enumerations);
+    ASSERT_EQ(EntriesOf(window.cmbPort), entries);
+    ASSERT_EQ(window.cmbPort->currentIndex(), 0);
+    const auto& boxes = fixture.Boxes().Boxes();
+    ASSERT_EQ(boxes.size(), std::size_t(failureMessage ? 1 : 0));
+    if (failureMessage) {
+      ASSERT_EQ(boxes[0].text,
+                QStringLiteral("Autodetection of the COM-Ports failed. \nAutodetection now turned "
+                               "off. Reactivate it\nin the COM Port Setup. \n\nCOM1...COM128 will "
+                               "be shown as possible \nCOM-Ports. Please select the right one."));
+      ASSERT_EQ(boxes[0].icon, QMessageBox::Critical);
+      ASSERT_EQ(window.cmbAutoDetectPorts->checkState(), Qt::Unchecked);
+    }
+    fixture.Close();
+    ASSERT_EQ(QString::fromStdString(Value(fixture.ReadSettings(), "COM Port", "AutoDetect")),
+              saved);
   }
-  fixture.Close();
-  QCOMPARE(QString::fromStdString(Value(fixture.ReadSettings(), "COM Port", "AutoDetect")), saved);
 }
 
-void WindowTest::StoredPortIsSelected_data() {
-  QTest::addColumn<QString>("stored");
-  QTest::addColumn<QStringList>("detected");  // empty: the fixed list
-  QTest::addColumn<QString>("selected");
-  QTest::addColumn<QString>("saved");
-
+TEST_F(WindowTest, StoredPortIsSelected) {
+  struct Row {
+    const char* name;
+    QString stored;
+    QStringList detected;  // empty: the fixed list
+    QString selected;
+    QString saved;
+  };
   const QStringList usb = {"/dev/ttyUSB10: USB serial B", "/dev/ttyUSB1: USB serial A"};
-  QTest::newRow("COM12, not COM120") << "COM12" << QStringList() << "COM12"
-                                     << "COM12";
-  QTest::newRow("COM1") << "COM1" << QStringList() << "COM1"
-                        << "COM1";
-  QTest::newRow("detected entry") << "COM3" << QStringList{"COM1: a", "COM3: \\Device\\Serial2"}
-                                  << "COM3: \\Device\\Serial2"
-                                  << "COM3";
-  QTest::newRow("a name that begins another")
-      << "/dev/ttyUSB1" << usb << "/dev/ttyUSB1: USB serial A"
-      << "/dev/ttyUSB1";
-  QTest::newRow("not in the list: the first") << "COM200" << QStringList() << "COM1"
-                                              << "COM1";
-  QTest::newRow("empty: the first") << "" << usb << "/dev/ttyUSB10: USB serial B"
-                                    << "/dev/ttyUSB10";
+  const Row rows[] = {
+      {"COM12, not COM120", "COM12", QStringList(), "COM12", "COM12"},
+      {"COM1", "COM1", QStringList(), "COM1", "COM1"},
+      {"detected entry", "COM3", QStringList{"COM1: a", "COM3: \\Device\\Serial2"},
+       "COM3: \\Device\\Serial2", "COM3"},
+      {"a name that begins another", "/dev/ttyUSB1", usb, "/dev/ttyUSB1: USB serial A",
+       "/dev/ttyUSB1"},
+      {"not in the list: the first", "COM200", QStringList(), "COM1", "COM1"},
+      {"empty: the first", "", usb, "/dev/ttyUSB10: USB serial B", "/dev/ttyUSB10"}};
+  for (const auto& [name, stored, detected, selected, saved] : rows) {
+    SCOPED_TRACE(name);
+
+    std::vector<std::string> ports;
+    for (const QString& port : detected) ports.push_back(port.toStdString());
+    const std::string autoDetect = detected.isEmpty() ? "AutoDetect=0\n" : "";
+    WindowFixture fixture(
+        Quiet(autoDetect + "COMPortNumber=" + stored.toStdString() + "\n").c_str(), ports);
+    TForm1& window = fixture.Open();
+    ASSERT_EQ(window.cmbPort->currentText(), selected);
+    ASSERT_EQ(QString::fromStdString(fixture.Port().PortName()), selected);
+    ASSERT_EQ(window.cmdClosePort->text(), "close: " + selected);
+    fixture.Close();
+    ASSERT_EQ(QString::fromStdString(Value(fixture.ReadSettings(), "COM Port", "COMPortNumber")),
+              saved);
+  }
 }
 
-void WindowTest::StoredPortIsSelected() {
-  QFETCH(QString, stored);
-  QFETCH(QStringList, detected);
-  QFETCH(QString, selected);
-  QFETCH(QString, saved);
-
-  std::vector<std::string> ports;
-  for (const QString& port : detected) ports.push_back(port.toStdString());
-  const std::string autoDetect = detected.isEmpty() ? "AutoDetect=0\n" : "";
-  WindowFixture fixture(Quiet(autoDetect + "COMPortNumber=" + stored.toStdString() + "\n").c_str(),
-                        ports);
-  TForm1& window = fixture.Open();
-  QCOMPARE(window.cmbPort->currentText(), selected);
-  QCOMPARE(QString::fromStdString(fixture.Port().PortName()), selected);
-  QCOMPARE(window.cmdClosePort->text(), "close: " + selected);
-  fixture.Close();
-  QCOMPARE(QString::fromStdString(Value(fixture.ReadSettings(), "COM Port", "COMPortNumber")),
-           saved);
-}
-
-void WindowTest::UnselectedListsFallBack() {
+TEST_F(WindowTest, UnselectedListsFallBack) {
   WindowFixture fixture(
       Quiet("AdvancedMode=1\nBaudRate=20\nDataBits=-1\nStopBits=3\nParity=5\n").c_str());
   fixture.Port().SetPortSettings("x", 1, 1, "x", "x", {9, 9, 9, 9, 9});
   TForm1& window = fixture.Open();
   for (QComboBox* list :
        {window.cmbBaudrate, window.cmbDataBits, window.cmbStopBits, window.cmbParity}) {
-    QCOMPARE(list->currentIndex(), -1);
+    ASSERT_EQ(list->currentIndex(), -1);
   }
   TATCommand& port = fixture.Port();
-  QCOMPARE(port.BaudRate(), 9600);
-  QCOMPARE(port.DataBits(), 8);
-  QCOMPARE(QString::fromStdString(port.StopBits()), QString());
-  QCOMPARE(QString::fromStdString(port.Parity()), QString());
-  QCOMPARE(QString::fromStdString(window.Ui().BaudRateText()), QString());
+  ASSERT_EQ(port.BaudRate(), 9600);
+  ASSERT_EQ(port.DataBits(), 8);
+  ASSERT_EQ(QString::fromStdString(port.StopBits()), QString());
+  ASSERT_EQ(QString::fromStdString(port.Parity()), QString());
+  ASSERT_EQ(QString::fromStdString(window.Ui().BaudRateText()), QString());
   fixture.Close();
   const auto written = fixture.ReadSettings();
   for (const char* key : {"BaudRate", "DataBits", "StopBits", "Parity"}) {
-    QCOMPARE(QString::fromStdString(Value(written, "COM Port", key)), QStringLiteral("-1"));
+    ASSERT_EQ(QString::fromStdString(Value(written, "COM Port", key)), QStringLiteral("-1"));
   }
 }
 
-void WindowTest::WindowPositionAsStored() {
+TEST_F(WindowTest, WindowPositionAsStored) {
   WindowFixture fixture(
       "[Application]\nFirstStart=0\nTop=0x64\nLeft=-30\n[Environment]\nTrayIcon=0\n");
   TForm1& window = fixture.Open();
-  QCOMPARE(window.pos(), QPoint(-30, 100));
+  ASSERT_EQ(window.pos(), QPoint(-30, 100));
   window.move(12, 34);
   fixture.Close();
   const auto written = fixture.ReadSettings();
-  QCOMPARE(QString::fromStdString(Value(written, "Application", "Top")), QStringLiteral("34"));
-  QCOMPARE(QString::fromStdString(Value(written, "Application", "Left")), QStringLiteral("12"));
+  ASSERT_EQ(QString::fromStdString(Value(written, "Application", "Top")), QStringLiteral("34"));
+  ASSERT_EQ(QString::fromStdString(Value(written, "Application", "Left")), QStringLiteral("12"));
 }
 
-void WindowTest::UserPickReconfiguresPortAndResetsPanels() {
+TEST_F(WindowTest, UserPickReconfiguresPortAndResetsPanels) {
   Pty pty;
-  QVERIFY2(!pty.SlavePath().empty(), pty.Error().c_str());
+  ASSERT_TRUE(!pty.SlavePath().empty()) << pty.Error();
   const std::string entry = pty.SlavePath() + ": test line";
   WindowFixture fixture(
       Quiet("AutoBaudRate=0\nAdvancedMode=1\nCOMPortNumber=" + pty.SlavePath() + "\n").c_str(),
@@ -719,30 +689,30 @@ void WindowTest::UserPickReconfiguresPortAndResetsPanels() {
   TATCommand& port = fixture.Port();
 
   // A port in use, with the exchange time-outs in force, and the panels active.
-  QVERIFY(port.OpenPort());
-  QVERIFY(port.SetTimeouts(kExchangeTimeouts));
+  ASSERT_TRUE(port.OpenPort());
+  ASSERT_TRUE(port.SetTimeouts(kExchangeTimeouts));
   window.Ui().ShowLinkActive();
   window.Ui().SetModelCaption("S55");
   window.Ui().SetVersionCaption("21");
-  QVERIFY(!window.cmdClosePort->isHidden());
-  QCOMPARE(window.lblLinkActive->text(), QStringLiteral("connection active"));
-  QCOMPARE(TextColour(window.lblLinkActive), QColor(0, 128, 0));
+  ASSERT_TRUE(!window.cmdClosePort->isHidden());
+  ASSERT_EQ(window.lblLinkActive->text(), QStringLiteral("connection active"));
+  ASSERT_EQ(TextColour(window.lblLinkActive), QColor(0, 128, 0));
 
   // The user picks the next baud rate with the arrow key.
   window.MainMenu->setCurrentWidget(window.TabSheet7);
   window.cmbBaudrate->setFocus();
   QTest::keyClick(window.cmbBaudrate, Qt::Key_Down);
-  QCOMPARE(window.cmbBaudrate->currentText(), QStringLiteral("230400"));
+  ASSERT_EQ(window.cmbBaudrate->currentText(), QStringLiteral("230400"));
 
-  QVERIFY(!port.IsOpen());
-  QCOMPARE(QString::fromStdString(port.PortName()), QString::fromStdString(entry));
-  QCOMPARE(port.BaudRate(), 230400);
-  QVERIFY(port.Timeouts() == kStartupTimeouts);
-  QVERIFY(window.cmdClosePort->isHidden());
-  QCOMPARE(window.lblLinkActive->text(), QStringLiteral("connection not active"));
-  QCOMPARE(TextColour(window.lblLinkActive), QColor(255, 0, 0));
-  QCOMPARE(window.lblMobileTyp->text(), QStringLiteral("---"));
-  QCOMPARE(window.lblMobileSWVersion->text(), QStringLiteral("---"));
+  ASSERT_TRUE(!port.IsOpen());
+  ASSERT_EQ(QString::fromStdString(port.PortName()), QString::fromStdString(entry));
+  ASSERT_EQ(port.BaudRate(), 230400);
+  ASSERT_TRUE(port.Timeouts() == kStartupTimeouts);
+  ASSERT_TRUE(window.cmdClosePort->isHidden());
+  ASSERT_EQ(window.lblLinkActive->text(), QStringLiteral("connection not active"));
+  ASSERT_EQ(TextColour(window.lblLinkActive), QColor(255, 0, 0));
+  ASSERT_EQ(window.lblMobileTyp->text(), QStringLiteral("---"));
+  ASSERT_EQ(window.lblMobileSWVersion->text(), QStringLiteral("---"));
 
   // Each of the other lists does the same; the port list also renames the close button.
   // (The stop bits go from "1.5", chosen in code, to "2": a pty refuses 1.5 stop bits.)
@@ -759,56 +729,56 @@ void WindowTest::UserPickReconfiguresPortAndResetsPanels() {
       {window.cmbPort, 0, Qt::Key_Down, [&] { return QString::fromStdString(port.PortName()); }},
   };
   for (const auto& item : lists) {
-    QVERIFY(port.OpenPort());
+    ASSERT_TRUE(port.OpenPort());
     item.list->setCurrentIndex(item.startAt);
     item.list->setFocus();
     QTest::keyClick(item.list, item.key);
-    QCOMPARE(item.stored(), item.list->currentText());
-    QVERIFY2(!port.IsOpen(), qPrintable(item.list->objectName()));
+    ASSERT_EQ(item.stored(), item.list->currentText());
+    ASSERT_TRUE(!port.IsOpen()) << qPrintable(item.list->objectName());
   }
-  QCOMPARE(window.cmdClosePort->text(), QStringLiteral("close: COM1"));
-  QVERIFY(fixture.Boxes().Boxes().empty());
+  ASSERT_EQ(window.cmdClosePort->text(), QStringLiteral("close: COM1"));
+  ASSERT_TRUE(fixture.Boxes().Boxes().empty());
 }
 
-void WindowTest::SelectionInCodeRunsNoHandler() {
+TEST_F(WindowTest, SelectionInCodeRunsNoHandler) {
   WindowFixture fixture(Quiet("AutoBaudRate=0\n").c_str());
   TForm1& window = fixture.Open();
   window.cmbBaudrate->setCurrentIndex(2);
   window.cmbPort->setCurrentIndex(0);
-  QCOMPARE(fixture.Port().BaudRate(), 115200);
+  ASSERT_EQ(fixture.Port().BaudRate(), 115200);
 
   // A state set in code, though, runs the "auto" box's handler.
   window.chkBaudrateAuto->setCheckState(Qt::PartiallyChecked);
-  QVERIFY(!window.cmbBaudrate->isEnabled());
+  ASSERT_TRUE(!window.cmbBaudrate->isEnabled());
   window.chkBaudrateAuto->setCheckState(Qt::Unchecked);
-  QVERIFY(window.cmbBaudrate->isEnabled());
+  ASSERT_TRUE(window.cmbBaudrate->isEnabled());
 }
 
-void WindowTest::TabReachesDeveloperButtons() {
+TEST_F(WindowTest, TabReachesDeveloperButtons) {
   WindowFixture fixture(kQuiet);
   TForm1& window = fixture.Open();
   window.show();
   window.activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(&window));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
   window.cmdRereadPhoneInfo->setFocus();
-  QCOMPARE(QApplication::focusWidget(), window.cmdRereadPhoneInfo);
+  ASSERT_EQ(QApplication::focusWidget(), window.cmdRereadPhoneInfo);
   const QStringList expected = {"cmdQuitBFB", "Button9",     "cmdGetDispBufferAddress",
                                 "Button2",    "Button1",     "Button8",
                                 "Button7",    "cmdStartBFB", "Button3"};
   for (const QString& name : expected) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget()->objectName(), name);
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), name);
   }
   // After the last one the chain starts again at the page control.
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-  QVERIFY(window.MainMenu->isAncestorOf(QApplication::focusWidget()));
+  ASSERT_TRUE(window.MainMenu->isAncestorOf(QApplication::focusWidget()));
   // The page control comes before the panels.
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-  QCOMPARE(QApplication::focusWidget(), window.Button3);
+  ASSERT_EQ(QApplication::focusWidget(), window.Button3);
 }
 
-void WindowTest::DefaultErrorBox() {
+TEST_F(WindowTest, DefaultErrorBox) {
   WindowFixture fixture(kQuiet);
   TForm1& window = fixture.Open();
   ShowAndWait(window);
@@ -828,21 +798,21 @@ void WindowTest::DefaultErrorBox() {
     bool afterwards = false;
     window.Guarded(item.handler);
     afterwards = true;  // the program goes on
-    QVERIFY(afterwards);
+    ASSERT_TRUE(afterwards);
     const auto& boxes = fixture.Boxes().Boxes();
-    QCOMPARE(boxes.size(), std::size_t{1});
-    QCOMPARE(boxes[0].text, QString(item.shown));
-    QCOMPARE(boxes[0].caption, QStringLiteral("Tarnvik"));
-    QCOMPARE(boxes[0].icon, QMessageBox::Critical);
+    ASSERT_EQ(boxes.size(), std::size_t{1});
+    ASSERT_EQ(boxes[0].text, QString(item.shown));
+    ASSERT_EQ(boxes[0].caption, QStringLiteral("Tarnvik"));
+    ASSERT_EQ(boxes[0].icon, QMessageBox::Critical);
   }
   // The caption follows the application title.
   fixture.Boxes().Clear();
   window.SetApplicationTitle(QStringLiteral("Screenshot S55 v21"));
   window.Guarded([] { throw std::runtime_error("x"); });
-  QCOMPARE(fixture.Boxes().Boxes().at(0).caption, QStringLiteral("Screenshot S55 v21"));
+  ASSERT_EQ(fixture.Boxes().Boxes().at(0).caption, QStringLiteral("Screenshot S55 v21"));
 }
 
-void WindowTest::FailedSaveIsShownAndWindowCloses() {
+TEST_F(WindowTest, FailedSaveIsShownAndWindowCloses) {
   WindowFixture fixture(nullptr);
   fixture.SetSettingsPath(fixture.Folder() + "/missing folder/tarnvik.INI");
   TForm1& window = fixture.Open();
@@ -851,16 +821,16 @@ void WindowTest::FailedSaveIsShownAndWindowCloses() {
   fixture.Close();
 
   const auto& boxes = fixture.Boxes().Boxes();
-  QCOMPARE(boxes.size(), std::size_t{1});
-  QVERIFY2(boxes[0].text.contains(QStringLiteral("missing folder/tarnvik.INI")),
-           qPrintable(boxes[0].text));
-  QCOMPARE(boxes[0].caption, QStringLiteral("Tarnvik"));
-  QCOMPARE(boxes[0].icon, QMessageBox::Critical);
-  QVERIFY(window.Ui().CancelRequested());
-  QVERIFY(!window.isVisible());
+  ASSERT_EQ(boxes.size(), std::size_t{1});
+  ASSERT_TRUE(boxes[0].text.contains(QStringLiteral("missing folder/tarnvik.INI")))
+      << qPrintable(boxes[0].text);
+  ASSERT_EQ(boxes[0].caption, QStringLiteral("Tarnvik"));
+  ASSERT_EQ(boxes[0].icon, QMessageBox::Critical);
+  ASSERT_TRUE(window.Ui().CancelRequested());
+  ASSERT_TRUE(!window.isVisible());
 }
 
-void WindowTest::AutoDetectBoxAsksForRestart() {
+TEST_F(WindowTest, AutoDetectBoxAsksForRestart) {
   WindowFixture fixture(kQuiet);
   TForm1& window = fixture.Open();
   ShowAndWait(window);
@@ -870,36 +840,36 @@ void WindowTest::AutoDetectBoxAsksForRestart() {
   const QString restart = QStringLiteral("Please restart the Application to proceed this change.");
 
   QTest::mouseClick(box, Qt::RightButton, {}, onTheBox);
-  QCOMPARE(box->checkState(), Qt::Checked);
-  QCOMPARE(fixture.Boxes().Boxes().size(), std::size_t{1});
-  QCOMPARE(fixture.Boxes().Boxes()[0].text, restart);
-  QCOMPARE(fixture.Boxes().Boxes()[0].icon, QMessageBox::Information);
+  ASSERT_EQ(box->checkState(), Qt::Checked);
+  ASSERT_EQ(fixture.Boxes().Boxes().size(), std::size_t{1});
+  ASSERT_EQ(fixture.Boxes().Boxes()[0].text, restart);
+  ASSERT_EQ(fixture.Boxes().Boxes()[0].icon, QMessageBox::Information);
 
   fixture.Boxes().Clear();
   QTest::mouseClick(box, Qt::LeftButton, {}, onTheBox);
-  QCOMPARE(box->checkState(), Qt::Unchecked);
-  QCOMPARE(fixture.Boxes().Boxes().size(), std::size_t{1});
+  ASSERT_EQ(box->checkState(), Qt::Unchecked);
+  ASSERT_EQ(fixture.Boxes().Boxes().size(), std::size_t{1});
 
   fixture.Boxes().Clear();
   box->setFocus();
   QTest::keyClick(box, Qt::Key_Space);
-  QCOMPARE(box->checkState(), Qt::Checked);
-  QVERIFY(fixture.Boxes().Boxes().empty());
+  ASSERT_EQ(box->checkState(), Qt::Checked);
+  ASSERT_TRUE(fixture.Boxes().Boxes().empty());
 
   // A greyed box (set from the file) is checked by a click, never greyed by one.
   box->setCheckState(Qt::PartiallyChecked);
   QTest::keyClick(box, Qt::Key_Space);
-  QCOMPARE(box->checkState(), Qt::Checked);
+  ASSERT_EQ(box->checkState(), Qt::Checked);
   QTest::keyClick(box, Qt::Key_Space);
-  QCOMPARE(box->checkState(), Qt::Unchecked);
+  ASSERT_EQ(box->checkState(), Qt::Unchecked);
 
   // The new state is saved; the port list stays as it was.
-  QCOMPARE(window.cmbPort->count(), 1);
+  ASSERT_EQ(window.cmbPort->count(), 1);
   fixture.Close();
-  QCOMPARE(Value(fixture.ReadSettings(), "COM Port", "AutoDetect"), std::string("0"));
+  ASSERT_EQ(Value(fixture.ReadSettings(), "COM Port", "AutoDetect"), std::string("0"));
 }
 
-void WindowTest::LinkLabel() {
+TEST_F(WindowTest, LinkLabel) {
   WindowFixture fixture(kQuiet);
   TForm1& window = fixture.Open();
   ShowAndWait(window);
@@ -907,38 +877,38 @@ void WindowTest::LinkLabel() {
 
   QEnterEvent enter(QPointF(3, 3), QPointF(3, 3), QPointF(3, 3));
   QApplication::sendEvent(link, &enter);
-  QVERIFY(link->font().bold());
-  QVERIFY(link->font().underline());
+  ASSERT_TRUE(link->font().bold());
+  ASSERT_TRUE(link->font().underline());
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(link, &leave);
-  QVERIFY(link->font().bold());
-  QVERIFY(!link->font().underline());
+  ASSERT_TRUE(link->font().bold());
+  ASSERT_TRUE(!link->font().underline());
 
   const QUrl site(QStringLiteral(TARNVIK_MAKER_URL));
-  openedUrls_.clear();
-  QDesktopServices::setUrlHandler(site.scheme(), this, "OpenUrl");
+  UrlCatcher browser;
+  QDesktopServices::setUrlHandler(site.scheme(), &browser, "OpenUrl");
   QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(link->width() - 5, 5));
   QTest::mouseClick(link, Qt::RightButton, {}, QPoint(link->width() - 5, 5));
   QDesktopServices::unsetUrlHandler(site.scheme());
-  QCOMPARE(openedUrls_.size(), std::size_t{1});
-  QCOMPARE(openedUrls_[0], site);
+  ASSERT_EQ(browser.Opened().size(), std::size_t{1});
+  ASSERT_EQ(browser.Opened()[0], site);
 }
 
-void WindowTest::TrayHintKeepsLongTexts() {
+TEST_F(WindowTest, TrayHintKeepsLongTexts) {
   WindowFixture fixture(kQuiet);
   TForm1& window = fixture.Open();
   const std::string fits(63, 'a');
   const std::string tooLong(64, 'b');
 
   window.Ui().SetApplicationTitle(fits);
-  QCOMPARE(window.TrayIcon1->toolTip(), QString::fromStdString(fits));
-  QCOMPARE(window.ApplicationTitle(), QString::fromStdString(fits));
+  ASSERT_EQ(window.TrayIcon1->toolTip(), QString::fromStdString(fits));
+  ASSERT_EQ(window.ApplicationTitle(), QString::fromStdString(fits));
   window.Ui().SetApplicationTitle(tooLong);
-  QCOMPARE(window.TrayIcon1->toolTip(), QString::fromStdString(fits));
-  QCOMPARE(window.ApplicationTitle(), QString::fromStdString(tooLong));
+  ASSERT_EQ(window.TrayIcon1->toolTip(), QString::fromStdString(fits));
+  ASSERT_EQ(window.ApplicationTitle(), QString::fromStdString(tooLong));
 }
 
-void WindowTest::MinimisedToTrayAndBack() {
+TEST_F(WindowTest, MinimisedToTrayAndBack) {
   WindowFixture fixture(kQuiet);
   TForm1& window = fixture.Open();
   ShowAndWait(window);
@@ -946,22 +916,22 @@ void WindowTest::MinimisedToTrayAndBack() {
   // Without the tray icon, minimising keeps the window (and its task-bar entry).
   window.showMinimized();
   QCoreApplication::processEvents();
-  QVERIFY(window.isVisible());
+  ASSERT_TRUE(window.isVisible());
   window.showNormal();
 
   // With it only the icon remains, until a double-click on it restores the window.
   window.TrayIcon1->show();
-  if (!window.TrayIcon1->isVisible()) QSKIP("this platform keeps no tray icon visible");
+  if (!window.TrayIcon1->isVisible()) GTEST_SKIP() << "this platform keeps no tray icon visible";
   window.showMinimized();
-  QTRY_VERIFY(!window.isVisible());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }));
   emit window.TrayIcon1->activated(QSystemTrayIcon::Trigger);
-  QVERIFY(!window.isVisible());
+  ASSERT_TRUE(!window.isVisible());
   emit window.TrayIcon1->activated(QSystemTrayIcon::DoubleClick);
-  QVERIFY(window.isVisible());
-  QVERIFY(!window.isMinimized());
+  ASSERT_TRUE(window.isVisible());
+  ASSERT_TRUE(!window.isMinimized());
 }
 
-void WindowTest::FrontEndOfTheWindow() {
+TEST_F(WindowTest, FrontEndOfTheWindow) {
   WindowFixture fixture(kQuiet);
   TForm1& window = fixture.Open();
   WindowFrontEnd& ui = window.Ui();
@@ -971,61 +941,61 @@ void WindowTest::FrontEndOfTheWindow() {
                    "Another program is using it.");
   ui.ShowMessage("Error reading DCB");
   const auto& boxes = fixture.Boxes().Boxes();
-  QCOMPARE(boxes.size(), std::size_t{2});
-  QCOMPARE(boxes[0].caption, QStringLiteral("COM Port Error"));
-  QCOMPARE(boxes[0].icon, QMessageBox::Critical);
-  QCOMPARE(boxes[0].text, QStringLiteral("Error opening the port: COM7. Port already in use?"));
-  QCOMPARE(boxes[0].detail, QStringLiteral("Another program is using it."));
-  QCOMPARE(boxes[1].caption, QStringLiteral("Tarnvik"));
-  QCOMPARE(boxes[1].text, QStringLiteral("Error reading DCB"));
-  QCOMPARE(boxes[1].icon, QMessageBox::NoIcon);
+  ASSERT_EQ(boxes.size(), std::size_t{2});
+  ASSERT_EQ(boxes[0].caption, QStringLiteral("COM Port Error"));
+  ASSERT_EQ(boxes[0].icon, QMessageBox::Critical);
+  ASSERT_EQ(boxes[0].text, QStringLiteral("Error opening the port: COM7. Port already in use?"));
+  ASSERT_EQ(boxes[0].detail, QStringLiteral("Another program is using it."));
+  ASSERT_EQ(boxes[1].caption, QStringLiteral("Tarnvik"));
+  ASSERT_EQ(boxes[1].text, QStringLiteral("Error reading DCB"));
+  ASSERT_EQ(boxes[1].icon, QMessageBox::NoIcon);
 
   // The picture is shown 1:1.
-  QVERIFY(window.Image2->Image().isNull());
+  ASSERT_TRUE(window.Image2->Image().isNull());
   Picture& picture = window.Image2Picture();
   picture.Resize(Picture::kScreenWidth, Picture::kScreenHeight);
   picture.SetPixel(3, 4, {1, 2, 3});
   picture.SetPixel(100, 79, {255, 128, 0});
   ui.PicturePainted(picture);
-  QCOMPARE(window.Image2->Image().size(), QSize(101, 80));
-  QCOMPARE(window.Image2->Image().pixel(3, 4), qRgb(1, 2, 3));
-  QCOMPARE(window.Image2->Image().pixel(100, 79), qRgb(255, 128, 0));
-  QCOMPARE(window.Image2->Image().pixel(0, 0), qRgb(0, 0, 0));
+  ASSERT_EQ(window.Image2->Image().size(), QSize(101, 80));
+  ASSERT_EQ(window.Image2->Image().pixel(3, 4), qRgb(1, 2, 3));
+  ASSERT_EQ(window.Image2->Image().pixel(100, 79), qRgb(255, 128, 0));
+  ASSERT_EQ(window.Image2->Image().pixel(0, 0), qRgb(0, 0, 0));
 
   // Log, progress and cancel.
   ui.Log("Try #0");
   ui.Log("Mobile in BFB mode now.");
-  QCOMPARE(window.txtLog->toPlainText(), QStringLiteral("Try #0\nMobile in BFB mode now."));
+  ASSERT_EQ(window.txtLog->toPlainText(), QStringLiteral("Try #0\nMobile in BFB mode now."));
   ui.ClearLog();
-  QCOMPARE(window.txtLog->toPlainText(), QString());
+  ASSERT_EQ(window.txtLog->toPlainText(), QString());
   ui.SetProgressMaximum(522);
   ui.SetProgressPosition(261);
   ui.SetProgressVisible(true);
-  QCOMPARE(window.ScreenshotProgess->value(), 261);
-  QVERIFY(window.ScreenshotProgess->isVisible());
+  ASSERT_EQ(window.ScreenshotProgess->value(), 261);
+  ASSERT_TRUE(window.ScreenshotProgess->isVisible());
   ui.SetCancelVisible(true);
-  QVERIFY(window.cmdCancel->isVisible());
-  QVERIFY(!ui.CancelRequested());
+  ASSERT_TRUE(window.cmdCancel->isVisible());
+  ASSERT_TRUE(!ui.CancelRequested());
   QTest::mouseClick(window.cmdCancel, Qt::LeftButton);
-  QVERIFY(ui.CancelRequested());
+  ASSERT_TRUE(ui.CancelRequested());
 
   // The developer label.
   ui.SetBfbModeLabel(true);
-  QCOMPARE(window.lblBFBmode->text(), QStringLiteral("BFB Mode Online"));
-  QCOMPARE(TextColour(window.lblBFBmode), QColor(0, 128, 0));
+  ASSERT_EQ(window.lblBFBmode->text(), QStringLiteral("BFB Mode Online"));
+  ASSERT_EQ(TextColour(window.lblBFBmode), QColor(0, 128, 0));
   ui.SetBfbModeLabel(false);
-  QCOMPARE(window.lblBFBmode->text(), QStringLiteral("BFB Mode Offline"));
-  QCOMPARE(TextColour(window.lblBFBmode), QColor(255, 0, 0));
-  QVERIFY(window.lblBFBmode->isHidden());
+  ASSERT_EQ(window.lblBFBmode->text(), QStringLiteral("BFB Mode Offline"));
+  ASSERT_EQ(TextColour(window.lblBFBmode), QColor(255, 0, 0));
+  ASSERT_TRUE(window.lblBFBmode->isHidden());
 
   // A click in code on the hidden close button returns the panels to inactive.
   ui.ShowLinkActive();
   ui.SetModelCaption("S55");
   window.cmdClosePort->hide();
   ui.ClickClosePort();
-  QCOMPARE(window.lblLinkActive->text(), QStringLiteral("connection not active"));
-  QCOMPARE(window.lblMobileTyp->text(), QStringLiteral("---"));
-  QCOMPARE(QString::fromStdString(ui.SettingsFilePath()),
-           QString::fromStdString(fixture.SettingsPath()));
-  QCOMPARE(ui.ColorDepthIndex(), 0);
+  ASSERT_EQ(window.lblLinkActive->text(), QStringLiteral("connection not active"));
+  ASSERT_EQ(window.lblMobileTyp->text(), QStringLiteral("---"));
+  ASSERT_EQ(QString::fromStdString(ui.SettingsFilePath()),
+            QString::fromStdString(fixture.SettingsPath()));
+  ASSERT_EQ(ui.ColorDepthIndex(), 0);
 }

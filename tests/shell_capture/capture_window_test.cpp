@@ -1,7 +1,7 @@
 // The capture as a user runs it in the main window: a new user (no settings file) with the
 // virtual phone as the only port, one click on "download the screen", then "Save Bitmap".
 
-#include "capture_window_test.h"
+#include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QFile>
@@ -18,13 +18,12 @@
 
 #include "bfb/hex_frame.h"
 #include "phone/virtual_phone.h"
+#include "qt_printing.h"
 #include "screenshot/bmp_file.h"
 #include "screenshot/pixel_format.h"
 #include "serial/tat_command.h"
 #include "shell/picture_view.h"
 #include "window_fixture.h"
-
-Q_DECLARE_METATYPE(phone::ColorDepth)
 
 namespace {
 
@@ -94,26 +93,29 @@ std::string PortEntry(const phone::VirtualPhone& phone) {
   return phone.DevicePath() + ": virtual phone";
 }
 
-}  // namespace
+struct DepthCase {
+  const char* name;
+  phone::ColorDepth depth;
+  int colorIndex;
+  int dumpSize;
+};
 
-void CaptureWindowTest::CaptureShowsAndSavesThePicture_data() {
-  QTest::addColumn<phone::ColorDepth>("depth");
-  QTest::addColumn<int>("colorIndex");
-  QTest::addColumn<int>("dumpSize");
-  QTest::newRow("black and white") << phone::ColorDepth::kBlackWhite << 0 << 1040;
-  QTest::newRow("256 colours") << phone::ColorDepth::k256 << 1 << 8080;
-  QTest::newRow("4096 colours") << phone::ColorDepth::k4096 << 2 << 16160;
-}
+const DepthCase kDepths[] = {{"BlackAndWhite", phone::ColorDepth::kBlackWhite, 0, 1040},
+                             {"Colours256", phone::ColorDepth::k256, 1, 8080},
+                             {"Colours4096", phone::ColorDepth::k4096, 2, 16160}};
 
-void CaptureWindowTest::CaptureShowsAndSavesThePicture() {
-  QFETCH(phone::ColorDepth, depth);
-  QFETCH(int, colorIndex);
-  QFETCH(int, dumpSize);
+class CaptureInWindow : public ::testing::TestWithParam<DepthCase> {};
+
+INSTANTIATE_TEST_SUITE_P(EveryDepth, CaptureInWindow, ::testing::ValuesIn(kDepths),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(CaptureInWindow, ShowsAndSavesThePicture) {
+  const auto [name, depth, colorIndex, dumpSize] = GetParam();
   phone::PhoneOptions options;
   options.depth = depth;
   phone::VirtualPhone phone(options);
   std::string error;
-  QVERIFY2(phone.Start(&error), error.c_str());
+  ASSERT_TRUE(phone.Start(&error)) << error.c_str();
   WindowFixture fixture(nullptr, {PortEntry(phone)});
   TForm1& window = fixture.Open();
   window.show();
@@ -122,35 +124,35 @@ void CaptureWindowTest::CaptureShowsAndSavesThePicture() {
 
   QTest::mouseClick(window.cmdDownloadScreen, Qt::LeftButton);
 
-  QCOMPARE(LogLines(window), kCompleteLog);
+  ASSERT_EQ(LogLines(window), kCompleteLog);
   const Picture expected = PhonesPicture(phone, static_cast<std::size_t>(dumpSize));
-  QVERIFY(window.Image2Picture() == expected);
-  QVERIFY(ViewShows(*window.Image2, expected));
-  QVERIFY(window.cmdCancel->isHidden());
-  QVERIFY(window.ScreenshotProgess->isHidden());
-  QVERIFY(window.cmdClosePort->isHidden());
-  QCOMPARE(window.lblLinkActive->text(), QStringLiteral("connection not active"));
-  QVERIFY(!fixture.Port().IsOpen());
-  QCOMPARE(fixture.Boxes().Boxes().size(), std::size_t{1});
-  QCOMPARE(fixture.Boxes().Boxes()[0].text,
-           QStringLiteral("Unknown Display Typ: 22 add this value to INI File")
-               .replace("22", colorIndex == 0   ? "12"
-                              : colorIndex == 1 ? "21"
-                                                : "22"));
+  ASSERT_TRUE(window.Image2Picture() == expected);
+  ASSERT_TRUE(ViewShows(*window.Image2, expected));
+  ASSERT_TRUE(window.cmdCancel->isHidden());
+  ASSERT_TRUE(window.ScreenshotProgess->isHidden());
+  ASSERT_TRUE(window.cmdClosePort->isHidden());
+  ASSERT_EQ(window.lblLinkActive->text(), QStringLiteral("connection not active"));
+  ASSERT_TRUE(!fixture.Port().IsOpen());
+  ASSERT_EQ(fixture.Boxes().Boxes().size(), std::size_t{1});
+  ASSERT_EQ(fixture.Boxes().Boxes()[0].text,
+            QStringLiteral("Unknown Display Typ: 22 add this value to INI File")
+                .replace("22", colorIndex == 0   ? "12"
+                               : colorIndex == 1 ? "21"
+                                                 : "22"));
 
   // Saved without an extension typed: the dialog adds ".bmp".
   SaveThroughDialog(window, QString::fromStdString(fixture.Folder() + "/shot"));
   std::string readError;
   const auto saved = ReadBmpFile(fixture.Folder() + "/shot.bmp", &readError);
-  QVERIFY2(saved.has_value(), readError.c_str());
-  QVERIFY(*saved == expected);
+  ASSERT_TRUE(saved.has_value()) << readError.c_str();
+  ASSERT_TRUE(*saved == expected);
 }
 
-void CaptureWindowTest::SecondClickDuringCaptureIsIgnored() {
+TEST(CaptureWindow, SecondClickDuringCaptureIsIgnored) {
   phone::PhoneOptions options;
   options.depth = phone::ColorDepth::kBlackWhite;
   phone::VirtualPhone phone(options);
-  QVERIFY(phone.Start());
+  ASSERT_TRUE(phone.Start());
   WindowFixture fixture(nullptr, {PortEntry(phone)});
   TForm1& window = fixture.Open();
   window.show();
@@ -165,15 +167,15 @@ void CaptureWindowTest::SecondClickDuringCaptureIsIgnored() {
   });
   QTest::mouseClick(window.cmdDownloadScreen, Qt::LeftButton);
 
-  QVERIFY(clickedAgain);
-  QCOMPARE(LogLines(window), kCompleteLog);
-  QCOMPARE(phone.MemoryReads(), 1u + 34u);  // the open check and one download
-  QVERIFY(window.Image2Picture() == PhonesPicture(phone, 1040));
+  ASSERT_TRUE(clickedAgain);
+  ASSERT_EQ(LogLines(window), kCompleteLog);
+  ASSERT_EQ(phone.MemoryReads(), 1u + 34u);  // the open check and one download
+  ASSERT_TRUE(window.Image2Picture() == PhonesPicture(phone, 1040));
 }
 
-void CaptureWindowTest::ClosingTheWindowDuringCapture() {
+TEST(CaptureWindow, ClosingTheWindowDuringCapture) {
   phone::VirtualPhone phone;  // 4096 colours
-  QVERIFY(phone.Start());
+  ASSERT_TRUE(phone.Start());
   WindowFixture fixture(nullptr, {PortEntry(phone)});
   TForm1& window = fixture.Open();
   window.show();
@@ -188,21 +190,21 @@ void CaptureWindowTest::ClosingTheWindowDuringCapture() {
   QTest::mouseClick(window.cmdDownloadScreen, Qt::LeftButton);
 
   // The close stopped the download; the phone was sent back and the port closed.
-  QVERIFY(!window.isVisible());
-  QVERIFY(phone.MemoryReads() < 1u + 522u);
+  ASSERT_TRUE(!window.isVisible());
+  ASSERT_TRUE(phone.MemoryReads() < 1u + 522u);
   const QStringList log = LogLines(window);
-  QCOMPARE(log.mid(log.size() - 3), (QStringList{"downloading screen, please wait... ",
-                                                 "BFB mode closed", "Baudrate restored."}));
-  QVERIFY(!fixture.Port().IsOpen());
-  QCOMPARE(window.lblLinkActive->text(), QStringLiteral("connection not active"));
-  QCOMPARE(phone.Mode(), phone::PhoneMode::kAt);
+  ASSERT_EQ(log.mid(log.size() - 3), (QStringList{"downloading screen, please wait... ",
+                                                  "BFB mode closed", "Baudrate restored."}));
+  ASSERT_TRUE(!fixture.Port().IsOpen());
+  ASSERT_EQ(window.lblLinkActive->text(), QStringLiteral("connection not active"));
+  ASSERT_EQ(phone.Mode(), phone::PhoneMode::kAt);
   // The close saved the settings, the colour depth among them.
   const std::vector<SettingsLine> settings = fixture.ReadSettings();
-  QVERIFY(std::find(settings.begin(), settings.end(),
-                    SettingsLine{"Environment", "lastColors", "2"}) != settings.end());
+  ASSERT_TRUE(std::find(settings.begin(), settings.end(),
+                        SettingsLine{"Environment", "lastColors", "2"}) != settings.end());
 }
 
-void CaptureWindowTest::SaveBeforeAnyCaptureWritesNothing() {
+TEST(CaptureWindow, SaveBeforeAnyCaptureWritesNothing) {
   WindowFixture fixture;
   TForm1& window = fixture.Open();
   window.show();
@@ -210,11 +212,11 @@ void CaptureWindowTest::SaveBeforeAnyCaptureWritesNothing() {
 
   SaveThroughDialog(window, QString::fromStdString(fixture.Folder() + "/shot.bmp"));
 
-  QVERIFY(!QFile::exists(QString::fromStdString(fixture.Folder() + "/shot.bmp")));
-  QVERIFY(fixture.Boxes().Boxes().empty());
+  ASSERT_TRUE(!QFile::exists(QString::fromStdString(fixture.Folder() + "/shot.bmp")));
+  ASSERT_TRUE(fixture.Boxes().Boxes().empty());
 }
 
-void CaptureWindowTest::SaveThatFailsShowsTheDefaultErrorBox() {
+TEST(CaptureWindow, SaveThatFailsShowsTheDefaultErrorBox) {
   WindowFixture fixture;
   TForm1& window = fixture.Open();
   window.show();
@@ -224,10 +226,12 @@ void CaptureWindowTest::SaveThatFailsShowsTheDefaultErrorBox() {
 
   SaveThroughDialog(window, QString::fromStdString(path));
 
-  QCOMPARE(fixture.Boxes().Boxes().size(), std::size_t{1});
+  ASSERT_EQ(fixture.Boxes().Boxes().size(), std::size_t{1});
   const ShownBox& box = fixture.Boxes().Boxes()[0];
-  QCOMPARE(box.icon, QMessageBox::Critical);
-  QCOMPARE(box.caption, window.ApplicationTitle());
-  QVERIFY2(box.text.contains(QString::fromStdString(path)), qPrintable(box.text));
-  QVERIFY(!QFile::exists(QString::fromStdString(path)));
+  ASSERT_EQ(box.icon, QMessageBox::Critical);
+  ASSERT_EQ(box.caption, window.ApplicationTitle());
+  ASSERT_TRUE(box.text.contains(QString::fromStdString(path))) << qPrintable(box.text);
+  ASSERT_TRUE(!QFile::exists(QString::fromStdString(path)));
 }
+
+}  // namespace

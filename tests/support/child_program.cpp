@@ -1,14 +1,16 @@
 #include "child_program.h"
 
 #include <fcntl.h>
-#include <signal.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/inotify.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 extern char** environ;
 
@@ -31,9 +33,25 @@ int ExitStatus(int status) {
   return -1;
 }
 
-// No signal tells us of the child's end without a handler; a short pause between two looks
-// is the readiness check here, so a wait ends soon after its event.
-void Breathe() { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }
+int RemainingMs(Clock::time_point deadline) {
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
+// poll() on `fds` until one is ready or `deadline` passes; false on the deadline.
+bool PollUntil(pollfd* fds, nfds_t count, Clock::time_point deadline) {
+  for (;;) {
+    const int ready = poll(fds, count, RemainingMs(deadline));
+    if (ready > 0) return true;
+    if (ready == 0 || errno != EINTR) return false;
+  }
+}
+
+// Made by us before the start, so the child's output files exist to be watched from the start.
+int OpenForChild(const std::string& path, int flags) {
+  return open(path.c_str(), O_WRONLY | O_CLOEXEC | flags, 0644);
+}
 
 }  // namespace
 
@@ -46,25 +64,24 @@ ChildProgram::~ChildProgram() {
     int status = 0;
     waitpid(pid_, &status, 0);
   }
+  Forget();
 }
 
 bool ChildProgram::Start(std::vector<std::string> argv, const std::string& errorDevice) {
   if (Running() || argv.empty()) return false;
+  Forget();
   std::vector<char*> pointers;
   for (std::string& text : argv) pointers.push_back(text.data());
   pointers.push_back(nullptr);
 
+  const int output = OpenForChild(outputFile_, O_CREAT | O_TRUNC);
+  const int errors = errorDevice.empty() ? OpenForChild(errorFile_, O_CREAT | O_TRUNC)
+                                         : OpenForChild(errorDevice, O_NOCTTY);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile_.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (errorDevice.empty())
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile_.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  else
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorDevice.c_str(),
-                                     O_WRONLY | O_NOCTTY, 0);
+  posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, errors, STDERR_FILENO);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   sigset_t defaults;
@@ -77,19 +94,33 @@ bool ChildProgram::Start(std::vector<std::string> argv, const std::string& error
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
   start_ = Clock::now();
   seconds_ = 0;
-  const int failed =
-      posix_spawnp(&pid_, pointers[0], &actions, &attributes, pointers.data(), environ);
+  const int failed = output < 0 || errors < 0 ? errno
+                                              : posix_spawnp(&pid_, pointers[0], &actions,
+                                                             &attributes, pointers.data(), environ);
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
+  if (output >= 0) close(output);
+  if (errors >= 0) close(errors);
   status_ = -1;
   running_ = failed == 0;
-  return running_;
+  if (!running_) return false;
+  pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
+  if (pidfd_ < 0) {  // without it no wait could see the end
+    Stop(SIGKILL);
+    return false;
+  }
+  return true;
 }
 
 void ChildProgram::Reaped(int status) const {
   seconds_ = std::chrono::duration<double>(Clock::now() - start_).count();
   status_ = ExitStatus(status);
   running_ = false;
+}
+
+void ChildProgram::Forget() {
+  if (pidfd_ >= 0) close(pidfd_);
+  pidfd_ = -1;
 }
 
 bool ChildProgram::Running() const {
@@ -99,39 +130,67 @@ bool ChildProgram::Running() const {
   return running_;
 }
 
-int ChildProgram::Wait(std::chrono::milliseconds guard) {
-  const auto deadline = start_ + guard;
+bool ChildProgram::AwaitEnd(Clock::time_point deadline) const {
   while (Running()) {
-    if (Clock::now() >= deadline) {
-      kill(pid_, SIGKILL);
-      int status = 0;
-      waitpid(pid_, &status, 0);
-      Reaped(status);
-      status_ = -1;
-      return -1;
-    }
-    Breathe();
+    pollfd ended{pidfd_, POLLIN, 0};
+    if (pidfd_ < 0 || !PollUntil(&ended, 1, deadline)) return !Running();
   }
-  return status_;
+  return true;
+}
+
+int ChildProgram::Wait(std::chrono::milliseconds guard) {
+  if (AwaitEnd(Clock::now() + guard)) return status_;
+  kill(pid_, SIGKILL);
+  int status = 0;
+  waitpid(pid_, &status, 0);
+  Reaped(status);
+  status_ = -1;
+  return -1;
 }
 
 int ChildProgram::Run(std::vector<std::string> argv, std::chrono::milliseconds guard) {
   return Start(std::move(argv)) ? Wait(guard) : -1;
 }
 
+int ChildProgram::Stop(int signal, std::chrono::milliseconds guard) {
+  Signal(signal);
+  return Wait(guard);
+}
+
 void ChildProgram::Signal(int signal) const {
   if (Running()) kill(pid_, signal);
 }
 
-bool ChildProgram::WaitForError(const std::string& needle, std::chrono::milliseconds guard) const {
+bool ChildProgram::WaitForText(const std::string& file, const std::string& needle,
+                               std::chrono::milliseconds guard) const {
   const auto deadline = Clock::now() + guard;
-  while (Clock::now() < deadline) {
-    if (Errors().find(needle) != std::string::npos) return true;
-    // It ended: what it wrote is all there will be.
-    if (!Running()) return Errors().find(needle) != std::string::npos;
-    Breathe();
+  const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+  if (watch >= 0) inotify_add_watch(watch, file.c_str(), IN_MODIFY);
+  bool found = false;
+  for (;;) {
+    // Looked at after the end, what it wrote is all there will be.
+    const bool ended = !Running();
+    found = ReadAll(file).find(needle) != std::string::npos;
+    if (found || ended || watch < 0) break;
+    pollfd events[2] = {{watch, POLLIN, 0}, {pidfd_, POLLIN, 0}};
+    if (!PollUntil(events, 2, deadline)) {
+      found = ReadAll(file).find(needle) != std::string::npos;
+      break;
+    }
+    char drained[4096];
+    while (read(watch, drained, sizeof drained) > 0) {
+    }
   }
-  return false;
+  if (watch >= 0) close(watch);
+  return found;
+}
+
+bool ChildProgram::WaitForOutput(const std::string& needle, std::chrono::milliseconds guard) const {
+  return WaitForText(outputFile_, needle, guard);
+}
+
+bool ChildProgram::WaitForError(const std::string& needle, std::chrono::milliseconds guard) const {
+  return WaitForText(errorFile_, needle, guard);
 }
 
 std::string ChildProgram::Output() const { return ReadAll(outputFile_); }

@@ -4,7 +4,7 @@
 #include <sstream>
 
 WindowFixture::WindowFixture(const char* settingsText, std::vector<std::string> detectedPorts)
-    : folder_(dir_.path().toStdString()),
+    : folder_(dir_.Path().string()),
       settingsPath_(folder_ + "/tarnvik.INI"),
       detected_(std::move(detectedPorts)) {
   if (settingsText != nullptr) std::ofstream(settingsPath_, std::ios::binary) << settingsText;

@@ -1,14 +1,14 @@
 #pragma once
-// One main window under test, with its own settings file in a temporary folder, its own serial
+// One main window under test, with its own settings file in a scratch folder, its own serial
 // object and a chosen port list. The modal boxes of the start-up sequence are closed and kept.
 
-#include <QTemporaryDir>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "modal_box_recorder.h"
+#include "scratch_folder.h"
 #include "serial/tat_command.h"
 #include "shell/tform1.h"
 
@@ -42,7 +42,7 @@ class WindowFixture {
   std::vector<SettingsLine> ReadSettings() const;
 
  private:
-  QTemporaryDir dir_;
+  testing_support::ScratchFolder dir_{"tarnvik-window"};
   std::string folder_;
   std::string settingsPath_;
   std::vector<std::string> detected_;
