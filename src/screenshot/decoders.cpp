@@ -15,6 +15,21 @@ void EnsureBitmap(Picture& picture) {
   if (picture.Empty()) picture.Resize(Picture::kScreenWidth, Picture::kScreenHeight);
 }
 
+// The colour decoders' pass: pixel k = y * width + x of the width x height area gets
+// pixelOf(k); an empty picture first gets the screen's bitmap.
+template <typename PixelOf>
+void PaintPixelByPixel(Picture& picture, int width, int height, const PixelOf& pixelOf) {
+  if (width <= 0 || height <= 0) return;
+  EnsureBitmap(picture);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const std::size_t k = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                            static_cast<std::size_t>(x);
+      picture.SetPixel(x, y, pixelOf(k));
+    }
+  }
+}
+
 }  // namespace
 
 Rgb Pixel256(std::string_view dumpText, std::size_t k, bool useClearDisplay) {
@@ -46,25 +61,10 @@ void DecodeMono(Picture& picture, int width, int height, std::string_view dumpTe
 
 void Decode256(std::string_view dumpText, Picture& picture, int width, int height,
                bool useClearDisplay) {
-  if (width <= 0 || height <= 0) return;
-  EnsureBitmap(picture);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const std::size_t k = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                            static_cast<std::size_t>(x);
-      picture.SetPixel(x, y, Pixel256(dumpText, k, useClearDisplay));
-    }
-  }
+  PaintPixelByPixel(picture, width, height,
+                    [&](std::size_t k) { return Pixel256(dumpText, k, useClearDisplay); });
 }
 
 void Decode4096(std::string_view dumpText, Picture& picture, int width, int height) {
-  if (width <= 0 || height <= 0) return;
-  EnsureBitmap(picture);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const std::size_t k = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                            static_cast<std::size_t>(x);
-      picture.SetPixel(x, y, Pixel4096(dumpText, k));
-    }
-  }
+  PaintPixelByPixel(picture, width, height, [&](std::size_t k) { return Pixel4096(dumpText, k); });
 }

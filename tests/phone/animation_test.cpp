@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "phone/display_animation.h"
 #include "phone/display_encoder.h"
 #include "phone/test_card.h"
@@ -50,11 +51,6 @@ std::string ReadFrame(ScriptedHost& host, std::size_t size) {
         ReadMemory(host, kAddress + offset,
                    std::min<std::uint32_t>(kReadSize, static_cast<std::uint32_t>(size) - offset));
   return bytes;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 struct DepthCase {
@@ -113,7 +109,7 @@ TEST(AnimatedPhone, ServesANewFrameOnEachDownloadAndDumpsWhatItServed) {
     EXPECT_EQ(phone.FramesServed(), 3u) << c.name;
     for (unsigned n = 1; n <= 3; ++n) {
       const std::string path = phone::FrameDumpPath(options.dumpFramesPrefix, n);
-      EXPECT_EQ(ReadFile(path), served[n - 1]) << c.name << " " << path;
+      EXPECT_EQ(testing_support::ReadFileBytes(path), served[n - 1]) << c.name << " " << path;
     }
     EXPECT_FALSE(std::filesystem::exists(phone::FrameDumpPath(options.dumpFramesPrefix, 4)));
     EXPECT_EQ(phone.FrameDumpError(), "");
@@ -171,7 +167,7 @@ TEST(AnimatedPhone, WithoutAnimationEveryFrameIsTheSamePicture) {
   const std::string first = ReadFrame(host, 8080);
   EXPECT_EQ(ReadFrame(host, 8080), first);
   EXPECT_EQ(phone.FramesServed(), 2u);
-  EXPECT_EQ(ReadFile(folder / "still-000002.bin"), first);
+  EXPECT_EQ(testing_support::ReadFileBytes(folder / "still-000002.bin"), first);
 }
 
 TEST(AnimatedPhone, AFrameDumpThatCannotBeWrittenIsReported) {

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "file_bytes.h"
 #include "phone/display_colours.h"
 #include "phone/display_encoder.h"
 #include "phone_program.h"
@@ -26,11 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kProgram = TARNVIK_PHONE_PROGRAM;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // A scratch folder that is also the runtime folder, so announcements land in it.
 class ProgramTest : public ::testing::Test {
@@ -57,7 +53,7 @@ TEST_F(ProgramTest, PrintsTheDeviceAndDumpsTheBufferItServes) {
       << error;
   EXPECT_TRUE(program.DevicePath().starts_with("/dev/pts/")) << program.DevicePath();
   EXPECT_EQ(fs::read_symlink(link).string(), program.DevicePath());
-  const std::string bytes = ReadFile(dump);  // written before the first line
+  const std::string bytes = testing_support::ReadFileBytes(dump);  // written before the first line
   ASSERT_EQ(bytes.size(), 8080u);
 
   ScriptedHost host(program.DevicePath(), B57600);
@@ -75,7 +71,7 @@ TEST_F(ProgramTest, PrintsTheDeviceAndDumpsTheBufferItServes) {
   }
   EXPECT_EQ(program.Stop(SIGTERM), 0);
   EXPECT_FALSE(fs::is_symlink(link));
-  const std::string lines = ReadFile(trace);
+  const std::string lines = testing_support::ReadFileBytes(trace);
   EXPECT_NE(lines.find(" RX 57600 61745E736266623D310D\n"), std::string::npos) << lines;
   EXPECT_NE(lines.find(" TX 57600 61745E736266623D310D0D0A4F4B0D0A\n"), std::string::npos);
 }
@@ -111,7 +107,7 @@ TEST_F(ProgramTest, APictureFileComesBackFromTheDumpPixelForPixel) {
     ASSERT_TRUE(program.Start(
         kProgram, {"--no-announce", "--depth", c.depth, "--picture", file, "--dump", dump}, &error))
         << error;
-    const std::string bytes = ReadFile(dump);
+    const std::string bytes = testing_support::ReadFileBytes(dump);
     const Picture decoded =
         phone::DecodeDisplay(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), c.kind, false);
     EXPECT_EQ(decoded, expected) << c.depth;
@@ -160,8 +156,8 @@ TEST_F(ProgramTest, AnimatesAndDumpsEveryFrameAndEndsWhenADumpCannotBeWritten) {
     host.SendHex("02070502040000000100");  // the open check in between: the next is a new frame
     EXPECT_EQ(Hex(host.Read(5)), "02020002FA");
   }
-  std::string dumps[2] = {ReadFile(phone::FrameDumpPath(prefix, 1)),
-                          ReadFile(phone::FrameDumpPath(prefix, 2))};
+  std::string dumps[2] = {testing_support::ReadFileBytes(phone::FrameDumpPath(prefix, 1)),
+                          testing_support::ReadFileBytes(phone::FrameDumpPath(prefix, 2))};
   EXPECT_NE(dumps[0], dumps[1]);
   for (int n : {1, 2}) {
     ASSERT_EQ(dumps[n - 1].size(), 16160u) << n;
@@ -195,7 +191,7 @@ TEST_F(ProgramTest, BadUsageEndsWithStatusTwoAndHelpNamesEveryOption) {
   }
   const std::string help = dir_ + "/help.txt";
   ASSERT_EQ(std::system(("'" + kProgram + "' --help > '" + help + "'").c_str()), 0);
-  const std::string text = ReadFile(help);
+  const std::string text = testing_support::ReadFileBytes(help);
   for (const char* option :
        {"--model",      "--revision", "--depth",         "--clear-display", "--display-type",
         "--address",    "--picture",  "--unpatched",     "--at-baud",       "--start-bfb",

@@ -18,21 +18,15 @@
 #include <iterator>
 #include <string>
 
+#include "file_bytes.h"
 #include "scratch_folder.h"
 
 namespace fs = std::filesystem;
 using platform::ProfileFile;
+using testing_support::ReadFileBytes;
+using testing_support::WriteFileBytes;
 
 namespace {
-
-std::string ReadBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary) << bytes;
-}
 
 class ProfileFileTest : public testing::Test {
  protected:
@@ -76,11 +70,11 @@ TEST_F(ProfileFileTest, MissingFileGivesEveryDefault) {
 
 TEST_F(ProfileFileTest, TypedReadsFollowTheValueForms) {
   const fs::path file = folder_ / "t.INI";
-  WriteBytes(file,
-             "[Application]\r\nTop=0x64\r\nLeft= -5\r\nFirstStart=0\r\n"
-             "[COM Port]\r\nBaudRate=seven\r\nParity=\r\nDataBits=9999999999\r\n"
-             "AdvancedMode=$1F\r\nAutoDetect=yes\r\nCOMPortNumber=\"COM12\"\r\n"
-             "[Display Typ]\r\n0A=x10\r\n");
+  WriteFileBytes(file,
+                 "[Application]\r\nTop=0x64\r\nLeft= -5\r\nFirstStart=0\r\n"
+                 "[COM Port]\r\nBaudRate=seven\r\nParity=\r\nDataBits=9999999999\r\n"
+                 "AdvancedMode=$1F\r\nAutoDetect=yes\r\nCOMPortNumber=\"COM12\"\r\n"
+                 "[Display Typ]\r\n0A=x10\r\n");
   const ProfileFile ini(file.string());
   EXPECT_EQ(ini.ReadInteger("Application", "Top", 1), 100);
   EXPECT_EQ(ini.ReadInteger("Application", "Left", 1), -5);
@@ -99,9 +93,9 @@ TEST_F(ProfileFileTest, TypedReadsFollowTheValueForms) {
 TEST_F(ProfileFileTest, EveryReadSeesTheFileAsItIsNow) {
   const fs::path file = folder_ / "t.INI";
   const ProfileFile ini(file.string());
-  WriteBytes(file, "[A]\nk=1\n");
+  WriteFileBytes(file, "[A]\nk=1\n");
   EXPECT_EQ(ini.ReadInteger("A", "k", 0), 1);
-  WriteBytes(file, "[A]\nk=2\n");
+  WriteFileBytes(file, "[A]\nk=2\n");
   EXPECT_EQ(ini.ReadInteger("A", "k", 0), 2);
   fs::remove(file);
   EXPECT_EQ(ini.ReadInteger("A", "k", 0), 0);
@@ -112,14 +106,14 @@ TEST_F(ProfileFileTest, WritesCreateTheFileAndKeepEverythingElse) {
   const std::string handWritten =
       "; kept as it is\r\n[COM Port]\r\nAdvancedMode=1\r\n  BaudRate = 3\r\n\r\n"
       "[Display Typ]\r\n0A=256\r\n0b=4096";
-  WriteBytes(file, handWritten);
+  WriteFileBytes(file, handWritten);
   const ProfileFile ini(file.string());
   std::string error;
   ASSERT_TRUE(ini.WriteInteger("com port", "baudrate", 7, &error)) << error;
   ASSERT_TRUE(ini.WriteBool("Application", "FirstStart", false, &error)) << error;
   ASSERT_TRUE(ini.WriteString("COM Port", "COMPortNumber", "/dev/ttyUSB0", &error)) << error;
   ASSERT_TRUE(ini.WriteInteger("Application", "Top", -20, &error)) << error;
-  EXPECT_EQ(ReadBytes(file),
+  EXPECT_EQ(ReadFileBytes(file),
             "; kept as it is\r\n[COM Port]\r\nAdvancedMode=1\r\nBaudRate=7\r\n"
             "COMPortNumber=/dev/ttyUSB0\r\n\r\n"
             "[Display Typ]\r\n0A=256\r\n0b=4096\r\n[Application]\r\nFirstStart=0\r\nTop=-20\r\n");
@@ -128,7 +122,7 @@ TEST_F(ProfileFileTest, WritesCreateTheFileAndKeepEverythingElse) {
 
   const fs::path fresh = folder_ / "fresh.INI";
   ASSERT_TRUE(ProfileFile(fresh.string()).WriteInteger("Application", "Left", 100));
-  EXPECT_EQ(ReadBytes(fresh), "[Application]\nLeft=100\n");
+  EXPECT_EQ(ReadFileBytes(fresh), "[Application]\nLeft=100\n");
 }
 
 TEST_F(ProfileFileTest, GarbageInTheFileIsReadAroundAndKept) {
@@ -136,11 +130,11 @@ TEST_F(ProfileFileTest, GarbageInTheFileIsReadAroundAndKept) {
   std::string garbage;
   for (int i = 0; i < 4096; ++i) garbage.push_back(static_cast<char>((i * 7919) & 0xFF));
   const std::string longLine = "noise=" + std::string(3 << 20, 'y') + "\n";
-  WriteBytes(file, garbage + "\n[A]\n" + longLine + "k=5\n[A]\nk=6\n");
+  WriteFileBytes(file, garbage + "\n[A]\n" + longLine + "k=5\n[A]\nk=6\n");
   const ProfileFile ini(file.string());
   EXPECT_EQ(ini.ReadInteger("A", "k", 0), 5);  // the first of the duplicates
   ASSERT_TRUE(ini.WriteInteger("A", "k", 8));
-  EXPECT_EQ(ReadBytes(file), garbage + "\n[A]\n" + longLine + "k=8\n[A]\nk=6\n");
+  EXPECT_EQ(ReadFileBytes(file), garbage + "\n[A]\n" + longLine + "k=8\n[A]\nk=6\n");
 }
 
 TEST_F(ProfileFileTest, AFolderInPlaceOfTheFileGivesDefaultsAndAWriteError) {
@@ -168,7 +162,7 @@ TEST_F(ProfileFileTest, AFifoInPlaceOfTheFileNeitherBlocksNorIsReplaced) {
 }
 
 TEST_F(ProfileFileTest, WritesWhereNoFileCanBeMadeFailNamingTheFile) {
-  WriteBytes(folder_ / "plain", "a file, not a folder");
+  WriteFileBytes(folder_ / "plain", "a file, not a folder");
   const fs::path cases[] = {folder_ / "missing" / "tool.INI", folder_ / "plain" / "tool.INI"};
   for (const fs::path& file : cases) {
     std::string error;
@@ -176,21 +170,21 @@ TEST_F(ProfileFileTest, WritesWhereNoFileCanBeMadeFailNamingTheFile) {
     EXPECT_EQ(error.rfind("Unable to write to " + file.string() + ": ", 0), 0u) << error;
   }
   EXPECT_FALSE(fs::exists(folder_ / "missing"));
-  EXPECT_EQ(ReadBytes(folder_ / "plain"), "a file, not a folder");
+  EXPECT_EQ(ReadFileBytes(folder_ / "plain"), "a file, not a folder");
 }
 
 TEST_F(ProfileFileTest, AnEntryThatWouldBreakALineIsRefusedAndTheFileKept) {
   const fs::path file = folder_ / "t.INI";
-  WriteBytes(file, "[A]\nk=1\n");
+  WriteFileBytes(file, "[A]\nk=1\n");
   std::string error;
   EXPECT_FALSE(ProfileFile(file.string()).WriteString("A", "k", "1\n[B]\nx=2", &error));
   EXPECT_NE(error.find(file.string()), std::string::npos) << error;
-  EXPECT_EQ(ReadBytes(file), "[A]\nk=1\n");
+  EXPECT_EQ(ReadFileBytes(file), "[A]\nk=1\n");
 }
 
 TEST_F(ProfileFileTest, AWriteKeepsTheModeAndOwnerOfTheFile) {
   const fs::path file = folder_ / "t.INI";
-  WriteBytes(file, "[A]\nk=1\n");
+  WriteFileBytes(file, "[A]\nk=1\n");
   ASSERT_EQ(chmod(file.c_str(), 0640), 0);
   // Handing the file to another user is only possible for root; the check of the owner then
   // shows that the replacement carries it over.
@@ -205,18 +199,18 @@ TEST_F(ProfileFileTest, AWriteKeepsTheModeAndOwnerOfTheFile) {
   if (root) {
     EXPECT_EQ(st.st_uid, 65534u);
   }
-  EXPECT_EQ(ReadBytes(file), "[A]\nk=2\n");
+  EXPECT_EQ(ReadFileBytes(file), "[A]\nk=2\n");
 }
 
 TEST_F(ProfileFileTest, ALinkedFileStaysALinkAndItsTargetChanges) {
   fs::create_directory(folder_ / "real");
   const fs::path target = folder_ / "real" / "tool.INI";
-  WriteBytes(target, "[A]\nk=1\n");
+  WriteFileBytes(target, "[A]\nk=1\n");
   const fs::path link = folder_ / "tool.INI";
   fs::create_symlink(target, link);
   ASSERT_TRUE(ProfileFile(link.string()).WriteInteger("A", "k", 2));
   EXPECT_TRUE(fs::is_symlink(link));
-  EXPECT_EQ(ReadBytes(target), "[A]\nk=2\n");
+  EXPECT_EQ(ReadFileBytes(target), "[A]\nk=2\n");
 }
 
 // A write that fails half-way (here: the file-size limit, as a full disk would) leaves the old
@@ -224,7 +218,7 @@ TEST_F(ProfileFileTest, ALinkedFileStaysALinkAndItsTargetChanges) {
 TEST_F(ProfileFileTest, AFailedReplacementLeavesTheOldFileWhole) {
   const fs::path file = folder_ / "t.INI";
   const std::string old = "[A]\nk=1\n" + std::string(8000, ';') + "\n";
-  WriteBytes(file, old);
+  WriteFileBytes(file, old);
 
   struct sigaction ignore {
   }, previous{};
@@ -244,7 +238,7 @@ TEST_F(ProfileFileTest, AFailedReplacementLeavesTheOldFileWhole) {
 
   EXPECT_FALSE(written);
   EXPECT_NE(error.find(file.string()), std::string::npos) << error;
-  EXPECT_EQ(ReadBytes(file), old);
+  EXPECT_EQ(ReadFileBytes(file), old);
   EXPECT_TRUE(OtherFiles("t.INI").empty());
 }
 
@@ -260,14 +254,14 @@ TEST_F(ProfileFileTest, AWriteRemovesTheTemporaryFilesOfWritersThatDied) {
   const std::string live = "t.INI.tmp-" + std::to_string(getpid()) + "-18";
   const std::string others[] = {live, "t.INI.tmp-x-19", "t.INI.tmp-" + std::to_string(child),
                                 "u.INI.tmp-" + std::to_string(child) + "-20"};
-  WriteBytes(folder_ / dead, "[A]\nk=half");
-  for (const std::string& name : others) WriteBytes(folder_ / name, "keep");
+  WriteFileBytes(folder_ / dead, "[A]\nk=half");
+  for (const std::string& name : others) WriteFileBytes(folder_ / name, "keep");
   fs::create_directory(folder_ / ("t.INI.tmp-" + std::to_string(child) + "-21"));
 
   ASSERT_TRUE(ProfileFile((folder_ / "t.INI").string()).WriteInteger("A", "k", 1));
 
   EXPECT_FALSE(fs::exists(folder_ / dead));
-  for (const std::string& name : others) EXPECT_EQ(ReadBytes(folder_ / name), "keep") << name;
+  for (const std::string& name : others) EXPECT_EQ(ReadFileBytes(folder_ / name), "keep") << name;
   EXPECT_TRUE(fs::is_directory(folder_ / ("t.INI.tmp-" + std::to_string(child) + "-21")));
 }
 
@@ -277,7 +271,7 @@ TEST_F(ProfileFileTest, AFolderWithoutWriteAccessGivesTheWriteError) {
   const fs::path locked = folder_ / "locked";
   fs::create_directory(locked);
   const fs::path file = locked / "tool.INI";
-  WriteBytes(file, "[A]\nk=1\n");
+  WriteFileBytes(file, "[A]\nk=1\n");
   ASSERT_EQ(chmod(file.c_str(), 0666), 0);
   ASSERT_EQ(chmod(locked.c_str(), 0555), 0);
   ASSERT_EQ(chmod(folder_.c_str(), 0755), 0);
@@ -310,7 +304,7 @@ TEST_F(ProfileFileTest, AFolderWithoutWriteAccessGivesTheWriteError) {
   ASSERT_NE(WEXITSTATUS(status), 2) << "could not give up root";
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the write succeeded in a read-only folder";
   EXPECT_EQ(error.rfind("Unable to write to " + file.string() + ": ", 0), 0u) << error;
-  EXPECT_EQ(ReadBytes(file), "[A]\nk=1\n");
+  EXPECT_EQ(ReadFileBytes(file), "[A]\nk=1\n");
 }
 
 }  // namespace

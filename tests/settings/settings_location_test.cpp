@@ -21,6 +21,7 @@
 #include <sstream>
 #include <string>
 
+#include "file_bytes.h"
 #include "platform/profile_file.h"
 #include "platform/settings_location.h"
 #include "scoped_env.h"
@@ -29,18 +30,11 @@
 namespace fs = std::filesystem;
 using platform::ProfileFile;
 using platform::SettingsLocationFor;
+using testing_support::ReadFileBytes;
 using testing_support::ScopedEnv;
+using testing_support::WriteFileBytes;
 
 namespace {
-
-std::string ReadBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary) << bytes;
-}
 
 // --- The name rule and the choice of folder, as the program's own user.
 
@@ -79,7 +73,7 @@ TEST_F(SettingsLocationRule, ElsewhereTheConfigurationFolderIsUsedAndNothingIsCr
   const ScopedEnv config("XDG_CONFIG_HOME", At("config").c_str());
   EXPECT_EQ(SettingsLocationFor(At("gone/tool.exe")).file, At("config/tarnvik/tool.INI"));
   // A program path whose folder is a file cannot hold the settings either.
-  WriteBytes(At("plain"), "x");
+  WriteFileBytes(At("plain"), "x");
   EXPECT_EQ(SettingsLocationFor(At("plain/x.bin")).file, At("config/tarnvik/x.INI"));
   EXPECT_FALSE(fs::exists(At("home")));
   EXPECT_FALSE(fs::exists(At("config")));
@@ -89,14 +83,14 @@ TEST_F(SettingsLocationRule, AnInstalledProgramKeepsItsSettingsPerUserEvenInAWri
   const ScopedEnv config("XDG_CONFIG_HOME", At("config").c_str());
   fs::create_directories(At("usr/bin"));
   fs::create_directories(At("usr/share/tarnvik"));
-  WriteBytes(At("usr/share/tarnvik/tarnvik.INI"), "[Display Typ]\n22=4096\n");
+  WriteFileBytes(At("usr/share/tarnvik/tarnvik.INI"), "[Display Typ]\n22=4096\n");
   const auto installed = SettingsLocationFor(At("usr/bin/tarnvik"));
   EXPECT_EQ(installed.file, At("config/tarnvik/tarnvik.INI"));
   EXPECT_EQ(installed.defaults, At("usr/share/tarnvik/tarnvik.INI"));
   EXPECT_TRUE(installed.makeFolder);
 
   // A file beside it still makes it portable, and the defaults still stand behind that file.
-  WriteBytes(At("usr/bin/tarnvik.INI"), "");
+  WriteFileBytes(At("usr/bin/tarnvik.INI"), "");
   const auto portable = SettingsLocationFor(At("usr/bin/tarnvik"));
   EXPECT_EQ(portable.file, At("usr/bin/tarnvik.INI"));
   EXPECT_EQ(portable.defaults, At("usr/share/tarnvik/tarnvik.INI"));
@@ -152,7 +146,7 @@ std::map<std::string, std::string> Snapshot(const fs::path& root) {
     lstat(entry.path().c_str(), &st);
     std::ostringstream line;
     line << std::oct << st.st_mode << " " << std::dec << st.st_uid << " "
-         << (S_ISREG(st.st_mode) ? ReadBytes(entry.path()) : "");
+         << (S_ISREG(st.st_mode) ? ReadFileBytes(entry.path()) : "");
     entries[fs::relative(entry.path(), root)] = line.str();
   }
   return entries;
@@ -273,7 +267,7 @@ TEST_P(SettingsForAUser, ReadsWhatIsThereCreatesNothingAndSavesOrSaysWhy) {
   }
   const fs::path beside = bin / "tarnvik.INI";
   if (c.fileMode != 0) {
-    WriteBytes(beside, kUserFile);
+    WriteFileBytes(beside, kUserFile);
     ASSERT_EQ(chmod(beside.c_str(), static_cast<mode_t>(c.fileMode)), 0);
   }
   // A writable folder is the user's; a read-only one is not writable even for its owner.
@@ -296,14 +290,14 @@ TEST_P(SettingsForAUser, ReadsWhatIsThereCreatesNothingAndSavesOrSaysWhy) {
   ASSERT_EQ(Run(program, true, &report), 0) << report;
   if (c.saveSucceeds) {
     EXPECT_NE(report.find("\nsaved\n"), std::string::npos) << report;
-    const std::string saved = ReadBytes(expectedFile);
+    const std::string saved = ReadFileBytes(expectedFile);
     EXPECT_NE(saved.find("Top=9"), std::string::npos) << saved;
     EXPECT_NE(saved.find("Left=7"), std::string::npos) << saved;
     if (c.installed) {
       // The first save starts from the defaults, which stay as they were.
-      EXPECT_EQ(saved.rfind(ReadBytes(TARNVIK_SHIPPED_DEFAULTS), 0), 0u) << saved;
-      EXPECT_EQ(ReadBytes(root / "app/share/tarnvik/tarnvik.INI"),
-                ReadBytes(TARNVIK_SHIPPED_DEFAULTS));
+      EXPECT_EQ(saved.rfind(ReadFileBytes(TARNVIK_SHIPPED_DEFAULTS), 0), 0u) << saved;
+      EXPECT_EQ(ReadFileBytes(root / "app/share/tarnvik/tarnvik.INI"),
+                ReadFileBytes(TARNVIK_SHIPPED_DEFAULTS));
     }
     if (!c.savedBeside) {
       struct stat st {};
