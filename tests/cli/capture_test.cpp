@@ -262,6 +262,24 @@ TEST(CaptureInterrupted, DuringTheAttemptsEndsAtOnce) {
   EXPECT_EQ(cli.Errors().find("Try #2"), std::string::npos) << cli.Errors();
 }
 
+// A reader of the log that goes away (the log piped into "head -c 1") must not kill the
+// program with the phone in BFB mode: the closed pipe ends the capture as a signal does.
+TEST(CaptureInterrupted, ByAClosedPipeLeavesBfbMode) {
+  const auto phone = StartPhone();
+  ASSERT_TRUE(phone);
+  CliProcess folder;
+  const std::string file = folder.PathFor("shot.png");
+  testing_support::ChildProgram run(folder.PathFor("bash.out"), folder.PathFor("bash.err"));
+  EXPECT_EQ(run.Run({"bash", "-c",
+                     "\"$0\" capture -p \"$1\" -o \"$2\" 2>&1 | head -c 1 >/dev/null; "
+                     "exit ${PIPESTATUS[0]}",
+                     CliPath(), phone->DevicePath(), file},
+                    CliProcess::kGuard),
+            128 + SIGPIPE);
+  EXPECT_FALSE(Exists(file));
+  ExpectPhoneReadyForAt(*phone);
+}
+
 // --- On a terminal: a progress bar that never cuts into a log line. ---
 
 // What a terminal showed, split into the progress bars and the rest. Each bar is drawn from
