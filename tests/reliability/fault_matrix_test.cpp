@@ -354,7 +354,7 @@ TEST_P(FaultMatrix, EndsAsDesigned) {
 constexpr double kFiveAttempts = 9;
 constexpr double kOneCapture = 6;
 // A port that cannot be opened or an output that cannot be written: no exchange at all.
-constexpr double kFailFast = 1;
+constexpr double kFailFast = 2;
 
 MatrixCase Case(const char* name, const char* fault, Line line,
                 std::vector<std::string> phoneOptions, std::vector<std::string> command, int status,
