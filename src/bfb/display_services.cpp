@@ -19,17 +19,32 @@ std::string DisplayTypeCode(const std::string& reply) {
   return BytesToHex(std::string_view(reply).substr(kDisplayTypeCodeIndex, 1));
 }
 
-std::int32_t QueryDisplayType(TCommPort& port, Messages& messages, const SetupPage& setup) {
+std::string QueryDisplayTypeCode(TCommPort& port) {
   SendHexFrame(port, kDisplayTypeRequest);
-  const std::string code = DisplayTypeCode(CaptureReply(port));
+  return DisplayTypeCode(CaptureReply(port));
+}
+
+std::int32_t ListedDisplayColours(const std::string& code, const SetupPage& setup) {
+  const platform::ProfileFile settings(
+      platform::SettingsLocation(setup.SettingsFilePath(), setup.SettingsDefaultsPath()));
+  return settings.ReadInteger(kDisplayTypeSection, code, -1);
+}
+
+std::int32_t KnownDisplayColours(const std::string& code) {
+  if (code == "12") return 2;
+  if (code == "21") return 256;
+  if (code == "22") return 4096;
+  return -1;
+}
+
+std::int32_t QueryDisplayType(TCommPort& port, Messages& messages, const SetupPage& setup) {
+  const std::string code = QueryDisplayTypeCode(port);
   if (code.empty()) {
     messages.ShowMessage("Unknown Display Typ: no display type in the answer");
     return -1;
   }
 
-  const platform::ProfileFile settings(
-      platform::SettingsLocation(setup.SettingsFilePath(), setup.SettingsDefaultsPath()));
-  const std::int32_t colours = settings.ReadInteger(kDisplayTypeSection, code, -1);
+  const std::int32_t colours = ListedDisplayColours(code, setup);
   if (colours == -1)
     messages.ShowMessage("Unknown Display Typ: " + code + " add this value to INI File");
   return colours;

@@ -1,13 +1,18 @@
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <string>
 
 #include "bfb/pause.h"
 #include "cli/cli_front_end.h"
+#include "cli/color_depth_choice.h"
 #include "cli/commands.h"
 #include "cli/interrupt_signal.h"
+#include "cli/output_name.h"
 #include "cli/picture_output.h"
 #include "cli/port_setup.h"
 #include "screenshot/capture_workflow.h"
@@ -17,8 +22,9 @@
 namespace {
 
 // Why a capture failed, for the last line: what stopped the downloads here (an incomplete
-// picture, a file that could not be written), else the port's failure at the step that ended
-// the capture, else that step in the words of its log line or box.
+// picture, a file that could not be written, a display type without a depth), else the port's
+// failure at the step that ended the capture, else that step in the words of its log line or
+// box.
 std::string FailureReason(const std::string& stopReason, const CaptureResult& result,
                           const std::string& portName) {
   if (!stopReason.empty()) return stopReason;
@@ -33,6 +39,18 @@ std::string FailureReason(const std::string& stopReason, const CaptureResult& re
                                                : "the capture ended early";
 }
 
+std::string InterruptedLine(int signal, int written) {
+  const char* name = sigabbrev_np(signal);
+  const std::string by = signal == SIGINT || name == nullptr ? "" : std::string(" by SIG") + name;
+  return "tarnvik-cli: interrupted" + by + "; " + std::to_string(written) + " picture(s) written";
+}
+
+std::string SecondsText(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", seconds);
+  return text;
+}
+
 }  // namespace
 
 int RunCapture(const CliRequest& request, const platform::SettingsLocation& settings) {
@@ -42,17 +60,36 @@ int RunCapture(const CliRequest& request, const platform::SettingsLocation& sett
   setup.baudRateText = request.baudRate;
   setup.autoBaudRate = request.autoBaudRate;
   setup.useClearDisplay = request.clearDisplay;
-  setup.colorDepthIndex = request.colorDepthIndex;
+  setup.colorDepthIndex = request.colorDepthIndex.value_or(0);
   setup.settingsFilePath = settings.file;
   setup.settingsDefaultsPath = settings.defaults;
-  CliFrontEnd ui(port, setup, stderr, &interrupt, isatty(STDERR_FILENO) == 1);
+  CliFrontEnd ui(port, setup, stderr, &interrupt, isatty(STDERR_FILENO) == 1, request.quiet);
   port.SetFrontEnd(&ui);
   ConfigurePort(port, request);
+
+  const bool toStandardOutput = request.output == kStandardOutput;
+  std::string error;
+  // Checked when the command line was read.
+  const std::optional<OutputName> names = OutputName::Parse(request.output, request.repeat, &error);
+  if (!toStandardOutput && !names) {
+    ui.Warn("tarnvik-cli: " + error);
+    return kExitUsage;
+  }
+  if (!OpenPortFirst(port, &error)) {
+    ui.Warn("tarnvik-cli: capture failed: " + error);
+    return kExitFailed;
+  }
 
   Picture picture;
   CaptureWorkflow workflow(port, ui.Roles(), picture);
   int written = 0;
   std::string stopReason;
+  workflow.SetColorDepthChooser([&](const DisplayType& display) {
+    const ColorDepthChoice choice = ChooseColorDepth(request.colorDepthIndex, display);
+    if (!choice.warning.empty()) ui.Warn("tarnvik-cli: warning: " + choice.warning);
+    if (choice.index < 0) stopReason = choice.problem;
+    return choice.index;
+  });
   const auto afterDownload = [&](int index, const DownloadResult& result) {
     if (!result.Complete()) {
       // A late reply also puts the later ones out of step; the missing replies say more.
@@ -66,16 +103,26 @@ int RunCapture(const CliRequest& request, const platform::SettingsLocation& sett
                      std::to_string(result.blocks) + " replies arrived whole";
       return false;
     }
-    const std::string file = NumberedFileName(request.output, index + 1);
-    std::string error;
-    if (!WritePictureFile(picture, file, request.scale, &error)) {
-      stopReason = error;
-      return false;
+    const int number = index + 1;
+    const std::string of = request.repeat > 1 ? " (picture " + std::to_string(number) + " of " +
+                                                    std::to_string(request.repeat) + ")"
+                                              : std::string();
+    if (toStandardOutput) {
+      if (!WritePictureToStandardOutput(picture, request.format, request.scale, &stopReason))
+        return false;
+      ui.Say("Picture written to standard output" + of);
+    } else {
+      const std::string file = names->For(number);
+      if (!WritePictureFile(picture, file, request.format, request.scale, &stopReason))
+        return false;
+      ui.Say("Picture saved: " + file + of);
     }
     ++written;
-    ui.Say("Picture saved: " + file);
-    if (index + 1 >= request.repeat) return false;
-    // A cancel seen here (Ctrl-C) ends the downloads; the workflow then leaves BFB mode.
+    if (number >= request.repeat) return false;
+    if (request.intervalSeconds > 0)
+      ui.Say("waiting " + SecondsText(request.intervalSeconds) + " s before picture " +
+             std::to_string(number + 1) + " of " + std::to_string(request.repeat));
+    // A cancel seen here (a signal) ends the downloads; the workflow then leaves BFB mode.
     PauseUnlessCancelled(ui, static_cast<std::uint32_t>(request.intervalSeconds * 1000.0));
     return true;
   };
@@ -83,11 +130,11 @@ int RunCapture(const CliRequest& request, const platform::SettingsLocation& sett
   port.ClosePort();
 
   if (ui.Interrupted()) {
-    ui.Say("tarnvik-cli: interrupted; " + std::to_string(written) + " picture(s) written");
-    return kExitInterrupted;
+    ui.Warn(InterruptedLine(ui.InterruptingSignal(), written));
+    return ExitStatusForSignal(ui.InterruptingSignal());
   }
   if (result.outcome != CaptureOutcome::kComplete || written < request.repeat) {
-    ui.Say("tarnvik-cli: capture failed: " + FailureReason(stopReason, result, request.port));
+    ui.Warn("tarnvik-cli: capture failed: " + FailureReason(stopReason, result, request.port));
     return kExitFailed;
   }
   return kExitOk;

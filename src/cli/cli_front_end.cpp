@@ -1,5 +1,6 @@
 #include "cli/cli_front_end.h"
 
+#include <cerrno>
 #include <utility>
 
 #include "cli/interrupt_signal.h"
@@ -7,16 +8,24 @@
 #include "serial/tcomm_port.h"
 
 CliFrontEnd::CliFrontEnd(TCommPort& port, SetupValues setup, std::FILE* errors,
-                         const InterruptSignal* interrupt, bool progressBar)
-    : port_(port), setup_(std::move(setup)), errors_(errors), interrupt_(interrupt) {
-  if (progressBar) bar_ = std::make_unique<ProgressBar>(errors);
+                         const InterruptSignal* interrupt, bool progressBar, bool quiet)
+    : port_(port), setup_(std::move(setup)), errors_(errors), interrupt_(interrupt), quiet_(quiet) {
+  if (progressBar && !quiet) bar_ = std::make_unique<ProgressBar>(errors);
 }
 
 CliFrontEnd::~CliFrontEnd() = default;
 
 bool CliFrontEnd::Interrupted() const { return interrupt_ != nullptr && interrupt_->Raised(); }
 
-void CliFrontEnd::Say(const std::string& line) { Print(line + '\n'); }
+int CliFrontEnd::InterruptingSignal() const {
+  return interrupt_ != nullptr ? interrupt_->Signal() : 0;
+}
+
+void CliFrontEnd::Say(const std::string& line) {
+  if (!quiet_) Print(line + '\n');
+}
+
+void CliFrontEnd::Warn(const std::string& line) { Print(line + '\n'); }
 
 // The window's captions: the application title, "Information", "Error", "COM Port Error".
 void CliFrontEnd::ShowMessage(const std::string& text) { PrintMessage("Tarnvik", text); }
@@ -31,7 +40,9 @@ void CliFrontEnd::ClickClosePort() {
   model_ = version_ = "---";
 }
 
-void CliFrontEnd::Log(const std::string& line) { Print(line + '\n'); }
+void CliFrontEnd::Log(const std::string& line) {
+  if (!quiet_) Print(line + '\n');
+}
 
 void CliFrontEnd::SetProgressVisible(bool visible) {
   if (bar_) bar_->SetVisible(visible);
@@ -45,8 +56,8 @@ void CliFrontEnd::SetProgressPosition(int position) {
 
 void CliFrontEnd::Print(const std::string& text) {
   if (bar_) bar_->ClearLine();
-  std::fputs(text.c_str(), errors_);
-  std::fflush(errors_);
+  const bool written = std::fputs(text.c_str(), errors_) >= 0 && std::fflush(errors_) == 0;
+  if (!written && errno == EPIPE && interrupt_ != nullptr) interrupt_->RaiseForClosedPipe();
 }
 
 void CliFrontEnd::PrintMessage(const std::string& caption, const std::string& text,

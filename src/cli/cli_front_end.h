@@ -6,7 +6,10 @@
 // window would show a missing port's box at every one of a dozen exchanges, which on a
 // terminal buries the log lines. The setup page's values are fixed when the
 // command starts (SetupValues). Clicking the close button closes the port. The cancel request is
-// raised by Ctrl-C (see InterruptSignal) as well as by the core itself.
+// raised by Ctrl-C, SIGTERM and SIGHUP (see InterruptSignal) as well as by the core itself, and
+// by standard error found closed (EPIPE): nobody reads the log any more, so the run ends the
+// way a signal ends it. Quiet: only the messages and Warn's lines are printed, no log lines,
+// no progress bar.
 
 #include <cstdio>
 #include <memory>
@@ -27,11 +30,13 @@ class CliFrontEnd : public Messages, public ConnectionPanel, public CaptureView 
   // `port` is closed by ClickClosePort; `interrupt` may be null (no Ctrl-C handling). A
   // progress bar is drawn on `errors` when `progressBar` is set.
   CliFrontEnd(TCommPort& port, SetupValues setup, std::FILE* errors,
-              const InterruptSignal* interrupt, bool progressBar);
+              const InterruptSignal* interrupt, bool progressBar, bool quiet = false);
   ~CliFrontEnd() override;
 
-  // True once Ctrl-C has been pressed.
+  // True once Ctrl-C has been pressed (or another signal that ends the run arrived).
   bool Interrupted() const;
+  // The signal that ended the run, 0 for none.
+  int InterruptingSignal() const;
   // The last captions and title the core set, and the last picture it painted.
   const std::string& ModelCaption() const { return model_; }
   const std::string& VersionCaption() const { return version_; }
@@ -39,6 +44,8 @@ class CliFrontEnd : public Messages, public ConnectionPanel, public CaptureView 
   FrontEnd Roles() { return {*this, setup_, *this, *this}; }
   // A line of the command's own, printed like a log line (after the bar is cleared).
   void Say(const std::string& line);
+  // A warning or the reason of a failure: printed even when quiet.
+  void Warn(const std::string& line);
 
   void ShowMessage(const std::string& text) override;
   void ShowInformation(const std::string& text) override;
@@ -73,6 +80,7 @@ class CliFrontEnd : public Messages, public ConnectionPanel, public CaptureView 
   std::FILE* errors_;
   const InterruptSignal* interrupt_;
   std::unique_ptr<ProgressBar> bar_;
+  bool quiet_ = false;
   bool cancelRequested_ = false;
   std::string model_ = "---";
   std::string version_ = "---";

@@ -1,34 +1,48 @@
 #pragma once
 // The command line of tarnvik-cli: a command word, then that command's options, given as
-// "--option value" or "--option=value". See UsageText() and the man page.
+// "--option value", "--option=value" or, for the common ones, "-p value". See UsageText(),
+// CommandHelpText() and the man page.
 
 #include <QStringList>
+#include <optional>
 #include <string>
 
-enum class CliCommand { kNone, kCapture, kInfo, kPorts };
+#include "cli/picture_output.h"
+
+enum class CliCommand { kNone, kCapture, kInfo, kPorts, kDoctor };
 
 struct CliRequest {
   CliCommand command = CliCommand::kNone;
-  bool help = false;     // --help: print UsageText() and end
+  bool help = false;     // --help or "help": print the help text of `command` (kNone: all)
   bool version = false;  // --version
   std::string error;     // not empty: bad usage, and what was wrong
 
   std::string port;
   std::string baudRate = "115200";  // one of the setup page's rates
   bool autoBaudRate = true;
-  int colorDepthIndex = 0;  // bw 0, 256 1, 4096 2
+  std::optional<int> colorDepthIndex;  // bw 0, 256 1, 4096 2; none: the phone's display type
   bool clearDisplay = false;
-  std::string output;  // ends in .bmp or .png; holds %d when repeat > 1
+  std::string output;  // a .bmp or .png name, or "-" for standard output
+  PictureFileFormat format = PictureFileFormat::kPng;  // of what is written
   int scale = 1;
   int repeat = 1;
   double intervalSeconds = 0;
+  bool quiet = false;  // only warnings and errors on standard error
 };
+
+// The --output that names standard output.
+inline constexpr char kStandardOutput[] = "-";
 
 // Largest --scale: the picture stays within 4096 pixels a side, which bitmap readers (ours
 // included) accept.
 inline constexpr int kMaxScale = 40;
 
-// `arguments` with the program name first, as QCoreApplication::arguments() gives them.
+// `arguments` with the program name first, as QCoreApplication::arguments() gives them. The
+// output's folder is checked here too (it must exist and be writable), so that a capture that
+// could not be saved never starts.
 CliRequest ParseCliCommandLine(const QStringList& arguments);
 
+// The overview of every command.
 std::string UsageText();
+// The help of one command: its synopsis and all its options.
+std::string CommandHelpText(CliCommand command);

@@ -1,5 +1,5 @@
 #pragma once
-// The three commands of tarnvik-cli. Each returns the program's exit status.
+// The commands of tarnvik-cli. Each returns the program's exit status.
 
 #include <string>
 
@@ -9,7 +9,8 @@
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;  // the capture or the query failed; the last line says why
 inline constexpr int kExitUsage = 2;
-inline constexpr int kExitInterrupted = 130;  // Ctrl-C, after the phone was put back
+// A signal (SIGINT, SIGTERM, SIGHUP) ends a run with 128 + its number, after the phone was put
+// back: ExitStatusForSignal (interrupt_signal.h).
 
 // The setup page's port list: one "<device>: <description>" entry a line on standard output.
 int RunPorts();
@@ -21,3 +22,9 @@ int RunInfo(const CliRequest& request);
 // "download the screen", once or request.repeat times in one stay in BFB mode, writing each
 // complete picture to its file. `settings` holds the display-type table (only read).
 int RunCapture(const CliRequest& request, const platform::SettingsLocation& settings);
+
+// Checks one step at a time what a capture needs, one line each on standard output: the
+// device, its permission, other holders, ModemManager, the USB adapter, the phone in AT mode
+// and in BFB mode, the patch and the display type. Exit 0 when a capture would work. The phone
+// is sent back to AT mode whenever it was put in BFB mode.
+int RunDoctor(const CliRequest& request, const platform::SettingsLocation& settings);

@@ -11,14 +11,19 @@ int RunInfo(const CliRequest& request) {
   TATCommand port;
   SetupValues setup;
   setup.baudRateText = request.baudRate;
-  CliFrontEnd ui(port, setup, stderr, nullptr, false);
+  CliFrontEnd ui(port, setup, stderr, nullptr, false, request.quiet);
   port.SetFrontEnd(&ui);
   ConfigurePort(port, request);
+  std::string reason;
+  if (!OpenPortFirst(port, &reason)) {
+    ui.Warn("tarnvik-cli: " + reason);
+    return kExitFailed;
+  }
 
   RereadPhoneInfo(port, ui);
   port.ClosePort();
   std::printf("Typ: %s\nSW Version: %s\n", ui.ModelCaption().c_str(), ui.VersionCaption().c_str());
   const bool answered = ui.ModelCaption() != "error" && ui.VersionCaption() != "error";
-  if (!answered) ui.Say("tarnvik-cli: the phone did not answer both queries");
+  if (!answered) ui.Warn("tarnvik-cli: the phone did not answer both queries");
   return answered ? kExitOk : kExitFailed;
 }

@@ -7,26 +7,45 @@
 namespace {
 
 // A signal handler can reach nothing but a flag of this type; one program, one handler.
-volatile std::sig_atomic_t interrupted = 0;
-struct sigaction previous {};
+volatile std::sig_atomic_t raisedSignal = 0;
 
-void OnInterrupt(int) { interrupted = 1; }
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction previous[3]{};
+struct sigaction previousPipe {};
+
+void OnSignal(int signal) {
+  if (raisedSignal == 0) raisedSignal = signal;
+}
 
 }  // namespace
 
 InterruptSignal::InterruptSignal() {
-  interrupted = 0;
+  raisedSignal = 0;
   struct sigaction action {};
-  action.sa_handler = OnInterrupt;
+  action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
-  // SA_RESETHAND: the second Ctrl-C finds the default action again. No SA_RESTART: a wait in
+  // SA_RESETHAND: the second signal finds the default action again. No SA_RESTART: a wait in
   // progress returns early, and the serial layer retries after EINTR anyway.
   action.sa_flags = SA_RESETHAND;
-  sigaction(SIGINT, nullptr, &previous);
-  // Started with Ctrl-C ignored (a background job of a shell without job control): keep it so.
-  if (previous.sa_handler != SIG_IGN) sigaction(SIGINT, &action, nullptr);
+  for (int i = 0; i < 3; ++i) {
+    sigaction(kEndingSignals[i], nullptr, &previous[i]);
+    if (previous[i].sa_handler != SIG_IGN) sigaction(kEndingSignals[i], &action, nullptr);
+  }
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, &previousPipe);
 }
 
-InterruptSignal::~InterruptSignal() { sigaction(SIGINT, &previous, nullptr); }
+InterruptSignal::~InterruptSignal() {
+  for (int i = 0; i < 3; ++i) sigaction(kEndingSignals[i], &previous[i], nullptr);
+  sigaction(SIGPIPE, &previousPipe, nullptr);
+}
 
-bool InterruptSignal::Raised() const { return interrupted != 0; }
+bool InterruptSignal::Raised() const { return raisedSignal != 0; }
+
+int InterruptSignal::Signal() const { return raisedSignal; }
+
+void InterruptSignal::RaiseForClosedPipe() const {
+  if (raisedSignal == 0) raisedSignal = SIGPIPE;
+}

@@ -1,10 +1,17 @@
 #include "cli/picture_output.h"
 
+#include <unistd.h>
+
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
 #include <QSaveFile>
 #include <QString>
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 
 #include "screenshot/bmp_file.h"
 
@@ -19,7 +26,7 @@ bool EndsWithIgnoringCase(const std::string& text, const std::string& ending) {
                     });
 }
 
-bool WritePng(const Picture& picture, const std::string& path, std::string* error) {
+QImage ImageOf(const Picture& picture) {
   QImage image(picture.Width(), picture.Height(), QImage::Format_RGB888);
   for (int y = 0; y < picture.Height(); ++y) {
     uchar* line = image.scanLine(y);
@@ -30,6 +37,10 @@ bool WritePng(const Picture& picture, const std::string& path, std::string* erro
       line[3 * x + 2] = colour.b;
     }
   }
+  return image;
+}
+
+bool WritePng(const Picture& picture, const std::string& path, std::string* error) {
   // QSaveFile writes beside the target and renames on commit, so a failure leaves nothing.
   QSaveFile file(QString::fromStdString(path));
   if (!file.open(QIODevice::WriteOnly)) {
@@ -37,13 +48,25 @@ bool WritePng(const Picture& picture, const std::string& path, std::string* erro
       *error = "Cannot create file \"" + path + "\". " + file.errorString().toStdString();
     return false;
   }
-  if (!image.save(&file, "PNG") || !file.commit()) {
+  if (!ImageOf(picture).save(&file, "PNG") || !file.commit()) {
     if (error != nullptr)
       *error = "Cannot write file \"" + path + "\". " + file.errorString().toStdString();
     file.cancelWriting();
     return false;
   }
   return true;
+}
+
+std::string Encoded(const Picture& picture, PictureFileFormat format) {
+  if (format == PictureFileFormat::kBmp) {
+    const std::vector<std::uint8_t> bytes = EncodeBmp(picture);
+    return std::string(bytes.begin(), bytes.end());
+  }
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  ImageOf(picture).save(&buffer, "PNG");
+  return bytes.toStdString();
 }
 
 }  // namespace
@@ -54,32 +77,49 @@ std::optional<PictureFileFormat> PictureFileFormatFor(const std::string& path) {
   return std::nullopt;
 }
 
-std::string NumberedFileName(const std::string& pattern, int number) {
-  const std::string digits = std::to_string(number);
-  std::string name;
-  for (std::size_t i = 0; i < pattern.size(); ++i) {
-    if (pattern.compare(i, 2, "%d") == 0) {
-      name += digits;
-      ++i;
-    } else {
-      name += pattern[i];
-    }
-  }
-  return name;
+std::string OutputFolderProblem(const std::string& path) {
+  std::string folder = std::filesystem::path(path).parent_path().string();
+  if (folder.empty()) folder = ".";
+  const char* reason = nullptr;
+  std::error_code status;
+  if (!std::filesystem::exists(folder, status))
+    reason = std::strerror(ENOENT);
+  else if (!std::filesystem::is_directory(folder, status))
+    reason = std::strerror(ENOTDIR);
+  else if (access(folder.c_str(), W_OK | X_OK) != 0)
+    reason = std::strerror(errno);
+  if (reason == nullptr) return {};
+  return "cannot write into the folder \"" + folder + "\" of --output: " + reason;
 }
 
-bool WritePictureFile(const Picture& picture, const std::string& path, int factor,
-                      std::string* error) {
-  const std::optional<PictureFileFormat> format = PictureFileFormatFor(path);
-  if (!format) {
-    if (error != nullptr) *error = "\"" + path + "\": the name ends in neither .bmp nor .png";
-    return false;
-  }
+bool WritePictureFile(const Picture& picture, const std::string& path, PictureFileFormat format,
+                      int factor, std::string* error) {
   if (picture.Empty()) {
     if (error != nullptr) *error = "There is no picture to save.";
     return false;
   }
   const Picture scaled = ScalePicture(picture, factor);
-  if (*format == PictureFileFormat::kBmp) return WriteBmpFile(scaled, path, error);
+  if (format == PictureFileFormat::kBmp) return WriteBmpFile(scaled, path, error);
   return WritePng(scaled, path, error);
+}
+
+bool WritePictureToStandardOutput(const Picture& picture, PictureFileFormat format, int factor,
+                                  std::string* error) {
+  if (picture.Empty()) {
+    if (error != nullptr) *error = "There is no picture to save.";
+    return false;
+  }
+  const std::string bytes = Encoded(ScalePicture(picture, factor), format);
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (error != nullptr)
+        *error = std::string("Cannot write the picture to standard output. ") +
+                 std::strerror(n < 0 ? errno : EIO);
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Writing the captured picture to the file the user named: a 24-bit Windows bitmap for a name
-// ending in ".bmp", a PNG for ".png" (either in any case), enlarged by whole pixels.
+// Writing the captured picture where the user asked: a 24-bit Windows bitmap or a PNG,
+// enlarged by whole pixels, to a file or to standard output.
 
 #include <optional>
 #include <string>
@@ -10,15 +10,20 @@
 
 enum class PictureFileFormat { kBmp, kPng };
 
-// The format a file name asks for, or nullopt when it ends in neither ending.
+// The format a file name asks for (".bmp" or ".png" in any case), or nullopt for neither.
 std::optional<PictureFileFormat> PictureFileFormatFor(const std::string& path);
 
-// `pattern` with every "%d" replaced by `number` in decimal.
-std::string NumberedFileName(const std::string& pattern, int number);
+// Why pictures could not be written into the folder of `path` ("." for a bare name): it does
+// not exist, is no folder, or the user may not create files in it; empty when they can.
+// Names the folder and gives the system's reason.
+std::string OutputFolderProblem(const std::string& path);
 
-// Writes `picture`, scaled by `factor`, in the format of the file's ending. The file appears
-// whole or not at all: a failed write leaves no partial file behind. False with `error` set to
-// a text naming the file and the reason: an empty picture, a name with another ending, or the
-// system's error.
-bool WritePictureFile(const Picture& picture, const std::string& path, int factor,
-                      std::string* error);
+// Writes `picture`, scaled by `factor`, in `format`. The file appears whole or not at all: a
+// failed write leaves no partial file behind. False with `error` set to a text naming the file
+// and the reason: an empty picture, or the system's error.
+bool WritePictureFile(const Picture& picture, const std::string& path, PictureFileFormat format,
+                      int factor, std::string* error);
+
+// The same to standard output. A reader that went away (EPIPE) is an error like any other.
+bool WritePictureToStandardOutput(const Picture& picture, PictureFileFormat format, int factor,
+                                  std::string* error);

@@ -1,7 +1,8 @@
 #pragma once
 // The port as the window's start-up hands it over with its default setup page: the chosen
-// port and speed, 8 data bits, one stop bit, no parity, and the start-up time-outs. Nothing
-// is opened here; the first exchange opens the device.
+// port and speed, 8 data bits, one stop bit, no parity, and the start-up time-outs.
+
+#include <string>
 
 #include "cli/command_line.h"
 
@@ -11,4 +12,11 @@ inline constexpr int kDataBits = 8;
 inline constexpr char kStopBitsText[] = "1";
 inline constexpr char kParityText[] = "none";
 
+// Hands the settings over; nothing is opened here.
 void ConfigurePort(TCommPort& port, const CliRequest& request);
+
+// Opens the configured port once, before any exchange, so that a port that cannot be opened
+// ends the command at once instead of failing every exchange of it. Shows nothing; on failure
+// `reason` is one line: the port, the system's reason and the advice, e.g. "cannot open the
+// port /dev/ttyUSB0: No such file or directory: not plugged in, or renamed".
+bool OpenPortFirst(TCommPort& port, std::string* reason);

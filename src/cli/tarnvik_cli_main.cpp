@@ -1,4 +1,5 @@
-// tarnvik-cli: the window's capture, phone identification and port list, without a window.
+// tarnvik-cli: the window's capture, phone identification and port list, without a window,
+// and a diagnosis of the port and the phone.
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -15,7 +16,9 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
   if (request.help) {
-    std::fputs(UsageText().c_str(), stdout);
+    const std::string text =
+        request.command == CliCommand::kNone ? UsageText() : CommandHelpText(request.command);
+    std::fputs(text.c_str(), stdout);
     return kExitOk;
   }
   if (request.version) {
@@ -27,6 +30,9 @@ int main(int argc, char** argv) {
       return RunPorts();
     case CliCommand::kInfo:
       return RunInfo(request);
+    case CliCommand::kDoctor:
+      return RunDoctor(request, platform::SettingsLocationFor(
+                                    QCoreApplication::applicationFilePath().toStdString()));
     case CliCommand::kCapture:
       // The display-type table lives in the settings file, found by the window's rule.
       return RunCapture(request, platform::SettingsLocationFor(

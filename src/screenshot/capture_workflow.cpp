@@ -95,15 +95,31 @@ CaptureResult CaptureWorkflow::InBfbMode(const AfterDownload& afterDownload, boo
   highSpeed = SwitchToHighSpeed(port_, ui_.setup, ui_.view);
   ui_.view.Log(highSpeed ? "highspeed mode." : "highspeed not possible.");
 
-  const std::int32_t colors = QueryDisplayType(port_, ui_.messages, ui_.setup);
-  ui_.view.Log(colors == -1 ? std::string("display typ: unknown")
-                            : "display typ: " + std::to_string(colors) + " colors.");
-
-  return Downloads(afterDownload);
+  const int dumpSize = DisplayTypeStep();
+  return Downloads(afterDownload, dumpSize);
 }
 
-CaptureResult CaptureWorkflow::Downloads(const AfterDownload& afterDownload) {
-  const int dumpSize = SelectedDumpSize(ui_.setup);
+// Step 8, and the dump size that step 10 downloads.
+int CaptureWorkflow::DisplayTypeStep() {
+  const auto logColours = [this](std::int32_t colours) {
+    ui_.view.Log(colours == -1 ? std::string("display typ: unknown")
+                               : "display typ: " + std::to_string(colours) + " colors.");
+  };
+  if (!chooseDepth_) {
+    logColours(QueryDisplayType(port_, ui_.messages, ui_.setup));
+    return SelectedDumpSize(ui_.setup);
+  }
+  DisplayType display;
+  display.code = QueryDisplayTypeCode(port_);
+  if (!display.code.empty()) {
+    display.colours = ListedDisplayColours(display.code, ui_.setup);
+    if (display.colours == -1) display.colours = KnownDisplayColours(display.code);
+  }
+  logColours(display.colours);
+  return DumpSizeFor(chooseDepth_(display));
+}
+
+CaptureResult CaptureWorkflow::Downloads(const AfterDownload& afterDownload, int dumpSize) {
   const std::uint32_t address = QueryDisplayBufferAddress(port_);
   ui_.view.Log(BufferAddressLine(address));
   if (dumpSize < 0) {

@@ -38,7 +38,10 @@
 // end must not start a second capture from inside those events: the window ignores such a
 // click. Failures inside the exchanges are shown by the port; nothing here throws.
 
+#include <cstdint>
 #include <functional>
+#include <string>
+#include <utility>
 
 #include "front_end/front_end.h"
 #include "screenshot/download_screen.h"
@@ -79,6 +82,20 @@ struct CaptureResult {
 // handle events and wait; a cancel request set when it returns ends the downloads as cancelled.
 using AfterDownload = std::function<bool(int index, const DownloadResult& result)>;
 
+// The display type the phone reported: its code ("" when the reply carried none) and its
+// colour count, as the settings file lists it or else as the three codes of the supported
+// phones give it (-1 when neither knows the code).
+struct DisplayType {
+  std::string code;
+  std::int32_t colours = -1;
+};
+
+// A front end that lets the phone's display type choose the colour depth: called once, after
+// the display-type query, with what the phone reported; returns the colour-depth entry to
+// download (0 black and white, 1 256 colours, 2 4096 colours), or -1 to download nothing
+// (step 10's "No color depth selected.", ending at CaptureStep::kColorDepth). It may print.
+using ColorDepthChooser = std::function<int(const DisplayType& display)>;
+
 class CaptureWorkflow {
  public:
   // `picture` is painted by the download; it keeps the last picture after the capture.
@@ -92,16 +109,23 @@ class CaptureWorkflow {
   // one stay in BFB mode. The outcome is kComplete only when every download was complete.
   CaptureResult Run(const AfterDownload& afterDownload);
 
+  // With a chooser, step 8 looks the code up without the "Unknown Display Typ" message (the
+  // chooser words an unknown code) and the chooser's entry replaces the capture page's choice
+  // in step 10. Without one (the window), steps 8 and 10 are as above.
+  void SetColorDepthChooser(ColorDepthChooser chooser) { chooseDepth_ = std::move(chooser); }
+
  private:
   enum class Attempts { kEntered, kFailed, kCancelled };
   Attempts EnterBfbModeWithAttempts();
   void SetAutoSpeed(int baudRate);
   CaptureResult InBfbMode(const AfterDownload& afterDownload, bool& highSpeed);
-  CaptureResult Downloads(const AfterDownload& afterDownload);
+  int DisplayTypeStep();
+  CaptureResult Downloads(const AfterDownload& afterDownload, int dumpSize);
   CaptureResult Ended(CaptureOutcome outcome, CaptureStep step) const;
   void LeaveAndClose(bool highSpeed);
 
   TCommPort& port_;
   FrontEnd ui_;
   Picture& picture_;
+  ColorDepthChooser chooseDepth_;
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -104,6 +105,12 @@ phone::PhoneOptions CablePulled() {
   return options;
 }
 
+phone::PhoneOptions UnknownDisplayType() {
+  phone::PhoneOptions options;
+  options.displayType = 0x33;
+  return options;
+}
+
 class CaptureFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(CaptureFailure, EndsWithStatusOneAndNoFile) {
@@ -136,15 +143,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "tarnvik-cli: capture failed: the picture is incomplete", true},
         FailureCase{"CablePulled", CablePulled(), "shot.bmp",
                     "tarnvik-cli: capture failed: can't read from COM Port", false},
-        FailureCase{"PngFolderMissing",
-                    {},
-                    "no-such-folder/shot.png",
-                    "tarnvik-cli: capture failed: Cannot create file \"{file}\". ",
-                    true},
-        FailureCase{"FolderMissing",
-                    {},
-                    "no-such-folder/shot.bmp",
-                    "tarnvik-cli: capture failed: Cannot create file \"{file}\". ",
+        FailureCase{"UnknownDisplayType", UnknownDisplayType(), "shot.png",
+                    "tarnvik-cli: capture failed: unknown display type 33: add it to the "
+                    "\"Display Typ\" section of the settings file, or name the depth with "
+                    "--colors bw, 256 or 4096",
                     true}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -179,16 +181,14 @@ TEST(CaptureWithoutPhone, SilentLineFailsAfterFiveAttempts) {
   EXPECT_FALSE(Exists(file));
 }
 
-TEST(CaptureWithoutPhone, MissingDeviceGetsThePortBoxWithAdvice) {
+// A device that cannot be opened ends the run at once: one line with the system's reason and
+// the advice, no attempts, no "Port already in use?" on a device that is not there.
+TEST(CaptureWithoutPhone, MissingDeviceFailsAtOnceInOneLine) {
   CliProcess cli;
   const std::string port = cli.PathFor("ttyUSB9");
   EXPECT_EQ(cli.Run({"capture", "--port", port, "--output", cli.PathFor("shot.png")}), 1);
-  EXPECT_NE(cli.Errors().find("COM Port Error: Error opening the port: " + port +
-                              ". Port already in use?\n  "),
-            std::string::npos)
-      << cli.Errors();
-  EXPECT_NE(cli.Errors().find("not plugged in"), std::string::npos) << cli.Errors();
-  EXPECT_EQ(cli.LastErrorLine().rfind("tarnvik-cli: capture failed: ", 0), 0u);
+  EXPECT_EQ(cli.Errors(), "tarnvik-cli: capture failed: cannot open the port " + port +
+                              ": No such file or directory: not plugged in, or renamed\n");
 }
 
 // --- Ctrl-C: status 130, and the phone put back in AT mode wherever it was. ---
@@ -201,24 +201,37 @@ void ExpectPhoneReadyForAt(const phone::VirtualPhone& phone) {
   EXPECT_EQ(info.Output(), "Typ: SL55\nSW Version: 21\n");
 }
 
+// Ctrl-C, kill (or timeout) and a closed terminal end a download alike: the phone is sent back
+// to AT mode, the port is closed, no file is left, and the status is 128 + the signal.
 TEST(CaptureInterrupted, DuringTheDownloadLeavesBfbMode) {
-  phone::PhoneOptions options;
-  options.pace = true;  // the download then takes a couple of seconds
-  const auto phone = StartPhone(options);
-  ASSERT_TRUE(phone);
+  struct Case {
+    int signal;
+    int status;
+    const char* lastLine;
+  };
+  for (const Case& c :
+       {Case{SIGINT, 130, "tarnvik-cli: interrupted; 0 picture(s) written"},
+        Case{SIGTERM, 143, "tarnvik-cli: interrupted by SIGTERM; 0 picture(s) written"},
+        Case{SIGHUP, 129, "tarnvik-cli: interrupted by SIGHUP; 0 picture(s) written"}}) {
+    SCOPED_TRACE(c.signal);
+    phone::PhoneOptions options;
+    options.pace = true;  // the download then takes a couple of seconds
+    const auto phone = StartPhone(options);
+    ASSERT_TRUE(phone);
 
-  CliProcess cli;
-  const std::string file = cli.PathFor("shot.png");
-  cli.Start({"capture", "--port", phone->DevicePath(), "--colors", "4096", "--output", file});
-  ASSERT_TRUE(WaitForMemoryReads(*phone, 20));
-  cli.Signal(SIGINT);
-  EXPECT_EQ(cli.Wait(), 130) << cli.Errors();
+    CliProcess cli;
+    const std::string file = cli.PathFor("shot.png");
+    cli.Start({"capture", "--port", phone->DevicePath(), "--output", file});
+    ASSERT_TRUE(WaitForMemoryReads(*phone, 20)) << cli.Errors();
+    cli.Signal(c.signal);
+    EXPECT_EQ(cli.Wait(), c.status) << cli.Errors();
 
-  EXPECT_LT(phone->MemoryReads(), 1u + 522u);
-  EXPECT_EQ(TimesHeard(*phone, kLeaveBfbHex), 1);
-  EXPECT_FALSE(Exists(file));
-  EXPECT_EQ(cli.LastErrorLine(), "tarnvik-cli: interrupted; 0 picture(s) written");
-  ExpectPhoneReadyForAt(*phone);
+    EXPECT_LT(phone->MemoryReads(), 1u + 522u);
+    EXPECT_EQ(TimesHeard(*phone, kLeaveBfbHex), 1);
+    EXPECT_FALSE(Exists(file));
+    EXPECT_EQ(cli.LastErrorLine(), c.lastLine);
+    ExpectPhoneReadyForAt(*phone);
+  }
 }
 
 TEST(CaptureInterrupted, BetweenTwoPicturesKeepsTheFirst) {
@@ -227,8 +240,8 @@ TEST(CaptureInterrupted, BetweenTwoPicturesKeepsTheFirst) {
 
   CliProcess cli;
   const std::string pattern = cli.PathFor("shot-%d.bmp");
-  cli.Start({"capture", "--port", phone->DevicePath(), "--colors", "4096", "--repeat", "2",
-             "--interval", "600", "--output", pattern});
+  cli.Start({"capture", "--port", phone->DevicePath(), "--repeat", "2", "--interval", "600",
+             "--output", pattern});
   ASSERT_TRUE(cli.WaitForError("Picture saved: " + cli.PathFor("shot-1.bmp")));
   cli.Signal(SIGINT);
   EXPECT_EQ(cli.Wait(), 130) << cli.Errors();
@@ -247,6 +260,24 @@ TEST(CaptureInterrupted, DuringTheAttemptsEndsAtOnce) {
   cli.Signal(SIGINT);
   EXPECT_EQ(cli.Wait(), 130);
   EXPECT_EQ(cli.Errors().find("Try #2"), std::string::npos) << cli.Errors();
+}
+
+// A reader of the log that goes away (the log piped into "head -c 1") must not kill the
+// program with the phone in BFB mode: the closed pipe ends the capture as a signal does.
+TEST(CaptureInterrupted, ByAClosedPipeLeavesBfbMode) {
+  const auto phone = StartPhone();
+  ASSERT_TRUE(phone);
+  CliProcess folder;
+  const std::string file = folder.PathFor("shot.png");
+  testing_support::ChildProgram run(folder.PathFor("bash.out"), folder.PathFor("bash.err"));
+  EXPECT_EQ(run.Run({"bash", "-c",
+                     "\"$0\" capture -p \"$1\" -o \"$2\" 2>&1 | head -c 1 >/dev/null; "
+                     "exit ${PIPESTATUS[0]}",
+                     CliPath(), phone->DevicePath(), file},
+                    CliProcess::kGuard),
+            128 + SIGPIPE);
+  EXPECT_FALSE(Exists(file));
+  ExpectPhoneReadyForAt(*phone);
 }
 
 // --- On a terminal: a progress bar that never cuts into a log line. ---
@@ -337,9 +368,13 @@ TEST(CaptureRepeated, EntersAndLeavesBfbModeOnce) {
   ASSERT_TRUE(phone);
 
   CliProcess cli;
-  ASSERT_EQ(cli.Run({"capture", "--port", phone->DevicePath(), "--repeat", "3", "--output",
-                     cli.PathFor("shot-%d.png")}),
+  ASSERT_EQ(cli.Run({"capture", "-p", phone->DevicePath(), "--repeat", "3", "--interval", "0.01",
+                     "-o", cli.PathFor("shot-%03d-100%%.png")}),
             0)
+      << cli.Errors();
+  EXPECT_NE(cli.Errors().find("Picture saved: " + cli.PathFor("shot-002-100%.png") +
+                              " (picture 2 of 3)\nwaiting 0.01 s before picture 3 of 3\n"),
+            std::string::npos)
       << cli.Errors();
 
   EXPECT_EQ(TimesHeard(*phone, kStartBfbHex), 1);
@@ -348,11 +383,83 @@ TEST(CaptureRepeated, EntersAndLeavesBfbModeOnce) {
   const Picture expected = DecodedDump(phone->DisplayBuffer(), false);
   for (int n = 1; n <= 3; ++n) {
     const std::optional<Picture> written =
-        LoadPictureFile(cli.PathFor("shot-" + std::to_string(n) + ".png"));
+        LoadPictureFile(cli.PathFor("shot-00" + std::to_string(n) + "-100%.png"));
     ASSERT_TRUE(written) << n;
     EXPECT_TRUE(IsScaledPicture(expected, *written, 1)) << n;
   }
-  EXPECT_FALSE(Exists(cli.PathFor("shot-4.png")));
+  EXPECT_FALSE(Exists(cli.PathFor("shot-004-100%.png")));
+}
+
+// --- The colour depth: the phone's display type chooses it unless --colors names one. ---
+
+TEST(CaptureColorDepth, AutoTakesTheDisplayTypeAndANamedDepthWarns) {
+  struct Case {
+    const char* name;
+    ColorDepth depth;
+    const char* colors;   // nullptr: the default, auto
+    const char* warning;  // the one warning line, or nullptr for none
+  };
+  for (const Case& c :
+       {Case{"auto bw", ColorDepth::kBlackWhite, nullptr, nullptr},
+        Case{"auto 256", ColorDepth::k256, "auto", nullptr},
+        Case{"auto 4096", ColorDepth::k4096, nullptr, nullptr},
+        Case{"named and matching", ColorDepth::k256, "256", nullptr},
+        Case{"named, disagreeing", ColorDepth::k4096, "bw",
+             "tarnvik-cli: warning: the phone reports display type 22 (4096 colours); capturing "
+             "as --colors bw asks"}}) {
+    SCOPED_TRACE(c.name);
+    phone::PhoneOptions options;
+    options.depth = c.depth;
+    const auto phone = StartPhone(options);
+    ASSERT_TRUE(phone);
+    CliProcess cli;
+    const std::string file = cli.PathFor("shot.png");
+    std::vector<std::string> arguments{"capture", "-p", phone->DevicePath(), "-o", file};
+    if (c.colors != nullptr) arguments.insert(arguments.end(), {"-c", c.colors});
+    ASSERT_EQ(cli.Run(arguments), 0) << cli.Errors();
+
+    EXPECT_EQ(cli.Errors().find("Unknown Display Typ"), std::string::npos) << cli.Errors();
+    const std::size_t warnings = cli.Errors().find("warning");
+    if (c.warning == nullptr) {
+      EXPECT_EQ(warnings, std::string::npos) << cli.Errors();
+      const std::optional<Picture> written = LoadPictureFile(file);
+      ASSERT_TRUE(written);
+      EXPECT_TRUE(IsScaledPicture(DecodedDump(phone->DisplayBuffer(), false), *written, 1));
+    } else {
+      EXPECT_NE(cli.Errors().find(std::string(c.warning) + "\n"), std::string::npos)
+          << cli.Errors();
+      EXPECT_EQ(cli.Errors().find("warning", warnings + 1), std::string::npos) << cli.Errors();
+      EXPECT_TRUE(Exists(file));
+      EXPECT_EQ(phone->MemoryReads(), 1u + 34u);  // a black-and-white download, as asked
+    }
+  }
+}
+
+// --- Standard output: the picture, and nothing else there; --quiet keeps standard error empty.
+
+TEST(CaptureToStandardOutput, WritesThePictureInTheAskedFormat) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> extra;
+    const char* copy;  // the output saved under this name, to be read back by its format
+  };
+  for (const Case& c : {Case{"png", {}, "out.png"}, Case{"bmp", {"--format", "bmp"}, "out.bmp"}}) {
+    SCOPED_TRACE(c.name);
+    const auto phone = StartPhone();
+    ASSERT_TRUE(phone);
+    CliProcess cli;
+    std::vector<std::string> arguments{"capture", "-p", phone->DevicePath(), "-o", "-", "-q"};
+    arguments.insert(arguments.end(), c.extra.begin(), c.extra.end());
+    ASSERT_EQ(cli.Run(arguments), 0) << cli.Errors();
+    EXPECT_EQ(cli.Errors(), "");
+
+    const std::string copy = cli.PathFor(c.copy);
+    std::ofstream(copy, std::ios::binary) << cli.Output();
+    const std::optional<Picture> written = LoadPictureFile(copy);
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(IsScaledPicture(DecodedDump(phone->DisplayBuffer(), false), *written, 1));
+    EXPECT_EQ(phone->Mode(), phone::PhoneMode::kAt);
+  }
 }
 
 }  // namespace

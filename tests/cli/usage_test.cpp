@@ -22,10 +22,14 @@ TEST_P(BadUsage, EndsWithStatusTwoAndSendsNothing) {
   const auto phone = StartPhone();
   ASSERT_TRUE(phone);
   std::vector<std::string> arguments = GetParam().arguments;
-  for (std::string& argument : arguments)
-    if (argument == "{port}") argument = phone->DevicePath();
-
   CliProcess cli;
+  const std::string file = cli.PathFor("stdout");  // a file that exists, taken for a folder
+  for (std::string& argument : arguments) {
+    if (argument == "{port}") argument = phone->DevicePath();
+    if (const std::size_t at = argument.find("{file}"); at != std::string::npos)
+      argument.replace(at, 6, file);
+  }
+
   EXPECT_EQ(cli.Run(arguments), 2);
   const std::string errors = cli.Errors();
   EXPECT_EQ(errors.rfind("tarnvik-cli: ", 0), 0u) << errors;
@@ -43,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"capture", "--port", "{port}", "--output", "a.jpg"}, ".bmp or a .png"},
         UsageCase{{"capture", "--port", "{port}", "--output", "png"}, ".bmp or a .png"},
         UsageCase{{"capture", "--port", "{port}", "--output", "a.png", "--colors", "65536"},
-                  "--colors takes bw, 256 or 4096"},
+                  "--colors takes auto, bw, 256 or 4096"},
         UsageCase{{"capture", "--port", "{port}", "--output", "a.png", "--scale", "0"},
                   "--scale takes"},
         UsageCase{{"capture", "--port", "{port}", "--output", "a.png", "--scale", "41"},
@@ -53,7 +57,18 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"capture", "--port", "{port}", "--output", "a.png", "--baud", "12345"},
                   "--baud takes one of"},
         UsageCase{{"capture", "--port", "{port}", "--output", "a.png", "--repeat", "3"},
-                  "needs a %d"},
+                  "needs a counter such as %d"},
+        UsageCase{{"capture", "--port", "{port}", "--output", "a%s.png"}, "one counter"},
+        UsageCase{{"capture", "--port", "{port}", "--output", "a%d-%d.png"}, "one counter"},
+        UsageCase{{"capture", "--port", "{port}", "--output", "-", "--repeat", "2"},
+                  "--output - takes one picture"},
+        UsageCase{{"capture", "--port", "{port}", "--output", "a.png", "--format", "bmp"},
+                  "does not match"},
+        // The output is checked before the phone is touched.
+        UsageCase{{"capture", "--port", "{port}", "--output", "no-such-folder/a.png"},
+                  "cannot write into the folder \"no-such-folder\" of --output: No such file"},
+        UsageCase{{"capture", "--port", "{port}", "--output", "{file}/a.png"},
+                  "of --output: Not a directory"},
         UsageCase{{"capture", "--port", "{port}", "--output", "a%d.png", "--repeat", "0"},
                   "--repeat takes"},
         UsageCase{{"capture", "--port", "{port}", "--output", "a%d.png", "--interval", "-1"},
@@ -63,7 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "unexpected argument 'extra'"},
         UsageCase{{"info"}, "--port is required"},
         UsageCase{{"info", "--port", "{port}", "--output", "a.png"}, "output"},
-        UsageCase{{"ports", "--port", "{port}"}, "port"}));
+        UsageCase{{"ports", "--port", "{port}"}, "port"},
+        UsageCase{{"doctor"}, "--port is required"},
+        UsageCase{{"help", "shoot"}, "no help for 'shoot'"}));
 
 TEST(Usage, HelpAndVersionGoToStandardOutput) {
   struct Case {
@@ -71,7 +88,10 @@ TEST(Usage, HelpAndVersionGoToStandardOutput) {
     const char* start;
   };
   for (const Case& c : {Case{{"--help"}, "Usage: tarnvik-cli COMMAND"},
-                        Case{{"capture", "--help"}, "Usage: tarnvik-cli COMMAND"},
+                        Case{{"help"}, "Usage: tarnvik-cli COMMAND"},
+                        Case{{"capture", "--help"}, "Usage: tarnvik-cli capture -p PORT -o FILE"},
+                        Case{{"help", "capture"}, "Usage: tarnvik-cli capture -p PORT -o FILE"},
+                        Case{{"help", "doctor"}, "Usage: tarnvik-cli doctor -p PORT"},
                         Case{{"--version"}, "tarnvik-cli 1."}}) {
     CliProcess cli;
     EXPECT_EQ(cli.Run(c.arguments), 0) << c.arguments.front();

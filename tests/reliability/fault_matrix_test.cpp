@@ -12,6 +12,7 @@
 // TARNVIK_FAULT_TABLE names a file, every case appends its row of the results table to it.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,7 +73,9 @@ struct MatrixCase {
   After after;
   const char* infoBaud = "115200";
   bool pictureWritten = false;
-  std::string output;  // the whole standard output, when it matters
+  std::string output;       // the whole standard output, when it matters
+  int signal = 0;           // sent once the download has begun
+  std::string outputStart;  // how standard output starts, when it holds a picture
 };
 
 void PrintTo(const MatrixCase& c, std::ostream* out) { *out << c.name; }
@@ -281,6 +284,11 @@ TEST_P(FaultMatrix, EndsAsDesigned) {
     ASSERT_TRUE(run.WaitForError(first, kReadyGuard)) << run.Errors();
     phone->Stop();
   }
+  if (c.signal != 0) {
+    ASSERT_TRUE(run.WaitForError("downloading screen, please wait... ", kReadyGuard))
+        << run.Errors();
+    run.Signal(c.signal);
+  }
   const int status = run.Wait(kHangGuard);
   ASSERT_NE(status, -1) << "hung: still running after " << kHangGuard.count() << " ms\n"
                         << run.Errors();
@@ -299,6 +307,7 @@ TEST_P(FaultMatrix, EndsAsDesigned) {
   if (!c.output.empty()) {
     EXPECT_EQ(run.Output(), c.output);
   }
+  EXPECT_EQ(run.Output().rfind(c.outputStart, 0), 0u) << "standard output starts otherwise";
   if (c.line != Line::kUnplugged) {
     EXPECT_EQ(fs::exists(file), c.pictureWritten);
   }
@@ -346,6 +355,8 @@ TEST_P(FaultMatrix, EndsAsDesigned) {
 // a loaded machine and a sanitizer build.
 constexpr double kFiveAttempts = 9;
 constexpr double kOneCapture = 6;
+// A port that cannot be opened or an output that cannot be written: no exchange at all.
+constexpr double kFailFast = 2;
 
 MatrixCase Case(const char* name, const char* fault, Line line,
                 std::vector<std::string> phoneOptions, std::vector<std::string> command, int status,
@@ -371,6 +382,14 @@ MatrixCase WithPicture(MatrixCase c) {
 }
 MatrixCase WithInfoBaud(MatrixCase c, const char* baud) {
   c.infoBaud = baud;
+  return c;
+}
+MatrixCase WithSignal(MatrixCase c, int signal) {
+  c.signal = signal;
+  return c;
+}
+MatrixCase WithOutputStart(MatrixCase c, std::string start) {
+  c.outputStart = std::move(start);
   return c;
 }
 MatrixCase WithOutput(MatrixCase c, std::string output) {
@@ -442,30 +461,67 @@ std::vector<MatrixCase> Cases() {
             "BFB mode closed"},
            // The request's write or its read is the first to find the line gone.
            kFailed, kOneCapture, After::kPhoneGone),
-      Case("PortBusy", "port busy (another program holds it)", Line::kBusy, {}, kCapture, 1,
-           {"COM Port Error: Error opening the port: {port}. Port already in use?",
-            "  Device or resource busy: in use by another program (or ModemManager)", "Try #0",
-            "Error getting mobile in BFB mode. Check Baudrate."},
-           kFailed + "Error opening the port: {port}. Port already in use?", kFiveAttempts,
-           After::kPhoneAnswers),
+      // A port that cannot be opened ends the run at once, in one line, with no attempts.
+      Case("PortBusy", "port busy (another program holds it)", Line::kBusy, {}, kCapture, 1, {},
+           kFailed + "cannot open the port {port}: Device or resource busy: in use by another "
+                     "program (or ModemManager)",
+           kFailFast, After::kPhoneAnswers),
       Case("NoAccess", "permission denied (run as another user)", Line::kNoAccess, {}, kCapture, 1,
-           {"COM Port Error: Error opening the port: {port}. Port already in use?",
-            "  Permission denied: add the user to the dialout group, then log in again",
-            "Error getting mobile in BFB mode. Check Baudrate."},
-           kFailed + "Error opening the port: {port}. Port already in use?", kFiveAttempts,
-           After::kPhoneAnswers),
-      Case("MissingDevice", "missing device", Line::kMissing, {}, kCapture, 1,
-           {"COM Port Error: Error opening the port: {port}. Port already in use?",
-            "  No such file or directory: not plugged in, or renamed",
-            "Error getting mobile in BFB mode. Check Baudrate."},
-           kFailed + "Error opening the port: {port}. Port already in use?", kFiveAttempts,
-           After::kNothing),
+           {},
+           kFailed + "cannot open the port {port}: Permission denied: add the user to the dialout "
+                     "group, then log in again",
+           kFailFast, After::kPhoneAnswers),
+      Case("MissingDevice", "missing device", Line::kMissing, {}, kCapture, 1, {},
+           kFailed + "cannot open the port {port}: No such file or directory: not plugged in, or "
+                     "renamed",
+           kFailFast, After::kNothing),
+      // The output is checked before a byte goes to the phone.
+      Case("OutputFolderMissing", "--output in a folder that does not exist", Line::kPhone, {},
+           {"capture", "--port", "{port}", "--output", "{folder}/none/shot.bmp"}, 2,
+           {"tarnvik-cli: cannot write into the folder \"{folder}/none\" of --output: No such "
+            "file or directory"},
+           "Try 'tarnvik-cli --help'.", kFailFast, After::kPhoneAnswers),
+      // Signals mid-download (a 4096-colour display at line speed, so it lasts): as Ctrl-C.
+      WithSignal(Case("SigtermMidDownload", "SIGTERM mid-download", Line::kPhone,
+                      {"--depth", "4096", "--pace"}, kCapture, 143, kLeftAndRestored,
+                      "tarnvik-cli: interrupted by SIGTERM; 0 picture(s) written", kOneCapture,
+                      After::kPhoneAnswers),
+                 SIGTERM),
+      WithSignal(Case("SighupMidDownload", "SIGHUP mid-download", Line::kPhone,
+                      {"--depth", "4096", "--pace"}, kCapture, 129, kLeftAndRestored,
+                      "tarnvik-cli: interrupted by SIGHUP; 0 picture(s) written", kOneCapture,
+                      After::kPhoneAnswers),
+                 SIGHUP),
+      // The colour depth: the display type chooses it; a named depth that disagrees warns.
+      WithPicture(Case("AutoDepth", "--colors auto on a 256-colour display", Line::kPhone,
+                       {"--depth", "256"}, kCapture, 0,
+                       Then({"display typ: 256 colors."}, kLeftAndRestored), "Baudrate restored.",
+                       kOneCapture, After::kPhoneAnswers)),
+      WithPicture(Case("WrongDepth", "--colors 4096 on a black-and-white display", Line::kPhone, {},
+                       Then(kCapture, {"--colors", "4096"}), 0,
+                       {"display typ: 2 colors.",
+                        "tarnvik-cli: warning: the phone reports display type 12 (black and "
+                        "white); capturing as --colors 4096 asks",
+                        "downloading screen, please wait... ", "BFB mode closed"},
+                       "Baudrate restored.", kOneCapture, After::kPhoneAnswers)),
+      Case("UnknownDisplayType", "--colors auto, display type 33 listed nowhere", Line::kPhone,
+           {"--display-type", "33"}, kCapture, 1,
+           {"display typ: unknown", "No color depth selected.", "BFB mode closed"},
+           kFailed + "unknown display type 33: add it to the \"Display Typ\" section of the "
+                     "settings file, or name the depth with --colors bw, 256 or 4096",
+           kOneCapture, After::kPhoneAnswers),
+      WithOutputStart(
+          Case("StandardOutput", "--output - (the picture on standard output)", Line::kPhone, {},
+               {"capture", "--port", "{port}", "--output", "-", "--quiet"}, 0, {}, "", kOneCapture,
+               After::kPhoneAnswers),
+          "\x89PNG\r\n\x1a\n"),
       Case("UnpluggedBetweenCaptures",
            "unplugged between two captures of one run, then plugged in again", Line::kUnplugged, {},
            {"capture", "--port", "{port}", "--output", "{folder}/shot-%d.bmp", "--repeat", "2",
             "--interval", "3"},
            1,
-           {"Picture saved: {folder}/shot-1.bmp", "Tarnvik: Error sending commands to COM Port",
+           {"Picture saved: {folder}/shot-1.bmp (picture 1 of 2)",
+            "waiting 3 s before picture 2 of 2", "Tarnvik: Error sending commands to COM Port",
             "Tarnvik: can't read from COM Port", "BFB mode closed"},
            kFailed + "Error sending commands to COM Port", kOneCapture + 6, After::kPortFree),
   };

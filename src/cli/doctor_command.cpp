@@ -1,0 +1,230 @@
+// tarnvik-cli doctor: what a capture needs, checked in the order a capture needs it, one line
+// a step on standard output: "<step>: ok ..." or "<step>: <problem>; <what to do>". A step
+// that the later ones depend on ends the run when it fails.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bfb/bfb_mode.h"
+#include "bfb/display_services.h"
+#include "cli/cli_front_end.h"
+#include "cli/color_depth_choice.h"
+#include "cli/commands.h"
+#include "cli/interrupt_signal.h"
+#include "cli/port_inspection.h"
+#include "cli/port_setup.h"
+#include "platform/serial_device.h"
+#include "screenshot/selected_dump_size.h"
+#include "serial/tat_command.h"
+
+namespace {
+
+// The speeds at which a phone may answer in AT mode: the configured one first.
+std::vector<int> AtSpeeds(int configured) {
+  std::vector<int> speeds{configured};
+  for (int speed : {115200, 57600, 19200, 9600})
+    if (speed != configured) speeds.push_back(speed);
+  return speeds;
+}
+
+class Doctor {
+ public:
+  Doctor(const CliRequest& request, const platform::SettingsLocation& settings)
+      : request_(request),
+        device_(platform::DevicePathForName(request.port.substr(0, request.port.find(':')))),
+        ui_(port_, Setup(request, settings), stderr, &interrupt_, false, true) {
+    port_.SetFrontEnd(&ui_);
+    ConfigurePort(port_, request);
+  }
+
+  int Run() {
+    const bool ready = Device() && Permission() && Holders() && NoModemManager() && Adapter() &&
+                       Open() && PhoneInAtMode() && PhoneInBfbMode();
+    port_.ClosePort();
+    if (ui_.Interrupted()) {
+      Line("stopped", "by a signal; the phone was left in AT mode");
+      return ExitStatusForSignal(ui_.InterruptingSignal());
+    }
+    Line("result", ready ? "ok, a capture should work" : "a capture would fail; see above");
+    return ready ? kExitOk : kExitFailed;
+  }
+
+ private:
+  static SetupValues Setup(const CliRequest& request, const platform::SettingsLocation& where) {
+    SetupValues setup;
+    setup.baudRateText = request.baudRate;
+    setup.autoBaudRate = true;
+    setup.settingsFilePath = where.file;
+    setup.settingsDefaultsPath = where.defaults;
+    return setup;
+  }
+
+  void Line(const std::string& step, const std::string& text) {
+    std::printf("%s: %s\n", step.c_str(), text.c_str());
+    std::fflush(stdout);
+  }
+  bool Ok(const std::string& step, const std::string& detail = {}) {
+    Line(step, detail.empty() ? "ok" : "ok, " + detail);
+    return true;
+  }
+  bool Problem(const std::string& step, const std::string& problem, const std::string& advice) {
+    Line(step, advice.empty() ? problem : problem + "; " + advice);
+    return false;
+  }
+
+  bool Device() {
+    node_ = InspectDeviceNode(device_);
+    const std::string step = "device " + device_;
+    if (node_.statErrno != 0)
+      return Problem(step, platform::Describe(platform::SerialErrorFromErrno(node_.statErrno)),
+                     "plug the cable in, or find its name with 'tarnvik-cli ports'");
+    if (!node_.characterDevice)
+      return Problem(step, "not a device file", "name the serial device, e.g. /dev/ttyUSB0");
+    return Ok(step, "a character device");
+  }
+
+  bool Permission() {
+    const std::string details = node_.mode + " " + node_.owner + ":" + node_.group;
+    if (node_.mayReadWrite) return Ok("permission", "read and write (" + details + ")");
+    if (node_.inGroupListed && !node_.inGroupNow)
+      return Problem(
+          "permission",
+          "denied (" + details + "); you were added to " + node_.group + " after this login",
+          "log out and in again");
+    return Problem("permission",
+                   "denied (" + details + "); you are not in the group " + node_.group,
+                   "sudo usermod -aG " + node_.group + " $USER, then log in again");
+  }
+
+  // Not fatal by itself: a program that keeps the device open without a lock (a virtual
+  // phone's own end, a forgotten shell) lets the capture open it. The open step says whether
+  // the device is really taken, and names these then.
+  bool Holders() {
+    for (const std::string& holder : ProcessesHolding(device_))
+      holders_ += (holders_.empty() ? "" : ", ") + holder;
+    if (holders_.empty()) return Ok("other programs", "none has the device open");
+    Line("other programs", "open in " + holders_ +
+                               " too; a program that reads from it takes the phone's replies: "
+                               "end it unless it belongs there");
+    return true;
+  }
+
+  // Not fatal: ModemManager leaves most adapters alone, but probes some.
+  bool NoModemManager() {
+    if (!ProcessRunning("ModemManager")) return Ok("ModemManager", "not running");
+    Line("ModemManager",
+         "running; it may probe the port while a capture runs: stop it (sudo systemctl stop "
+         "ModemManager) if the phone does not answer");
+    return true;
+  }
+
+  // Information only: a tty that is no USB adapter is fine.
+  bool Adapter() {
+    const UsbAdapter adapter = InspectUsbAdapter(device_);
+    if (!adapter.usb) return Ok("USB adapter", "none (not a USB serial device)");
+    std::string text = (adapter.product.empty() ? "unnamed" : adapter.product) + ", driver " +
+                       (adapter.driver.empty() ? "unknown" : adapter.driver);
+    if (adapter.latencyTimer) {
+      text += ", latency timer " + std::to_string(*adapter.latencyTimer) + " ms";
+      if (*adapter.latencyTimer > 1) {
+        Line("USB adapter", text + "; a capture is faster with 1 ms: echo 1 | sudo tee " +
+                                adapter.latencyTimerPath);
+        return true;
+      }
+    }
+    return Ok("USB adapter", text);
+  }
+
+  bool Open() {
+    std::string reason;
+    if (!OpenPortFirst(port_, &reason))
+      return Problem("open", reason, holders_.empty() ? "see the lines above" : "end " + holders_);
+    return Ok("open", "the device is a serial tty, locked for this run");
+  }
+
+  bool SetSpeed(int speed) {
+    return port_.ApplyLineSettings(speed, kDataBits, kStopBitsText, kParityText);
+  }
+
+  bool PhoneInAtMode() {
+    for (int speed : AtSpeeds(std::stoi(request_.baudRate))) {
+      if (ui_.Interrupted()) return false;
+      if (!SetSpeed(speed)) continue;
+      if (port_.ProbeAT()) {
+        Ok("phone in AT mode", "answers at " + std::to_string(speed) + " baud");
+        const std::string model = port_.GetModel();
+        const std::string version = port_.GetRevision();
+        if (model == "error" || version == "error")
+          return Problem("model and version", "no answer to AT+CGMM or AT+CGMR",
+                         "check that the phone is switched on and unlocked");
+        return Ok("model and version", model + ", " + version);
+      }
+    }
+    // A phone left in BFB mode by a run that was killed answers frames, not AT commands.
+    for (int speed : {kHighSpeedBaudRate, kBfbBaudRate, 19200}) {
+      if (!SetSpeed(speed) || !PingBfb(port_)) continue;
+      const bool left = LeaveBfbMode(port_);
+      return Problem("phone in AT mode",
+                     "the phone was still in BFB mode at " + std::to_string(speed) + " baud" +
+                         (left ? "; returned it to AT mode" : " and did not leave it"),
+                     left ? "run the doctor again" : "switch the phone off and on");
+    }
+    return Problem("phone in AT mode", "no answer to AT at any speed",
+                   "check the cable, that the phone is on, and that it is the phone's port");
+  }
+
+  bool PhoneInBfbMode() {
+    if (!SetSpeed(std::stoi(request_.baudRate))) return false;
+    if (!EnterBfbMode(port_, ui_.Roles().setup, ui_) || !PingBfb(port_)) {
+      // It may have switched after all and only missed the ping: leave to be sure.
+      LeaveBfbMode(port_);
+      return Problem("BFB mode", "not reached (no answer to at^sbfb=1 or to the ping)",
+                     "this phone model may not support BFB mode over this cable");
+    }
+    Ok("BFB mode", "reached at " + std::to_string(port_.BaudRate()) + " baud");
+    const bool ready = !ui_.Interrupted() && MemoryAndDisplay();
+    const bool left = LeaveBfbMode(port_);
+    SetSpeed(std::stoi(request_.baudRate));
+    if (!left)
+      return Problem("back to AT mode", "the phone still answers in BFB mode",
+                     "switch the phone off and on");
+    Ok("back to AT mode");
+    return ready;
+  }
+
+  bool MemoryAndDisplay() {
+    if (!IsBfbOpen(port_))
+      return Problem("memory reads", "closed: the Open BFB patch is not installed",
+                     "install the patch on the phone");
+    Ok("memory reads", "open (the patch is installed)");
+
+    DisplayType display;
+    display.code = QueryDisplayTypeCode(port_);
+    if (display.code.empty())
+      return Problem("display type", "no answer", "name the depth with --colors when capturing");
+    display.colours = ListedDisplayColours(display.code, ui_.Roles().setup);
+    if (display.colours == -1) display.colours = KnownDisplayColours(display.code);
+    const ColorDepthChoice choice = ChooseColorDepth(std::nullopt, display);
+    if (choice.index < 0) return Problem("display type", choice.problem, "");
+    static constexpr const char* kColors[] = {"bw", "256", "4096"};
+    return Ok("display type", display.code + ": " + ColorDepthName(choice.index) +
+                                  " (--colors auto takes " + kColors[choice.index] + ")");
+  }
+
+  const CliRequest& request_;
+  const std::string device_;
+  const InterruptSignal interrupt_;
+  TATCommand port_;
+  CliFrontEnd ui_;
+  DeviceNode node_;
+  std::string holders_;
+};
+
+}  // namespace
+
+int RunDoctor(const CliRequest& request, const platform::SettingsLocation& settings) {
+  return Doctor(request, settings).Run();
+}

@@ -1,0 +1,109 @@
+// tarnvik-cli doctor: one line a step, the first problem named with what to do, status 0 only
+// when a capture would work, and the phone left in AT mode whatever it found.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli_phone.h"
+#include "cli_process.h"
+#include "platform/serial_device.h"
+
+namespace cli_testing {
+namespace {
+
+enum class Port { kPhone, kBusy, kMissing };
+
+struct DoctorCase {
+  const char* name;
+  Port port;
+  bool patched;
+  int status;
+  std::vector<std::string> lines;  // lines of standard output, in this order ({port})
+};
+
+std::string Filled(std::string text, const std::string& port) {
+  if (const std::size_t at = text.find("{port}"); at != std::string::npos)
+    text.replace(at, 6, port);
+  return text;
+}
+
+class Doctor : public ::testing::TestWithParam<DoctorCase> {};
+
+TEST_P(Doctor, NamesTheFirstProblem) {
+  const DoctorCase& c = GetParam();
+  phone::PhoneOptions options;
+  options.patched = c.patched;
+  CliProcess cli;
+  std::unique_ptr<phone::VirtualPhone> phone;
+  std::unique_ptr<platform::SerialDevice> holder;
+  std::string port = cli.PathFor("ttyUSB9");
+  if (c.port != Port::kMissing) {
+    phone = StartPhone(options);
+    ASSERT_TRUE(phone);
+    port = phone->DevicePath();
+  }
+  if (c.port == Port::kBusy) {
+    platform::SerialError error;
+    holder = platform::SerialDevice::Open(port, &error);  // this test is the other program
+    ASSERT_TRUE(holder);
+  }
+
+  EXPECT_EQ(cli.Run({"doctor", "-p", port}), c.status) << cli.Output() << cli.Errors();
+  const std::string shown = cli.Output();
+  std::size_t at = 0;
+  for (const std::string& line : c.lines) {
+    const std::size_t found = shown.find(Filled(line, port), at);
+    ASSERT_NE(found, std::string::npos) << "no line \"" << Filled(line, port) << "\" in:\n"
+                                        << shown;
+    at = found;
+  }
+  EXPECT_EQ(shown.substr(shown.rfind("\nresult: ") + 1),
+            c.status == 0 ? "result: ok, a capture should work\n"
+                          : "result: a capture would fail; see above\n");
+  if (phone) {
+    EXPECT_EQ(phone->Mode(), phone::PhoneMode::kAt);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Doctor,
+    ::testing::Values(
+        DoctorCase{"Healthy",
+                   Port::kPhone,
+                   true,
+                   0,
+                   {"device {port}: ok, a character device", "permission: ok, read and write",
+                    "open: ok, the device is a serial tty, locked for this run",
+                    "phone in AT mode: ok, answers at 115200 baud",
+                    "model and version: ok, SL55, 21", "BFB mode: ok, reached at 57600 baud",
+                    "memory reads: ok, open (the patch is installed)",
+                    "display type: ok, 22: 4096 colours (--colors auto takes 4096)",
+                    "back to AT mode: ok"}},
+        DoctorCase{"Unpatched",
+                   Port::kPhone,
+                   false,
+                   1,
+                   {"BFB mode: ok, reached at 57600 baud",
+                    "memory reads: closed: the Open BFB patch is not installed; install the "
+                    "patch on the phone",
+                    "back to AT mode: ok"}},
+        DoctorCase{"Busy",
+                   Port::kBusy,
+                   true,
+                   1,
+                   {"device {port}: ok, a character device",
+                    "open: cannot open the port {port}: Device or resource busy: in use by another "
+                    "program (or ModemManager); end tarnvik_cli_tes (pid "}},
+        DoctorCase{"Missing",
+                   Port::kMissing,
+                   true,
+                   1,
+                   {"device {port}: No such file or directory: not plugged in, or renamed; plug "
+                    "the cable in, or find its name with 'tarnvik-cli ports'"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace cli_testing
