@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <string>
 
-enum class CliCommand { kNone, kCapture, kInfo, kPorts };
+enum class CliCommand { kNone, kCapture, kInfo, kPorts, kReset };
 
 struct CliRequest {
   CliCommand command = CliCommand::kNone;
@@ -22,6 +22,7 @@ struct CliRequest {
   int scale = 1;
   int repeat = 1;
   double intervalSeconds = 0;
+  std::string traceFile;  // --trace: every byte written and read goes there; empty: none
 };
 
 // Largest --scale: the picture stays within 4096 pixels a side, which bitmap readers (ours
