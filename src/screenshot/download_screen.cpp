@@ -57,13 +57,6 @@ bool HeaderMatches(const std::array<char, kReplySize>& reply) {
   return BytesToHex(std::string_view(reply.data(), kReplyHeaderSize)) == kMemoryReadReplyHeader;
 }
 
-// The block accepted last, so that the check before the next request can ask it again.
-struct AcceptedBlock {
-  std::size_t textStart = 0;  // where its bytes begin in the dump text
-  int requests = 0;           // requests it took
-  bool whole = false;
-};
-
 }  // namespace
 
 DownloadResult DownloadScreen(TCommPort& port, const SetupPage& setup, CaptureView& view,
@@ -94,19 +87,45 @@ DownloadResult DownloadScreen(TCommPort& port, const SetupPage& setup, CaptureVi
   };
   std::uint32_t lastByteTick = platform::TickCount();
   std::size_t wholeBytes = 0;  // data bytes of the blocks that arrived whole
-  AcceptedBlock last;
-  // Takes the block accepted last back: it is asked again next when it has a retry left.
-  const auto putInDoubt = [&](std::uint64_t& a, int& requests) {
-    if (last.whole) {
-      --result.fullReplies;
-      wholeBytes -= kBlockSize;
-      last.whole = false;
+  int restartsLeft = policy.blockRetries;
+  // The replies out of step: every block since some earlier one may have been read with the
+  // reply of the block before (a reply names no address), and where that began cannot be
+  // known. The download starts again from its first block on a purged line, as often as a
+  // block may be asked again; after that it goes on and is not complete.
+  const auto startAgain = [&](std::uint64_t& a, int& requests) {
+    lastByteTick = platform::TickCount();
+    if (restartsLeft == 0) {
+      result.outOfStep = true;
+      return;
     }
-    if (last.requests > policy.blockRetries) return;  // no retry left: it stays not whole
-    a -= kBlockSize;
-    requests = last.requests;
+    --restartsLeft;
+    ++result.restarts;
+    a = startAddress;
+    requests = 0;
+    result.blocks = 0;
+    result.fullReplies = 0;
+    wholeBytes = 0;
+    result.dumpText.clear();
+  };
+
+  // Bytes where none should be: the block read last is asked again on a purged line. The same
+  // bytes again: its reply was its own (a reply sent twice, a stray byte); the download goes
+  // on. Other bytes, or none: the replies have been out of step since some earlier block.
+  const auto checkLastBlock = [&](std::uint64_t& a, int& requests,
+                                  std::array<char, kReplySize>& buffer) {
+    lastByteTick = platform::TickCount();
+    const std::uint64_t lastBlock = a - kBlockSize;
+    port.PurgePort();
+    SendHexFrame(port, MemoryReadFrame(static_cast<std::uint32_t>(lastBlock)));
+    const std::uint32_t got = port.ReadBytes(buffer.data(), kReplySize);
     ++result.retries;
-    result.dumpText.resize(last.textStart);
+    const bool same =
+        got == kReplySize && HeaderMatches(buffer) && BytesWaiting(port) == 0 &&
+        result.dumpText.size() >= kBlockSize * 2 &&
+        result.dumpText.compare(
+            result.dumpText.size() - kBlockSize * 2, kBlockSize * 2,
+            BytesToHex(std::string_view(buffer.data() + kReplyHeaderSize, kBlockSize))) == 0;
+    if (!same) startAgain(a, requests);
   };
 
   // 64-bit, so that a start near the top of the address space cannot wrap into an endless loop.
@@ -114,18 +133,26 @@ DownloadResult DownloadScreen(TCommPort& port, const SetupPage& setup, CaptureVi
   result.dumpText.reserve((static_cast<std::size_t>(dumpSize) / kBlockSize + 1) * kBlockSize * 2);
   std::array<char, kReplySize> reply{};  // zeroed once; a short reply keeps the older bytes
   int requests = 0;                      // of the block at `a`
+  int trailingChecks = 0;
   for (std::uint64_t a = startAddress;;) {
     if (a > end) {
       result.bytesAfterLastReply = BytesAfterLastReply(port);
-      if (!checks || result.bytesAfterLastReply == 0 || result.blocks == 0) break;
-      // The last reply was followed by more: it may have been an older one.
-      lastByteTick = platform::TickCount();
-      putInDoubt(a, requests);
-      if (a > end) break;
-    } else if (checks && requests == 0 && a > startAddress && BytesWaiting(port) > 0) {
-      // Bytes after the reply of the block before: that reply may have been an older one.
-      lastByteTick = platform::TickCount();
-      putInDoubt(a, requests);
+      if (!checks || result.bytesAfterLastReply == 0 || result.blocks == 0 || result.outOfStep)
+        break;
+      // A copy that keeps coming after the last block's reply is not its own.
+      if (++trailingChecks > policy.blockRetries) {
+        result.outOfStep = true;
+        break;
+      }
+      checkLastBlock(a, requests, reply);
+      if (a > end) {
+        result.bytesAfterLastReply = BytesAfterLastReply(port);
+        if (result.bytesAfterLastReply == 0 || result.outOfStep) break;
+        continue;
+      }
+    } else if (checks && requests == 0 && a > startAddress && !result.outOfStep &&
+               BytesWaiting(port) > 0) {
+      checkLastBlock(a, requests, reply);
     }
     if (checks) port.PurgePort();
 
@@ -154,7 +181,6 @@ DownloadResult DownloadScreen(TCommPort& port, const SetupPage& setup, CaptureVi
       view.ProcessMessages();
       continue;
     }
-    last = {result.dumpText.size(), requests, whole};
     if (whole) {
       ++result.fullReplies;
       wholeBytes += kBlockSize;

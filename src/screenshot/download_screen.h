@@ -36,11 +36,13 @@
 // A policy that checks replies (DownloadPolicy::blockRetries > 0) purges the input before
 // every request and takes a reply as whole only with all 35 bytes and the memory-read reply
 // header; a block whose reply is not whole is asked again, up to blockRetries times, and then
-// kept as it came (not whole). Bytes waiting before the next request (or after the last
-// reply) put the block before in doubt: its reply may have been an older one, so it is asked
-// again while it has retries left. With a silence limit, a read that brings nothing when no
-// byte has come for that long ends the download (kSilent), the progress bar left shown.
-// Events are also handled once after each request that is to be asked again.
+// kept as it came (not whole). Bytes waiting before a request (or after the last reply) show
+// that the replies came out of step with the requests at some earlier block, which a reply
+// does not name: the download starts again from the first block on a purged line, up to
+// blockRetries times; after that it goes on, out of step and not complete. With a silence limit, a
+// read that brings nothing when no byte has come for that long ends the download (kSilent), the
+// progress bar left shown. Events are also handled once after each request that is to be asked
+// again.
 
 #include <cstddef>
 #include <cstdint>
@@ -65,6 +67,8 @@ struct DownloadResult {
   std::size_t fullReplies = 0;  // blocks whose reply had all 35 bytes (and, when the policy
                                 // checks replies, the right header and nothing after it)
   std::size_t retries = 0;      // requests that asked a block again
+  std::size_t restarts = 0;     // times the download started again, the replies out of step
+  bool outOfStep = false;       // out of step after the last restart the policy allows
   bool painted = false;         // the dump size names a colour depth: the picture was painted
   std::size_t bytesAfterLastReply = 0;  // replies out of step with their requests
   bool usableAddress = true;            // false for the start address 0: the address query failed
@@ -75,7 +79,7 @@ struct DownloadResult {
   // is in the picture.
   bool Complete() const {
     return end == End::kDone && painted && fullReplies == blocks && bytesAfterLastReply == 0 &&
-           usableAddress;
+           usableAddress && !outOfStep;
   }
 };
 

@@ -354,7 +354,8 @@ struct PolicyCase {
   phone::PhoneFaults faults;
   DownloadResult::End end;
   bool complete;
-  // Requests that asked a block again; unset where it hangs on the clock (a silent line).
+  // Requests that asked a block again; unset where it hangs on the clock (a silent line, or a
+  // reply whose copy may come before or after the next request on a loaded machine).
   std::optional<std::size_t> retries;
   int dumpSize = 1040;
 };
@@ -404,8 +405,11 @@ TEST_P(DownloadWithLineTroublePolicy, RetriesToAnExactPictureOrSaysWhy) {
   const std::size_t whole = std::min<std::size_t>(result.fullReplies * 62, 2080);
   EXPECT_EQ(result.dumpText.substr(0, whole), rig.ExpectedDumpText(1040).substr(0, whole));
   EXPECT_EQ(rig.port.Timeouts(), kExchangeTimeouts);
-  for (std::size_t n = 1; n < rig.ui.progressPositions.size(); ++n)
-    EXPECT_GE(rig.ui.progressPositions[n], rig.ui.progressPositions[n - 1]) << n;
+  // Progress goes back only when the download starts again.
+  if (result.restarts == 0) {
+    for (std::size_t n = 1; n < rig.ui.progressPositions.size(); ++n)
+      EXPECT_GE(rig.ui.progressPositions[n], rig.ui.progressPositions[n - 1]) << n;
+  }
   if (c.complete) {
     EXPECT_EQ(result.blocks, 34u);
     EXPECT_EQ(result.dumpText.substr(0, 2080), rig.ExpectedDumpText(1040));
@@ -424,12 +428,21 @@ INSTANTIATE_TEST_SUITE_P(
                    DownloadResult::End::kDone, true, 1},
         PolicyCase{"Garbled", Faults(&phone::PhoneFaults::garbleEvery, 20),
                    DownloadResult::End::kDone, true, 1},
-        PolicyCase{"SentTwice", Faults(&phone::PhoneFaults::doubleEvery, 20),
-                   DownloadResult::End::kDone, true, 1},
-        PolicyCase{"StrayByte", Faults(&phone::PhoneFaults::strayEvery, 20),
-                   DownloadResult::End::kDone, true, 1},
-        PolicyCase{"LastReplySentTwice", Faults(&phone::PhoneFaults::doubleEvery, 34),
-                   DownloadResult::End::kDone, true, 1},
+        PolicyCase{"SentTwice",
+                   Faults(&phone::PhoneFaults::doubleEvery, 20),
+                   DownloadResult::End::kDone,
+                   true,
+                   {}},
+        PolicyCase{"StrayByte",
+                   Faults(&phone::PhoneFaults::strayEvery, 20),
+                   DownloadResult::End::kDone,
+                   true,
+                   {}},
+        PolicyCase{"LastReplySentTwice",
+                   Faults(&phone::PhoneFaults::doubleEvery, 34),
+                   DownloadResult::End::kDone,
+                   true,
+                   {}},
         // Every reply short: the one block is asked three more times, then kept as it came.
         PolicyCase{"EveryReplyShort", Faults(&phone::PhoneFaults::shortEvery, 1),
                    DownloadResult::End::kDone, false, 3, 0},
