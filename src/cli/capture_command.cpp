@@ -28,6 +28,7 @@ namespace {
 std::string FailureReason(const std::string& stopReason, const CaptureResult& result,
                           const std::string& portName) {
   if (!stopReason.empty()) return stopReason;
+  if (result.downloadEnd == DownloadResult::End::kSilent) return "the phone stopped answering";
   if (result.step == CaptureStep::kMemoryClosed)
     return "Open BFB Patch not installed. Please install this patch to continue.";
   const std::string portText = PortErrorText(result.portError, portName);
@@ -66,6 +67,12 @@ int RunCapture(const CliRequest& request, const platform::SettingsLocation& sett
   CliFrontEnd ui(port, setup, stderr, &interrupt, isatty(STDERR_FILENO) == 1, request.quiet);
   port.SetFrontEnd(&ui);
   ConfigurePort(port, request);
+  std::string traceError;
+  const auto trace = StartWireTrace(port, request, &traceError);
+  if (!traceError.empty()) {
+    ui.Say("tarnvik-cli: " + traceError);
+    return kExitUsage;
+  }
 
   const bool toStandardOutput = request.output == kStandardOutput;
   std::string error;
@@ -81,7 +88,9 @@ int RunCapture(const CliRequest& request, const platform::SettingsLocation& sett
   }
 
   Picture picture;
-  CaptureWorkflow workflow(port, ui.Roles(), picture);
+  // Retries, the end of a silent line, progress by bytes, and a phone left in BFB mode by an
+  // earlier run brought back: the command line's policy.
+  CaptureWorkflow workflow(port, ui.Roles(), picture, kCommandLinePolicy);
   int written = 0;
   std::string stopReason;
   workflow.SetColorDepthChooser([&](const DisplayType& display) {
@@ -100,7 +109,8 @@ int RunCapture(const CliRequest& request, const platform::SettingsLocation& sett
                      std::to_string(result.bytesAfterLastReply) + " bytes too many)";
       else
         stopReason = "the picture is incomplete: " + std::to_string(result.fullReplies) + " of " +
-                     std::to_string(result.blocks) + " replies arrived whole";
+                     std::to_string(result.blocks) + " blocks arrived whole (" +
+                     std::to_string(result.retries) + " asked again)";
       return false;
     }
     const int number = index + 1;

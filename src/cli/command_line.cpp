@@ -23,6 +23,7 @@ const QString kRepeat = QStringLiteral("repeat");
 const QString kInterval = QStringLiteral("interval");
 const QString kQuiet = QStringLiteral("quiet");
 const QString kHelp = QStringLiteral("help");
+const QString kTrace = QStringLiteral("trace");
 
 std::string S(const QString& text) { return text.toStdString(); }
 
@@ -33,8 +34,9 @@ struct CommandWord {
 constexpr CommandWord kCommands[] = {{"capture", CliCommand::kCapture},
                                      {"info", CliCommand::kInfo},
                                      {"ports", CliCommand::kPorts},
-                                     {"doctor", CliCommand::kDoctor}};
-constexpr char kCommandList[] = "capture, info, ports, doctor or help";
+                                     {"doctor", CliCommand::kDoctor},
+                                     {"reset", CliCommand::kReset}};
+constexpr char kCommandList[] = "capture, info, ports, doctor, reset or help";
 
 std::optional<CliCommand> CommandNamed(const QString& word) {
   for (const CommandWord& c : kCommands)
@@ -50,8 +52,9 @@ void AddOptions(QCommandLineParser& parser, CliCommand command) {
   parser.addOption({{QStringLiteral("p"), kPort}, {}, QStringLiteral("PORT")});
   parser.addOption({kBaud, {}, QStringLiteral("N")});
   if (command == CliCommand::kDoctor) return;
+  parser.addOption({kTrace, {}, QStringLiteral("FILE")});
   parser.addOption({{QStringLiteral("q"), kQuiet}, {}});
-  if (command == CliCommand::kInfo) return;
+  if (command == CliCommand::kInfo || command == CliCommand::kReset) return;
   parser.addOption({kNoAutoBaud, {}});
   parser.addOption({{QStringLiteral("c"), kColors}, {}, QStringLiteral("DEPTH")});
   parser.addOption({kClearDisplay, {}});
@@ -126,6 +129,8 @@ void ReadOptions(const QCommandLineParser& parser, CliRequest& request) {
   }
   if (request.command == CliCommand::kDoctor) return;
   request.quiet = parser.isSet(kQuiet);
+  request.traceFile = S(parser.value(kTrace));
+  if (parser.isSet(kTrace) && request.traceFile.empty()) fail("--trace needs a file name");
   if (request.command != CliCommand::kCapture) return;
 
   request.autoBaudRate = !parser.isSet(kNoAutoBaud);
@@ -224,6 +229,9 @@ namespace {
 constexpr char kPortOptions[] =
     "  -p, --port PORT       the serial device, e.g. /dev/ttyUSB0 or an entry of 'ports'\n"
     "  --baud N              the configured line speed (default 115200)\n";
+constexpr char kTraceOption[] =
+    "  --trace FILE          write every byte sent and received to FILE, one line a\n"
+    "                        transfer: <seconds> <TX|RX> <baud> <hex>\n";
 constexpr char kQuietOption[] =
     "  -q, --quiet           print only warnings and errors on standard error\n";
 
@@ -244,7 +252,7 @@ std::string CaptureHelp() {
          "  --scale N             enlarge by N whole pixels, 1 to 40 (default 1)\n"
          "  --repeat N            N captures in one BFB session, numbered by the counter\n"
          "  --interval SECONDS    wait after each picture before the next download (default 0)\n" +
-         kQuietOption;
+         kTraceOption + kQuietOption;
 }
 
 std::string InfoHelp() {
@@ -252,7 +260,17 @@ std::string InfoHelp() {
              "Usage: tarnvik-cli info -p PORT [--baud N] [-q]\n"
              "Show the phone's model and software version.\n"
              "\n") +
-         kPortOptions + kQuietOption;
+         kPortOptions + kTraceOption + kQuietOption;
+}
+
+std::string ResetHelp() {
+  return std::string(
+             "Usage: tarnvik-cli reset -p PORT [--baud N] [-q]\n"
+             "Send a phone that a killed run left in BFB mode back to AT mode: a BFB ping at\n"
+             "115200, 57600 and 19200 baud, then the leave frame at the speed that answered.\n"
+             "Says what it found; a phone already in AT mode is left as it is.\n"
+             "\n") +
+         kPortOptions + kTraceOption + kQuietOption;
 }
 
 std::string DoctorHelp() {
@@ -292,13 +310,14 @@ std::string UsageText() {
              "  doctor -p PORT [--baud N]\n"
              "                        find out why a capture does not work\n"
              "  ports                 list the serial ports this system knows\n"
+             "  reset -p PORT         send a phone left in BFB mode back to AT mode\n"
              "  help [COMMAND]        show this text, or all options of COMMAND\n"
              "\n"
              "Common options:\n") +
          kPortOptions +
          "  -o, --output FILE     capture: FILE.bmp or FILE.png, - for standard output\n"
          "  -c, --colors DEPTH    capture: auto (default), bw, 256 or 4096\n" +
-         kQuietOption +
+         kTraceOption + kQuietOption +
          "  --help                show the help of the command before it and end\n"
          "  --version             show the version and end\n" +
          kExitStatus;
@@ -312,6 +331,8 @@ std::string CommandHelpText(CliCommand command) {
       return InfoHelp() + kExitStatus;
     case CliCommand::kDoctor:
       return DoctorHelp() + kExitStatus;
+    case CliCommand::kReset:
+      return ResetHelp() + kExitStatus;
     case CliCommand::kPorts:
       return kPortsHelp;
     case CliCommand::kNone:

@@ -9,7 +9,7 @@
 
 #include "cli/picture_output.h"
 
-enum class CliCommand { kNone, kCapture, kInfo, kPorts, kDoctor };
+enum class CliCommand { kNone, kCapture, kInfo, kPorts, kDoctor, kReset };
 
 struct CliRequest {
   CliCommand command = CliCommand::kNone;
@@ -27,7 +27,8 @@ struct CliRequest {
   int scale = 1;
   int repeat = 1;
   double intervalSeconds = 0;
-  bool quiet = false;  // only warnings and errors on standard error
+  bool quiet = false;     // only warnings and errors on standard error
+  std::string traceFile;  // --trace: every byte written and read goes there; empty: none
 };
 
 // The --output that names standard output.

@@ -42,3 +42,11 @@ bool OpenPortFirst(TCommPort& port, std::string* reason) {
   }
   return false;
 }
+
+std::unique_ptr<platform::WireTrace> StartWireTrace(TCommPort& port, const CliRequest& request,
+                                                    std::string* error) {
+  if (request.traceFile.empty()) return nullptr;
+  auto trace = platform::WireTrace::Open(request.traceFile, error);
+  port.SetWireTrace(trace.get());
+  return trace;
+}

@@ -2,9 +2,11 @@
 // The port as the window's start-up hands it over with its default setup page: the chosen
 // port and speed, 8 data bits, one stop bit, no parity, and the start-up time-outs.
 
+#include <memory>
 #include <string>
 
 #include "cli/command_line.h"
+#include "platform/wire_trace.h"
 
 class TCommPort;
 
@@ -20,3 +22,8 @@ void ConfigurePort(TCommPort& port, const CliRequest& request);
 // `reason` is one line: the port, the system's reason and the advice, e.g. "cannot open the
 // port /dev/ttyUSB0: No such file or directory: not plugged in, or renamed".
 bool OpenPortFirst(TCommPort& port, std::string* reason);
+
+// The wire trace the request asks for (--trace), handed to `port`; null without --trace, and
+// null with `error` set when the file cannot be written.
+std::unique_ptr<platform::WireTrace> StartWireTrace(TCommPort& port, const CliRequest& request,
+                                                    std::string* error);

@@ -33,6 +33,8 @@ int main(int argc, char** argv) {
     case CliCommand::kDoctor:
       return RunDoctor(request, platform::SettingsLocationFor(
                                     QCoreApplication::applicationFilePath().toStdString()));
+    case CliCommand::kReset:
+      return RunReset(request);
     case CliCommand::kCapture:
       // The display-type table lives in the settings file, found by the window's rule.
       return RunCapture(request, platform::SettingsLocationFor(

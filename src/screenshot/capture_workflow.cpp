@@ -7,6 +7,7 @@
 #include "bfb/display_services.h"
 #include "bfb/pause.h"
 #include "bfb/setup_line_settings.h"
+#include "bfb/stranded_phone.h"
 #include "screenshot/selected_dump_size.h"
 #include "serial/tcomm_port.h"
 
@@ -29,7 +30,7 @@ std::string BufferAddressLine(std::uint32_t address) {
 }  // namespace
 
 CaptureResult CaptureWorkflow::Ended(CaptureOutcome outcome, CaptureStep step) const {
-  return {outcome, step, port_.LastError(), 0};
+  return {outcome, step, port_.LastError(), 0, DownloadResult::End::kDone};
 }
 
 CaptureResult CaptureWorkflow::Run(const AfterDownload& afterDownload) {
@@ -59,7 +60,7 @@ CaptureResult CaptureWorkflow::Run(const AfterDownload& afterDownload) {
 
   bool highSpeed = false;
   const CaptureResult result = InBfbMode(afterDownload, highSpeed);
-  LeaveAndClose(highSpeed);
+  LeaveAndClose(highSpeed, result);
   return result;
 }
 
@@ -78,6 +79,12 @@ CaptureWorkflow::Attempts CaptureWorkflow::EnterBfbModeWithAttempts() {
     }
     if (EnterBfbMode(port_, ui_.setup, ui_.view)) return Attempts::kEntered;
     port_.PurgePort();
+    // Once, before the other attempts are spent on a phone that cannot hear them.
+    if (attempt == 0 && policy_.returnStrandedPhone && ReturnStrandedPhone(port_, ui_.setup)) {
+      ui_.view.Log("the phone was still in BFB mode; returning it to AT mode");
+      if (ui_.view.CancelRequested()) return Attempts::kCancelled;
+      continue;
+    }
     // Also after the fifth attempt, so that a cancel there still leaves the port open.
     if (!PauseUnlessCancelled(ui_.view, kAttemptPauseMs)) return Attempts::kCancelled;
   }
@@ -127,12 +134,14 @@ CaptureResult CaptureWorkflow::Downloads(const AfterDownload& afterDownload, int
     return Ended(CaptureOutcome::kFailed, CaptureStep::kColorDepth);
   }
 
-  CaptureResult ended{CaptureOutcome::kComplete, CaptureStep::kNone, {}, 0};
+  CaptureResult ended{
+      CaptureOutcome::kComplete, CaptureStep::kNone, {}, 0, DownloadResult::End::kDone};
   for (int index = 0;; ++index) {
     ui_.view.Log("downloading screen, please wait... ");
     const DownloadResult result =
-        DownloadScreen(port_, ui_.setup, ui_.view, picture_, address, dumpSize);
+        DownloadScreen(port_, ui_.setup, ui_.view, picture_, address, dumpSize, policy_.download);
     if (result.end != DownloadResult::End::kDone) {
+      ended.downloadEnd = result.end;
       ended.outcome = result.end == DownloadResult::End::kCancelled ? CaptureOutcome::kCancelled
                                                                     : CaptureOutcome::kFailed;
       ended.step = CaptureStep::kDownload;
@@ -155,7 +164,12 @@ CaptureResult CaptureWorkflow::Downloads(const AfterDownload& afterDownload, int
   return ended;
 }
 
-void CaptureWorkflow::LeaveAndClose(bool highSpeed) {
+void CaptureWorkflow::LeaveAndClose(bool highSpeed, const CaptureResult& result) {
+  if (policy_.leaveAloneWhenGone && result.downloadEnd == DownloadResult::End::kHungUp) {
+    ui_.view.SetCancelVisible(false);
+    ui_.panel.ClickClosePort();
+    return;
+  }
   ui_.view.Log(LeaveBfbMode(port_) ? "BFB mode closed" : "Error closing BFB mode.");
   if (highSpeed) {
     const std::int32_t baudRate = SetupPageNumber(ui_.setup.BaudRateText(), kFallbackBaudRate);

@@ -33,6 +33,13 @@
 // A cancel during the download ends the download after the current read; steps 11 to 13 run.
 // So does a read that finds the device gone (its message is shown once, by the port).
 //
+// A CapturePolicy changes what the window does not need: the download's policy (retries,
+// silence, progress; a silent line ends the capture as failed, and steps 11 to 13 run), the
+// search for a phone left in BFB mode after the first failed attempt of step 3 (found:
+// "the phone was still in BFB mode; returning it to AT mode", the leave frame, and the next
+// attempt at once, without the pause), and no leave
+// frame after the device has gone. The default policy is the window's, as above.
+//
 // Blocks the caller until the capture has ended; handles the front end's events inside every
 // wait, so the front end's own handlers (cancel, closing the window) run during it. A front
 // end must not start a second capture from inside those events: the window ignores such a
@@ -44,6 +51,7 @@
 #include <utility>
 
 #include "front_end/front_end.h"
+#include "screenshot/capture_policy.h"
 #include "screenshot/download_screen.h"
 #include "serial/tcomm_port.h"
 
@@ -74,6 +82,9 @@ struct CaptureResult {
   // fail: a silent or unwilling phone is not a port failure.
   PortError portError;
   int downloads = 0;  // downloads that ran to their end (neither cancelled nor cut off)
+  // How the download that ended the capture ended: kSilent when the phone stopped answering,
+  // kHungUp when the device went away; kDone when no download cut the capture short.
+  DownloadResult::End downloadEnd = DownloadResult::End::kDone;
 };
 
 // Called after each download that was not cancelled and did not lose the device, with its
@@ -99,8 +110,9 @@ using ColorDepthChooser = std::function<int(const DisplayType& display)>;
 class CaptureWorkflow {
  public:
   // `picture` is painted by the download; it keeps the last picture after the capture.
-  CaptureWorkflow(TCommPort& port, const FrontEnd& ui, Picture& picture)
-      : port_(port), ui_(ui), picture_(picture) {}
+  CaptureWorkflow(TCommPort& port, const FrontEnd& ui, Picture& picture,
+                  const CapturePolicy& policy = {})
+      : port_(port), ui_(ui), picture_(picture), policy_(policy) {}
 
   // The capture with one download, as "download the screen" runs it.
   CaptureResult RunOnce() { return Run({}); }
@@ -122,10 +134,11 @@ class CaptureWorkflow {
   int DisplayTypeStep();
   CaptureResult Downloads(const AfterDownload& afterDownload, int dumpSize);
   CaptureResult Ended(CaptureOutcome outcome, CaptureStep step) const;
-  void LeaveAndClose(bool highSpeed);
+  void LeaveAndClose(bool highSpeed, const CaptureResult& result);
 
   TCommPort& port_;
   FrontEnd ui_;
   Picture& picture_;
   ColorDepthChooser chooseDepth_;
+  CapturePolicy policy_;
 };

@@ -92,11 +92,12 @@ phone::PhoneOptions Unpatched() {
   options.patched = false;
   return options;
 }
-phone::PhoneOptions ShortReplies() {
+phone::PhoneOptions FallsSilent() {
   phone::PhoneOptions options;
   options.depth = ColorDepth::kBlackWhite;
-  // Every tenth reply lacks its last byte: a few blocks of the download arrive cut short.
-  options.faults.shortEvery = 10;
+  // Ten memory reads answered, then nothing: the blocks after them never arrive (a reply cut
+  // short is asked again and arrives whole).
+  options.faults.silenceAfterReads = 10;
   return options;
 }
 phone::PhoneOptions CablePulled() {
@@ -139,8 +140,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "tarnvik-cli: capture failed: Open BFB Patch not installed. Please install "
                     "this patch to continue.",
                     true},
-        FailureCase{"ReplyCutShort", ShortReplies(), "shot.png",
-                    "tarnvik-cli: capture failed: the picture is incomplete", true},
+        // A phone that no longer hears cannot be put back.
+        FailureCase{"PhoneFallsSilent", FallsSilent(), "shot.png",
+                    "tarnvik-cli: capture failed: the phone stopped answering", false},
         FailureCase{"CablePulled", CablePulled(), "shot.bmp",
                     "tarnvik-cli: capture failed: can't read from COM Port", false},
         FailureCase{"UnknownDisplayType", UnknownDisplayType(), "shot.png",
