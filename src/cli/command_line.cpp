@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/picture_output.h"
+#include "recording/recording_file.h"
 #include "serial/tcomm_port.h"
 
 namespace {
@@ -19,6 +20,8 @@ const QString kScale = QStringLiteral("scale");
 const QString kRepeat = QStringLiteral("repeat");
 const QString kInterval = QStringLiteral("interval");
 const QString kHelp = QStringLiteral("help");
+const QString kFrames = QStringLiteral("frames");
+const QString kDuration = QStringLiteral("duration");
 
 std::string S(const QString& text) { return text.toStdString(); }
 
@@ -35,6 +38,11 @@ void AddOptions(QCommandLineParser& parser, CliCommand command) {
   parser.addOption({kClearDisplay, {}});
   parser.addOption({kOutput, {}, QStringLiteral("FILE")});
   parser.addOption({kScale, {}, QStringLiteral("N")});
+  if (command == CliCommand::kRecord) {
+    parser.addOption({kFrames, {}, QStringLiteral("N")});
+    parser.addOption({kDuration, {}, QStringLiteral("SECONDS")});
+    return;
+  }
   parser.addOption({kRepeat, {}, QStringLiteral("N")});
   parser.addOption({kInterval, {}, QStringLiteral("SECONDS")});
 }
@@ -45,6 +53,30 @@ bool ParseWhole(const QString& text, int low, int high, int& value) {
   if (!ok || number < low || number > high) return false;
   value = number;
   return true;
+}
+
+// The record command's own options and its output name.
+void ReadRecordOptions(const QCommandLineParser& parser, CliRequest& request) {
+  auto fail = [&request](const std::string& text) {
+    if (request.error.empty()) request.error = text;
+  };
+  if (parser.isSet(kFrames) == parser.isSet(kDuration))
+    fail("record takes one of --frames N and --duration SECONDS");
+  if (parser.isSet(kFrames) && !ParseWhole(parser.value(kFrames), 1, 1000000, request.frames))
+    fail("--frames takes a whole number from 1 to 1000000");
+  if (parser.isSet(kDuration)) {
+    bool ok = false;
+    request.durationSeconds = parser.value(kDuration).toDouble(&ok);
+    if (!ok || !std::isfinite(request.durationSeconds) || request.durationSeconds <= 0 ||
+        request.durationSeconds > 86400)
+      fail("--duration takes a number of seconds above 0, up to 86400");
+  }
+  request.output = S(parser.value(kOutput));
+  std::string error;
+  if (request.output.empty())
+    fail("--output is required");
+  else if (!RecordingFormatFor(request.output, &error))
+    fail(error);
 }
 
 // The capture and info options into `request`; the first problem found is the error.
@@ -68,7 +100,7 @@ void ReadOptions(const QCommandLineParser& parser, CliRequest& request) {
     }
     if (!known) fail("--baud takes one of " + choices);
   }
-  if (request.command != CliCommand::kCapture) return;
+  if (request.command != CliCommand::kCapture && request.command != CliCommand::kRecord) return;
 
   request.autoBaudRate = !parser.isSet(kNoAutoBaud);
   request.clearDisplay = parser.isSet(kClearDisplay);
@@ -85,6 +117,10 @@ void ReadOptions(const QCommandLineParser& parser, CliRequest& request) {
   }
   if (parser.isSet(kScale) && !ParseWhole(parser.value(kScale), 1, kMaxScale, request.scale))
     fail("--scale takes a whole number from 1 to " + std::to_string(kMaxScale));
+  if (request.command == CliCommand::kRecord) {
+    ReadRecordOptions(parser, request);
+    return;
+  }
   if (parser.isSet(kRepeat) && !ParseWhole(parser.value(kRepeat), 1, 1000000, request.repeat))
     fail("--repeat takes a whole number from 1 to 1000000");
   if (parser.isSet(kInterval)) {
@@ -111,7 +147,7 @@ void ReadOptions(const QCommandLineParser& parser, CliRequest& request) {
 CliRequest ParseCliCommandLine(const QStringList& arguments) {
   CliRequest request;
   if (arguments.size() < 2) {
-    request.error = "a command is required: capture, info or ports";
+    request.error = "a command is required: capture, record, info or ports";
     return request;
   }
   const QString word = arguments.at(1);
@@ -129,8 +165,10 @@ CliRequest ParseCliCommandLine(const QStringList& arguments) {
     request.command = CliCommand::kInfo;
   else if (word == QLatin1String("ports"))
     request.command = CliCommand::kPorts;
+  else if (word == QLatin1String("record"))
+    request.command = CliCommand::kRecord;
   else {
-    request.error = "unknown command '" + S(word) + "': capture, info or ports";
+    request.error = "unknown command '" + S(word) + "': capture, record, info or ports";
     return request;
   }
 
@@ -161,6 +199,10 @@ std::string UsageText() {
          "Commands:\n"
          "  capture --port PORT --output FILE [OPTION]...\n"
          "                        take a screenshot and write it to FILE\n"
+         "  record --port PORT (--frames N | --duration SECONDS) --output FILE [OPTION]...\n"
+         "                        record the display as it changes, every whole frame with\n"
+         "                        its time: FILE.webp (lossless), FILE.gif, or a name with\n"
+         "                        %d or %03d for numbered PNG pictures\n"
          "  info --port PORT [--baud N]\n"
          "                        show the phone's model and software version\n"
          "  ports                 list the serial ports this system knows\n"
@@ -176,6 +218,10 @@ std::string UsageText() {
          "  --scale N             enlarge by N whole pixels, 1 to 40 (default 1)\n"
          "  --repeat N            N captures in one BFB session; %d in FILE becomes 1..N\n"
          "  --interval SECONDS    wait after each picture before the next download (default 0)\n"
+         "Options of record: --port, --baud and those of capture but --repeat and --interval;\n"
+         "  --output FILE         FILE.webp, FILE.gif, or numbered PNGs (FILE-%03d.png)\n"
+         "  --frames N            stop after N whole frames\n"
+         "  --duration SECONDS    stop with the first whole frame after SECONDS\n"
          "\n"
          "  --help                show this text and end\n"
          "  --version             show the version and end\n"

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <string>
 
-enum class CliCommand { kNone, kCapture, kInfo, kPorts };
+enum class CliCommand { kNone, kCapture, kInfo, kPorts, kRecord };
 
 struct CliRequest {
   CliCommand command = CliCommand::kNone;
@@ -22,6 +22,9 @@ struct CliRequest {
   int scale = 1;
   int repeat = 1;
   double intervalSeconds = 0;
+  // record: how long it runs, by complete frames or by seconds (exactly one is set).
+  int frames = 0;
+  double durationSeconds = 0;
 };
 
 // Largest --scale: the picture stays within 4096 pixels a side, which bitmap readers (ours

@@ -21,3 +21,8 @@ int RunInfo(const CliRequest& request);
 // "download the screen", once or request.repeat times in one stay in BFB mode, writing each
 // complete picture to its file. `settings` holds the display-type table (only read).
 int RunCapture(const CliRequest& request, const platform::SettingsLocation& settings);
+
+// The live view into a recording: every whole frame with its time, into the file the output
+// name asks for, until request.frames frames or request.durationSeconds have been recorded.
+// Ctrl-C ends it with the file finalised and the phone back in AT mode.
+int RunRecord(const CliRequest& request, const platform::SettingsLocation& settings);

@@ -1,0 +1,120 @@
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "cli/cli_front_end.h"
+#include "cli/commands.h"
+#include "cli/interrupt_signal.h"
+#include "cli/port_setup.h"
+#include "recording/recording_file.h"
+#include "screenshot/live_loop.h"
+#include "screenshot/picture.h"
+#include "serial/tat_command.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::int64_t Milliseconds(Clock::duration d) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
+}
+
+// Why the live loop ended short of the frames or the time asked for.
+std::string FailureReason(const LiveResult& live, const std::string& portName) {
+  const std::string portText = PortErrorText(live.capture.portError, portName);
+  switch (live.end) {
+    case LiveEnd::kLineLost:
+      return portText.empty() ? "the phone stopped answering" : portText;
+    case LiveEnd::kFailed:
+      if (live.capture.step == CaptureStep::kMemoryClosed)
+        return "Open BFB Patch not installed. Please install this patch to continue.";
+      if (!portText.empty()) return portText;
+      if (live.capture.step == CaptureStep::kColorDepth) return "No color depth selected.";
+      return "Error getting mobile in BFB mode. Check Baudrate.";
+    case LiveEnd::kStopped:
+    case LiveEnd::kCancelled:
+      break;
+  }
+  return "the recording ended early";
+}
+
+}  // namespace
+
+int RunRecord(const CliRequest& request, const platform::SettingsLocation& settings) {
+  const InterruptSignal interrupt;
+  TATCommand port;
+  SetupValues setup;
+  setup.baudRateText = request.baudRate;
+  setup.autoBaudRate = request.autoBaudRate;
+  setup.useClearDisplay = request.clearDisplay;
+  setup.colorDepthIndex = request.colorDepthIndex;
+  setup.settingsFilePath = settings.file;
+  setup.settingsDefaultsPath = settings.defaults;
+  // No progress bar: it would start again with every frame.
+  CliFrontEnd ui(port, setup, stderr, &interrupt, false);
+  port.SetFrontEnd(&ui);
+  ConfigurePort(port, request);
+
+  std::string error;
+  const std::unique_ptr<RecordingSink> sink =
+      OpenRecordingSink(request.output, request.scale, &error);
+  if (!sink) {
+    ui.Say("tarnvik-cli: " + error);
+    return kExitUsage;
+  }
+
+  Picture picture;
+  LiveLoop live(port, ui.Roles(), picture);
+  std::optional<Clock::time_point> first;
+  std::int64_t lastMs = 0;
+  std::string sinkError;
+  const auto onFrame = [&](const LiveFrame& frame) {
+    if (!frame.complete) return true;  // not a frame the phone showed: left out
+    if (!first) first = frame.time;
+    lastMs = Milliseconds(frame.time - *first);
+    const SinkResult added = sink->AddFrame(frame.picture, lastMs);
+    if (!added.warning.empty()) ui.Say("tarnvik-cli: warning: " + added.warning);
+    if (!added.Ok()) {
+      sinkError = added.error;
+      return false;
+    }
+    if (request.frames > 0) return frame.completeFrames < request.frames;
+    return lastMs < static_cast<std::int64_t>(request.durationSeconds * 1000.0);
+  };
+  const LiveResult result = live.Run(onFrame);
+  port.ClosePort();
+
+  // Whatever ended the loop, the frames taken so far make a whole file.
+  std::string finishError = sinkError;
+  if (sinkError.empty() && sink->Frames() > 0) {
+    const SinkResult finished = sink->Finish(lastMs);
+    if (!finished.warning.empty()) ui.Say("tarnvik-cli: warning: " + finished.warning);
+    finishError = finished.error;
+  }
+  const std::size_t frames = finishError.empty() ? sink->Frames() : 0;
+  if (frames > 0) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.2f", static_cast<double>(lastMs) / 1000.0);
+    ui.Say("Recording saved: " + request.output + " (" + std::to_string(frames) + " frames in " +
+           seconds + " s)");
+  }
+
+  if (ui.Interrupted()) {
+    ui.Say("tarnvik-cli: interrupted; " + std::to_string(frames) + " frame(s) recorded");
+    return kExitInterrupted;
+  }
+  if (!finishError.empty()) {
+    ui.Say("tarnvik-cli: recording failed: " + finishError);
+    return kExitFailed;
+  }
+  if (result.end != LiveEnd::kStopped || frames == 0) {
+    ui.Say("tarnvik-cli: recording failed: " + FailureReason(result, request.port));
+    return kExitFailed;
+  }
+  return kExitOk;
+}
