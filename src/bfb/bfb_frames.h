@@ -38,3 +38,6 @@ inline constexpr std::string_view kRestoreDisplayRequest = "0501040E";
 // least significant first (MemoryReadFrame builds it). The phone answers 35 bytes: four header
 // bytes, then the 31 bytes read.
 inline constexpr std::string_view kMemoryReadFramePrefix = "02070502";
+// The four header bytes of that answer: type 02, length 20 (the command byte and 31 bytes),
+// check byte 22, command 02.
+inline constexpr std::string_view kMemoryReadReplyHeader = "02202202";

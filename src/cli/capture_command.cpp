@@ -22,6 +22,7 @@ namespace {
 std::string FailureReason(const std::string& stopReason, const CaptureResult& result,
                           const std::string& portName) {
   if (!stopReason.empty()) return stopReason;
+  if (result.downloadEnd == DownloadResult::End::kSilent) return "the phone stopped answering";
   if (result.step == CaptureStep::kMemoryClosed)
     return "Open BFB Patch not installed. Please install this patch to continue.";
   const std::string portText = PortErrorText(result.portError, portName);
@@ -50,7 +51,9 @@ int RunCapture(const CliRequest& request, const platform::SettingsLocation& sett
   ConfigurePort(port, request);
 
   Picture picture;
-  CaptureWorkflow workflow(port, ui.Roles(), picture);
+  // Retries, the end of a silent line, progress by bytes, and a phone left in BFB mode by an
+  // earlier run brought back: the command line's policy.
+  CaptureWorkflow workflow(port, ui.Roles(), picture, kCommandLinePolicy);
   int written = 0;
   std::string stopReason;
   const auto afterDownload = [&](int index, const DownloadResult& result) {
@@ -63,7 +66,8 @@ int RunCapture(const CliRequest& request, const platform::SettingsLocation& sett
                      std::to_string(result.bytesAfterLastReply) + " bytes too many)";
       else
         stopReason = "the picture is incomplete: " + std::to_string(result.fullReplies) + " of " +
-                     std::to_string(result.blocks) + " replies arrived whole";
+                     std::to_string(result.blocks) + " blocks arrived whole (" +
+                     std::to_string(result.retries) + " asked again)";
       return false;
     }
     const std::string file = NumberedFileName(request.output, index + 1);

@@ -93,6 +93,16 @@ const std::map<std::string, Setter>& ValueOptions() {
       {"--stray", Count(&PhoneFaults::strayEvery)},
       {"--silence-after", ReadsLimit(&PhoneFaults::silenceAfterReads)},
       {"--hang-up-after", ReadsLimit(&PhoneFaults::hangUpAfterReads)},
+      {"--short-read", ReadsLimit(&PhoneFaults::shortRead)},
+      {"--start-bfb-baud",
+       [](PhoneCommandLine& c, const std::string& v) {
+         unsigned baud = 0;
+         if (!ParseNumber(v, 10, &baud) || (baud != 57600 && baud != 115200 && baud != 19200))
+           return false;
+         c.options.startBfb = true;
+         c.options.startBfbBaud = baud;
+         return true;
+       }},
   };
   return options;
 }
@@ -176,6 +186,8 @@ The phone:
 The line:
   --at-baud N           AT mode hears only N baud (an old phone; default: every speed)
   --start-bfb           start in BFB mode, listening at 57600 baud
+  --start-bfb-baud N    start in BFB mode, listening at N baud (19200, 57600 or 115200):
+                        a phone left behind by a run that was killed
   --pace                every byte takes its line time, 10 bits at the current speed
   --latency MS          wait MS milliseconds before every reply (default 0)
   --link PATH           also make PATH a symbolic link to the device
@@ -192,6 +204,7 @@ Faults (N counts the replies in BFB mode; N = 1 hits every reply):
   --stray N             every N-th reply is followed by one stray byte (7E)
   --silence-after N     answer N memory reads (the open check is one), then nothing at all
   --hang-up-after N     answer N memory reads, then close the line and end
+  --short-read N        the N-th memory read (the open check is one) lacks its last byte
 
 Output:
   --trace FILE          append a line per command or frame received and per reply sent:

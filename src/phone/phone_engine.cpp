@@ -20,6 +20,7 @@ PhoneEngine::PhoneEngine(const PhoneOptions& options, PhoneMemory memory,
                    options.bufferAddress},
       memory_(std::move(memory)),
       atBaud_(options.atBaud),
+      bfbBaud_(options.startBfb ? options.startBfbBaud : kBfbBaud),
       mode_(options.startBfb ? PhoneMode::kBfb : PhoneMode::kAt),
       animation_(std::move(animation)),
       keepFrames_(!options.dumpFramesPrefix.empty()) {}
@@ -100,6 +101,7 @@ void PhoneEngine::Answer(const Bytes& frame, unsigned baud, EngineOutput& out) {
     }
     if (faults_.silenceAfterReads && memoryReads_ > *faults_.silenceAfterReads) silent_ = true;
     if (!silent_) BeginFrameIfFirstBlock(frame, out);
+    shortNext_ = faults_.shortRead && memoryReads_ == *faults_.shortRead;
   }
   if (silent_) return;
   BfbAnswer answer = AnswerBfbFrame(frame, memory_, bfbIdentity_);
@@ -128,7 +130,7 @@ void PhoneEngine::SendBfbReply(Bytes reply, unsigned baud, EngineOutput& out) {
   const unsigned n = ++bfbReplies_;
   if (Hits(faults_.garbleEvery, n))
     for (std::size_t i = 3; i < reply.size(); ++i) reply[i] ^= 0xFF;
-  if (Hits(faults_.shortEvery, n)) reply.pop_back();
+  if (Hits(faults_.shortEvery, n) || std::exchange(shortNext_, false)) reply.pop_back();
   PhoneReply sent{std::move(reply), baud};
   if (Hits(faults_.lateEvery, n)) sent.delay = std::chrono::milliseconds(faults_.lateMs);
   out.replies.push_back(sent);

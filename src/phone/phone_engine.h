@@ -94,6 +94,7 @@ class PhoneEngine {
   bool lastReadAtBuffer_ = false;
   unsigned bfbReplies_ = 0;
   bool silent_ = false;
+  bool shortNext_ = false;  // the reply about to go out is the chosen short one
   bool hungUp_ = false;
   unsigned lastBaud_ = 0;
 };

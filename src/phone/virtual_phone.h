@@ -78,6 +78,9 @@ struct PhoneFaults {
   // Memory reads that are answered; the next one makes the phone close the line (the cable
   // pulled: the host's reads see a hang-up).
   std::optional<unsigned> hangUpAfterReads;
+  // The memory read of this number (from 1; the open check counts) is answered without its
+  // last byte; the reads before and after it, a retry of the same block included, are whole.
+  std::optional<unsigned> shortRead;
   // How long a late reply is held back: past the 100 ms read window of a capture, and past
   // the 100 ms pause plus 100 ms read of the speed switch.
   int lateMs = 250;
@@ -95,13 +98,14 @@ struct PhoneOptions {
   // empty, else the built-in test card.
   std::optional<Picture> picture;
   std::string pictureFile;
-  bool animate = false;          // the display changes from frame to frame
-  std::string dumpFramesPrefix;  // not empty: write each frame's buffer (see above)
-  bool patched = true;           // memory reads open (the open check answers FA)
-  unsigned atBaud = 0;           // AT mode hears only this speed; 0: every speed
-  bool startBfb = false;         // start in BFB mode (listening at 57600) instead of AT mode
-  bool pace = false;             // every byte takes its line time: 10 bits at the current speed
-  int latencyMs = 0;             // added before every reply, paced or not
+  bool animate = false;           // the display changes from frame to frame
+  std::string dumpFramesPrefix;   // not empty: write each frame's buffer (see above)
+  bool patched = true;            // memory reads open (the open check answers FA)
+  unsigned atBaud = 0;            // AT mode hears only this speed; 0: every speed
+  bool startBfb = false;          // start in BFB mode instead of AT mode, listening at:
+  unsigned startBfbBaud = 57600;  // (115200: as a run killed after the speed switch leaves it)
+  bool pace = false;              // every byte takes its line time: 10 bits at the current speed
+  int latencyMs = 0;              // added before every reply, paced or not
   PhoneFaults faults;
   std::string traceFile;  // also write the trace lines here (appended, flushed per line)
   // Keep the trace lines in memory for TraceLines() and WaitForTrace(). The program turns it

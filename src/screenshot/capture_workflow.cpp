@@ -30,7 +30,7 @@ std::string BufferAddressLine(std::uint32_t address) {
 }  // namespace
 
 CaptureResult CaptureWorkflow::Ended(CaptureOutcome outcome, CaptureStep step) const {
-  return {outcome, step, port_.LastError(), 0};
+  return {outcome, step, port_.LastError(), 0, DownloadResult::End::kDone};
 }
 
 CaptureResult CaptureWorkflow::Run(const AfterDownload& afterDownload) {
@@ -60,7 +60,7 @@ CaptureResult CaptureWorkflow::Run(const AfterDownload& afterDownload) {
 
   bool highSpeed = false;
   const CaptureResult result = InBfbMode(afterDownload, highSpeed);
-  LeaveAndClose(highSpeed);
+  LeaveAndClose(highSpeed, result);
   return result;
 }
 
@@ -112,12 +112,14 @@ CaptureResult CaptureWorkflow::Downloads(const AfterDownload& afterDownload) {
     return Ended(CaptureOutcome::kFailed, CaptureStep::kColorDepth);
   }
 
-  CaptureResult ended{CaptureOutcome::kComplete, CaptureStep::kNone, {}, 0};
+  CaptureResult ended{
+      CaptureOutcome::kComplete, CaptureStep::kNone, {}, 0, DownloadResult::End::kDone};
   for (int index = 0;; ++index) {
     ui_.view.Log("downloading screen, please wait... ");
     const DownloadResult result =
-        DownloadScreen(port_, ui_.setup, ui_.view, picture_, address, dumpSize);
+        DownloadScreen(port_, ui_.setup, ui_.view, picture_, address, dumpSize, policy_.download);
     if (result.end != DownloadResult::End::kDone) {
+      ended.downloadEnd = result.end;
       ended.outcome = result.end == DownloadResult::End::kCancelled ? CaptureOutcome::kCancelled
                                                                     : CaptureOutcome::kFailed;
       ended.step = CaptureStep::kDownload;
@@ -140,7 +142,12 @@ CaptureResult CaptureWorkflow::Downloads(const AfterDownload& afterDownload) {
   return ended;
 }
 
-void CaptureWorkflow::LeaveAndClose(bool highSpeed) {
+void CaptureWorkflow::LeaveAndClose(bool highSpeed, const CaptureResult& result) {
+  if (policy_.leaveAloneWhenGone && result.downloadEnd == DownloadResult::End::kHungUp) {
+    ui_.view.SetCancelVisible(false);
+    ui_.panel.ClickClosePort();
+    return;
+  }
   ui_.view.Log(LeaveBfbMode(port_) ? "BFB mode closed" : "Error closing BFB mode.");
   if (highSpeed) {
     const std::int32_t baudRate =

@@ -33,6 +33,11 @@
 // A cancel during the download ends the download after the current read; steps 11 to 13 run.
 // So does a read that finds the device gone (its message is shown once, by the port).
 //
+// A CapturePolicy changes what the window does not need: the download's policy (retries,
+// silence, progress; a silent line ends the capture as failed, and steps 11 to 13 run), the
+// search for a phone left in BFB mode after the first failed attempt of step 3, and no leave
+// frame after the device has gone. The default policy is the window's, as above.
+//
 // Blocks the caller until the capture has ended; handles the front end's events inside every
 // wait, so the front end's own handlers (cancel, closing the window) run during it. A front
 // end must not start a second capture from inside those events: the window ignores such a
@@ -41,6 +46,7 @@
 #include <functional>
 
 #include "front_end/front_end.h"
+#include "screenshot/capture_policy.h"
 #include "screenshot/download_screen.h"
 #include "serial/tcomm_port.h"
 
@@ -71,6 +77,9 @@ struct CaptureResult {
   // fail: a silent or unwilling phone is not a port failure.
   PortError portError;
   int downloads = 0;  // downloads that ran to their end (neither cancelled nor cut off)
+  // How the download that ended the capture ended: kSilent when the phone stopped answering,
+  // kHungUp when the device went away; kDone when no download cut the capture short.
+  DownloadResult::End downloadEnd = DownloadResult::End::kDone;
 };
 
 // Called after each download that was not cancelled and did not lose the device, with its
@@ -82,8 +91,9 @@ using AfterDownload = std::function<bool(int index, const DownloadResult& result
 class CaptureWorkflow {
  public:
   // `picture` is painted by the download; it keeps the last picture after the capture.
-  CaptureWorkflow(TCommPort& port, const FrontEnd& ui, Picture& picture)
-      : port_(port), ui_(ui), picture_(picture) {}
+  CaptureWorkflow(TCommPort& port, const FrontEnd& ui, Picture& picture,
+                  const CapturePolicy& policy = {})
+      : port_(port), ui_(ui), picture_(picture), policy_(policy) {}
 
   // The capture with one download, as "download the screen" runs it.
   CaptureResult RunOnce() { return Run({}); }
@@ -99,9 +109,10 @@ class CaptureWorkflow {
   CaptureResult InBfbMode(const AfterDownload& afterDownload, bool& highSpeed);
   CaptureResult Downloads(const AfterDownload& afterDownload);
   CaptureResult Ended(CaptureOutcome outcome, CaptureStep step) const;
-  void LeaveAndClose(bool highSpeed);
+  void LeaveAndClose(bool highSpeed, const CaptureResult& result);
 
   TCommPort& port_;
   FrontEnd ui_;
   Picture& picture_;
+  CapturePolicy policy_;
 };

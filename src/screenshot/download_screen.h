@@ -14,7 +14,8 @@
 //     first four bytes hold; a reply shorter than 35 bytes leaves in the buffer what the
 //     previous block put there (zero bytes before the first block);
 //   - the dump text so far is painted, reading "Use Clear Display" afresh, and the front end
-//     is told (PicturePainted); the progress position becomes a - start; events are handled
+//     is told (PicturePainted); the progress position becomes a - start (with the policy's
+//     progressByBytes: the data bytes of the blocks that arrived whole); events are handled
 //     once.
 // After the last block, bytes that came after the last reply are counted (up to 35): a reply
 // sent twice, or a stray byte, puts every later reply out of step with its request, so the
@@ -28,13 +29,24 @@
 // nothing at all. The painting is incremental (ScreenPainter): after every block the picture
 // is exactly what a full decode of the text so far leaves; the first pass repaints it whole.
 //
-// A late, short or missing reply from a phone that is still there is not detected beyond
-// being counted: the bytes of a late reply are read as the start of the next one.
+// With the default policy (the window's), a late, short or missing reply from a phone that is
+// still there is not detected beyond being counted: the bytes of a late reply are read as the
+// start of the next one.
+//
+// A policy that checks replies (DownloadPolicy::blockRetries > 0) purges the input before
+// every request and takes a reply as whole only with all 35 bytes and the memory-read reply
+// header; a block whose reply is not whole is asked again, up to blockRetries times, and then
+// kept as it came (not whole). Bytes waiting before the next request (or after the last
+// reply) put the block before in doubt: its reply may have been an older one, so it is asked
+// again while it has retries left. With a silence limit, a read that brings nothing when no
+// byte has come for that long ends the download (kSilent), the progress bar left shown.
+// Events are also handled once after each request that is to be asked again.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "screenshot/download_policy.h"
 #include "serial/tcomm_port.h"
 
 class CaptureView;
@@ -46,10 +58,13 @@ struct DownloadResult {
     kDone,       // every block was requested and read
     kCancelled,  // the cancel request was seen after a read
     kHungUp,     // a read found the device gone
+    kSilent,     // the line gave no byte for the policy's silence limit
   };
   End end = End::kDone;
-  std::size_t blocks = 0;       // requests sent
-  std::size_t fullReplies = 0;  // reads that returned all 35 bytes
+  std::size_t blocks = 0;       // blocks requested (a block asked again counts once)
+  std::size_t fullReplies = 0;  // blocks whose reply had all 35 bytes (and, when the policy
+                                // checks replies, the right header and nothing after it)
+  std::size_t retries = 0;      // requests that asked a block again
   bool painted = false;         // the dump size names a colour depth: the picture was painted
   std::size_t bytesAfterLastReply = 0;  // replies out of step with their requests
   bool usableAddress = true;            // false for the start address 0: the address query failed
@@ -65,4 +80,5 @@ struct DownloadResult {
 };
 
 DownloadResult DownloadScreen(TCommPort& port, const SetupPage& setup, CaptureView& view,
-                              Picture& picture, std::uint32_t startAddress, int dumpSize);
+                              Picture& picture, std::uint32_t startAddress, int dumpSize,
+                              const DownloadPolicy& policy = {});

@@ -6,7 +6,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -338,6 +340,117 @@ INSTANTIATE_TEST_SUITE_P(Moments, DownloadCancelled,
                          [](const testing::TestParamInfo<CancelCase>& info) {
                            return std::string(info.param.name);
                          });
+
+}  // namespace
+}  // namespace capture_testing
+
+namespace capture_testing {
+namespace {
+
+struct PolicyCase {
+  const char* name;
+  // Names the case in test listings (the default prints its bytes).
+  friend void PrintTo(const PolicyCase& c, std::ostream* os) { *os << c.name; }
+  phone::PhoneFaults faults;
+  DownloadResult::End end;
+  bool complete;
+  // Requests that asked a block again; unset where it hangs on the clock (a silent line).
+  std::optional<std::size_t> retries;
+  int dumpSize = 1040;
+};
+
+phone::PhoneFaults Faults(unsigned phone::PhoneFaults::*fault, unsigned every) {
+  phone::PhoneFaults faults;
+  faults.*fault = every;
+  return faults;
+}
+
+phone::PhoneFaults ShortRead(unsigned read) {
+  phone::PhoneFaults faults;
+  faults.shortRead = read;
+  return faults;
+}
+
+phone::PhoneFaults SilenceAfter(unsigned reads) {
+  phone::PhoneFaults faults;
+  faults.silenceAfterReads = reads;
+  return faults;
+}
+
+class DownloadWithLineTroublePolicy : public testing::TestWithParam<PolicyCase> {};
+
+// The command line's policy: a reply that is short, late, garbled or followed by more is asked
+// again after a purge until the picture is the phone's, byte for byte; a block that never comes
+// whole is given up after three retries; a silent line ends the download. Progress counts the
+// bytes that arrived whole. 34 blocks of black and white; the phone starts in BFB mode, so its
+// n-th reply answers the n-th request.
+TEST_P(DownloadWithLineTroublePolicy, RetriesToAnExactPictureOrSaysWhy) {
+  const PolicyCase& c = GetParam();
+  phone::PhoneOptions options = BfbPhone(phone::ColorDepth::kBlackWhite);
+  options.faults = c.faults;
+  CaptureRig rig(options);
+  ASSERT_TRUE(rig.Started());
+
+  Picture picture;
+  const DownloadResult result =
+      DownloadScreen(rig.port, rig.ui, rig.ui, picture, kStart, c.dumpSize, kLineTroublePolicy);
+
+  EXPECT_EQ(result.end, c.end);
+  EXPECT_EQ(result.Complete(), c.complete);
+  if (c.retries) {
+    EXPECT_EQ(result.retries, *c.retries);
+  }
+  // What did arrive whole is the phone's.
+  const std::size_t whole = std::min<std::size_t>(result.fullReplies * 62, 2080);
+  EXPECT_EQ(result.dumpText.substr(0, whole), rig.ExpectedDumpText(1040).substr(0, whole));
+  EXPECT_EQ(rig.port.Timeouts(), kExchangeTimeouts);
+  for (std::size_t n = 1; n < rig.ui.progressPositions.size(); ++n)
+    EXPECT_GE(rig.ui.progressPositions[n], rig.ui.progressPositions[n - 1]) << n;
+  if (c.complete) {
+    EXPECT_EQ(result.blocks, 34u);
+    EXPECT_EQ(result.dumpText.substr(0, 2080), rig.ExpectedDumpText(1040));
+    EXPECT_TRUE(SamePicture(picture, rig.ExpectedPicture(1040, false)));
+    EXPECT_EQ(rig.ui.progressPositions.back(), 1040);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DownloadWithLineTroublePolicy,
+    testing::Values(
+        PolicyCase{"None", {}, DownloadResult::End::kDone, true, 0},
+        PolicyCase{"OneShortBlock", ShortRead(5), DownloadResult::End::kDone, true, 1},
+        // Replies 20 and 40: the retry of block 19 is reply 21, block 38 does not exist.
+        PolicyCase{"EveryTwentiethShort", Faults(&phone::PhoneFaults::shortEvery, 20),
+                   DownloadResult::End::kDone, true, 1},
+        PolicyCase{"Garbled", Faults(&phone::PhoneFaults::garbleEvery, 20),
+                   DownloadResult::End::kDone, true, 1},
+        PolicyCase{"SentTwice", Faults(&phone::PhoneFaults::doubleEvery, 20),
+                   DownloadResult::End::kDone, true, 1},
+        PolicyCase{"StrayByte", Faults(&phone::PhoneFaults::strayEvery, 20),
+                   DownloadResult::End::kDone, true, 1},
+        PolicyCase{"LastReplySentTwice", Faults(&phone::PhoneFaults::doubleEvery, 34),
+                   DownloadResult::End::kDone, true, 1},
+        // Every reply short: the one block is asked three more times, then kept as it came.
+        PolicyCase{"EveryReplyShort", Faults(&phone::PhoneFaults::shortEvery, 1),
+                   DownloadResult::End::kDone, false, 3, 0},
+        // Ten blocks answered, then a second without a byte.
+        PolicyCase{"Silent", SilenceAfter(10), DownloadResult::End::kSilent, false, {}}),
+    [](const testing::TestParamInfo<PolicyCase>& info) { return std::string(info.param.name); });
+
+// A reply held back past the read: the block is asked again and the picture is exact; the
+// late reply, when it comes, is purged or puts the block it lands in in doubt.
+TEST(DownloadWithLineTroublePolicy, LateReplyIsAskedAgain) {
+  phone::PhoneOptions options = BfbPhone(phone::ColorDepth::kBlackWhite);
+  options.faults.lateEvery = 20;
+  CaptureRig rig(options);
+  ASSERT_TRUE(rig.Started());
+  Picture picture;
+  const DownloadResult result =
+      DownloadScreen(rig.port, rig.ui, rig.ui, picture, kStart, 1040, kLineTroublePolicy);
+  EXPECT_TRUE(result.Complete());
+  EXPECT_GE(result.retries, 1u);
+  EXPECT_EQ(result.dumpText.substr(0, 2080), rig.ExpectedDumpText(1040));
+}
 
 }  // namespace
 }  // namespace capture_testing
