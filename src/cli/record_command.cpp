@@ -29,7 +29,9 @@ std::string FailureReason(const LiveResult& live, const std::string& portName) {
   const std::string portText = PortErrorText(live.capture.portError, portName);
   switch (live.end) {
     case LiveEnd::kLineLost:
-      return portText.empty() ? "the phone stopped answering" : portText;
+      if (live.capture.downloadEnd == DownloadResult::End::kSilent || portText.empty())
+        return "the phone stopped answering";
+      return portText;
     case LiveEnd::kFailed:
       if (live.capture.step == CaptureStep::kMemoryClosed)
         return "Open BFB Patch not installed. Please install this patch to continue.";
@@ -69,7 +71,9 @@ int RunRecord(const CliRequest& request, const platform::SettingsLocation& setti
   }
 
   Picture picture;
-  LiveLoop live(port, ui.Roles(), picture);
+  // The command line's policy, as for capture: block retries, the end of a silent line, a phone
+  // left in BFB mode brought back.
+  LiveLoop live(port, ui.Roles(), picture, kCommandLinePolicy);
   std::optional<Clock::time_point> first;
   std::int64_t lastMs = 0;
   std::string sinkError;

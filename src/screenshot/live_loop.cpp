@@ -78,16 +78,15 @@ LiveResult LiveLoop::Run(const FrameSink& sink) {
     }
     return true;
   };
-  live.capture = CaptureWorkflow(port_, ui, picture_).Run(afterDownload);
+  live.capture = CaptureWorkflow(port_, ui, picture_, policy_).Run(afterDownload);
 
   if (live.capture.outcome == CaptureOutcome::kCancelled)
     live.end = stopRequested_ ? LiveEnd::kStopped : LiveEnd::kCancelled;
-  else if (silentFrame)
+  else if (silentFrame || live.capture.downloadEnd == DownloadResult::End::kHungUp ||
+           live.capture.downloadEnd == DownloadResult::End::kSilent)
     live.end = LiveEnd::kLineLost;
   else if (sinkStopped)
     live.end = LiveEnd::kStopped;
-  else if (live.capture.step == CaptureStep::kDownload)
-    live.end = LiveEnd::kLineLost;  // the downloads end on their own only when the device went
   else
     live.end = LiveEnd::kFailed;
   return live;

@@ -12,12 +12,14 @@
 //   - stopped:   the sink returned false, or RequestStop() was called (the frame under way
 //                ends after its current block);
 //   - cancelled: the front end's cancel request (the main window's "cancel", Ctrl-C);
-//   - line lost: a read found the device gone, or a whole frame went by without one whole
-//                reply (the phone stopped answering);
+//   - line lost: a read found the device gone, the policy's silence limit passed, or a whole
+//                frame went by without one whole reply (the phone stopped answering);
 //   - failed:    no BFB mode, memory reads closed, or no colour depth selected (as the capture).
 // In every case after BFB mode was entered the phone is sent back to AT mode and the port is
-// closed, as after a capture. Blocks the caller until the loop has ended; handles the front
-// end's events inside every wait, as the capture does.
+// closed, as after a capture (the policy may leave a line that is gone alone). The capture
+// policy is the workflow's: the window's default, or the command line's kCommandLinePolicy
+// with its block retries and silence limit. Blocks the caller until the loop has ended; handles the
+// front end's events inside every wait, as the capture does.
 
 #include <atomic>
 #include <chrono>
@@ -54,8 +56,8 @@ struct LiveResult {
 class LiveLoop {
  public:
   // `picture` is painted by every frame; it keeps the last one after the loop.
-  LiveLoop(TCommPort& port, const FrontEnd& ui, Picture& picture)
-      : port_(port), ui_(ui), picture_(picture) {}
+  LiveLoop(TCommPort& port, const FrontEnd& ui, Picture& picture, const CapturePolicy& policy = {})
+      : port_(port), ui_(ui), picture_(picture), policy_(policy) {}
 
   LiveResult Run(const FrameSink& sink);
 
@@ -67,5 +69,6 @@ class LiveLoop {
   TCommPort& port_;
   FrontEnd ui_;
   Picture& picture_;
+  CapturePolicy policy_;
   std::atomic<bool> stopRequested_{false};
 };

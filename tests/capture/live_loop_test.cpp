@@ -157,13 +157,19 @@ TEST(LiveLoopEndedMidFrame, LeavesBfbModeAndFreesThePort) {
 }
 
 // The cable pulled, or the phone falls silent, in the middle of the third frame: the loop ends
-// as a lost line with the two frames before it, and the port closed.
+// as a lost line with the two frames before it, and the port closed. Without a silence limit
+// (the window's policy) a silent line shows as a frame without one whole reply; the command
+// line's policy ends at the silence limit, inside the third frame.
 TEST(LiveLoopLineLost, EndsWithTheFramesBeforeIt) {
   struct Case {
     const char* name;
     bool hangUp;
+    CapturePolicy policy;
+    int incompleteFrames;
   };
-  for (const Case& c : {Case{"hang-up", true}, Case{"silence", false}}) {
+  for (const Case& c : {Case{"hang-up", true, {}, 0}, Case{"silence", false, {}, 2},
+                        Case{"hang-up, command line", true, kCommandLinePolicy, 0},
+                        Case{"silence, command line", false, kCommandLinePolicy, 0}}) {
     SCOPED_TRACE(c.name);
     phone::PhoneOptions options;
     options.depth = phone::ColorDepth::kBlackWhite;
@@ -179,7 +185,7 @@ TEST(LiveLoopLineLost, EndsWithTheFramesBeforeIt) {
     Picture picture;
     int completeInSink = 0;
     const LiveResult result =
-        LiveLoop(rig.port, rig.ui.Roles(), picture).Run([&](const LiveFrame& frame) {
+        LiveLoop(rig.port, rig.ui.Roles(), picture, c.policy).Run([&](const LiveFrame& frame) {
           completeInSink += frame.complete ? 1 : 0;
           return true;
         });
@@ -188,11 +194,9 @@ TEST(LiveLoopLineLost, EndsWithTheFramesBeforeIt) {
     EXPECT_EQ(result.completeFrames, 2);
     EXPECT_EQ(completeInSink, 2);
     EXPECT_FALSE(rig.port.IsOpen());
+    EXPECT_EQ(result.incompleteFrames, c.incompleteFrames);
     if (c.hangUp) {
       EXPECT_TRUE(static_cast<bool>(result.capture.portError));
-    } else {
-      // The third frame arrived in part; the fourth brought no whole reply at all.
-      EXPECT_EQ(result.incompleteFrames, 2);
     }
   }
 }

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli_phone.h"
@@ -23,6 +25,16 @@ namespace {
 std::vector<std::uint8_t> DumpedFrame(const std::string& prefix, unsigned number) {
   std::ifstream in(phone::FrameDumpPath(prefix, number), std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Waits until the phone has begun `frames` frames; false after the guard time.
+bool WaitForFrames(const phone::VirtualPhone& phone, unsigned frames) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (phone.FramesServed() < frames) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
 }
 
 // The frames of a recording as a viewer shows them.
@@ -102,7 +114,7 @@ TEST(RecordInterrupted, LeavesAWholeFileAndThePhoneInAtMode) {
     CliProcess cli;
     const std::string file = cli.PathFor("live.webp");
     cli.Start({"record", "--port", phone->DevicePath(), "--duration", "600", "--output", file});
-    ASSERT_TRUE(WaitForMemoryReads(*phone, 1 + 3 * 34 + 10));  // into the fourth frame
+    ASSERT_TRUE(WaitForFrames(*phone, 4));  // three frames read, the fourth under way
     cli.Signal(signal);
     EXPECT_EQ(cli.Wait(), 128 + signal) << cli.Errors();
 
