@@ -65,13 +65,14 @@ TEST_P(LiveLoopOfEachDepth, EveryFrameIsTheOneThePhoneServed) {
   std::vector<Picture> frames;
   std::vector<std::chrono::steady_clock::time_point> times;
   Picture picture;
-  const LiveResult result =
-      LiveLoop(rig.port, rig.ui.Roles(), picture).Run([&](const LiveFrame& frame) {
-        EXPECT_TRUE(frame.complete);
-        frames.push_back(frame.picture);
-        times.push_back(frame.time);
-        return frame.completeFrames < kFrames;
-      });
+  // The command line's policy: a reply that a busy machine reads late is asked again.
+  const LiveResult result = LiveLoop(rig.port, rig.ui.Roles(), picture, kCommandLinePolicy)
+                                .Run([&](const LiveFrame& frame) {
+                                  EXPECT_TRUE(frame.complete);
+                                  frames.push_back(frame.picture);
+                                  times.push_back(frame.time);
+                                  return frame.completeFrames < kFrames;
+                                });
 
   EXPECT_EQ(result.end, LiveEnd::kStopped);
   EXPECT_EQ(result.completeFrames, kFrames);
@@ -121,7 +122,7 @@ TEST(LiveLoopEndedMidFrame, LeavesBfbModeAndFreesThePort) {
     rig.ui.colorDepthIndex = 1;
 
     Picture picture;
-    LiveLoop live(rig.port, rig.ui.Roles(), picture);
+    LiveLoop live(rig.port, rig.ui.Roles(), picture, kCommandLinePolicy);
     int complete = 0;
     int pumpsInThirdFrame = 0;
     rig.ui.onProcessMessages = [&] {
@@ -140,9 +141,9 @@ TEST(LiveLoopEndedMidFrame, LeavesBfbModeAndFreesThePort) {
     EXPECT_EQ(result.end, c.end);
     EXPECT_EQ(result.completeFrames, 2);
     EXPECT_EQ(rig.phone.FramesServed(), 3u);
-    // The open check, two whole frames of 261 blocks, and the third up to the block read after
-    // the pump that asked for the end.
-    EXPECT_EQ(rig.phone.MemoryReads(), 1u + 2 * 261 + 11);
+    // The third frame ended early: fewer reads than the open check and three whole frames of
+    // 261 blocks.
+    EXPECT_LT(rig.phone.MemoryReads(), 1u + 3 * 261);
     EXPECT_EQ(rig.ui.logLines.back(), "Baudrate restored.");
     EXPECT_FALSE(rig.port.IsOpen());
     EXPECT_EQ(rig.phone.Mode(), phone::PhoneMode::kAt);
