@@ -49,6 +49,12 @@ int RunCapture(const CliRequest& request, const platform::SettingsLocation& sett
   CliFrontEnd ui(port, setup, stderr, &interrupt, isatty(STDERR_FILENO) == 1);
   port.SetFrontEnd(&ui);
   ConfigurePort(port, request);
+  std::string traceError;
+  const auto trace = StartWireTrace(port, request, &traceError);
+  if (!traceError.empty()) {
+    ui.Say("tarnvik-cli: " + traceError);
+    return kExitUsage;
+  }
 
   Picture picture;
   // Retries, the end of a silent line, progress by bytes, and a phone left in BFB mode by an

@@ -22,6 +22,7 @@ const QString kInterval = QStringLiteral("interval");
 const QString kHelp = QStringLiteral("help");
 const QString kFrames = QStringLiteral("frames");
 const QString kDuration = QStringLiteral("duration");
+const QString kTrace = QStringLiteral("trace");
 
 std::string S(const QString& text) { return text.toStdString(); }
 
@@ -32,7 +33,8 @@ void AddOptions(QCommandLineParser& parser, CliCommand command) {
   if (command == CliCommand::kPorts) return;
   parser.addOption({kPort, {}, QStringLiteral("PORT")});
   parser.addOption({kBaud, {}, QStringLiteral("N")});
-  if (command == CliCommand::kInfo) return;
+  parser.addOption({kTrace, {}, QStringLiteral("FILE")});
+  if (command == CliCommand::kInfo || command == CliCommand::kReset) return;
   parser.addOption({kNoAutoBaud, {}});
   parser.addOption({kColors, {}, QStringLiteral("DEPTH")});
   parser.addOption({kClearDisplay, {}});
@@ -100,6 +102,8 @@ void ReadOptions(const QCommandLineParser& parser, CliRequest& request) {
     }
     if (!known) fail("--baud takes one of " + choices);
   }
+  request.traceFile = S(parser.value(kTrace));
+  if (parser.isSet(kTrace) && request.traceFile.empty()) fail("--trace needs a file name");
   if (request.command != CliCommand::kCapture && request.command != CliCommand::kRecord) return;
 
   request.autoBaudRate = !parser.isSet(kNoAutoBaud);
@@ -147,7 +151,7 @@ void ReadOptions(const QCommandLineParser& parser, CliRequest& request) {
 CliRequest ParseCliCommandLine(const QStringList& arguments) {
   CliRequest request;
   if (arguments.size() < 2) {
-    request.error = "a command is required: capture, record, info or ports";
+    request.error = "a command is required: capture, record, info, ports or reset";
     return request;
   }
   const QString word = arguments.at(1);
@@ -167,8 +171,10 @@ CliRequest ParseCliCommandLine(const QStringList& arguments) {
     request.command = CliCommand::kPorts;
   else if (word == QLatin1String("record"))
     request.command = CliCommand::kRecord;
+  else if (word == QLatin1String("reset"))
+    request.command = CliCommand::kReset;
   else {
-    request.error = "unknown command '" + S(word) + "': capture, record, info or ports";
+    request.error = "unknown command '" + S(word) + "': capture, record, info, ports or reset";
     return request;
   }
 
@@ -206,10 +212,13 @@ std::string UsageText() {
          "  info --port PORT [--baud N]\n"
          "                        show the phone's model and software version\n"
          "  ports                 list the serial ports this system knows\n"
+         "  reset --port PORT     send a phone left in BFB mode back to AT mode\n"
          "\n"
-         "Options of capture and info:\n"
+         "Options of capture, info and reset:\n"
          "  --port PORT           the serial device, e.g. /dev/ttyUSB0 or an entry of 'ports'\n"
          "  --baud N              the configured line speed (default 115200)\n"
+         "  --trace FILE          write every byte sent and received to FILE, one line a\n"
+         "                        transfer: <seconds> <TX|RX> <baud> <hex> (also reset)\n"
          "Options of capture:\n"
          "  --colors bw|256|4096  colour depth of the phone's display (default bw)\n"
          "  --clear-display       256 colours: the clear colour map instead of the tinted one\n"
@@ -218,7 +227,8 @@ std::string UsageText() {
          "  --scale N             enlarge by N whole pixels, 1 to 40 (default 1)\n"
          "  --repeat N            N captures in one BFB session; %d in FILE becomes 1..N\n"
          "  --interval SECONDS    wait after each picture before the next download (default 0)\n"
-         "Options of record: --port, --baud and those of capture but --repeat and --interval;\n"
+         "Options of record (also --port, --baud, --trace, --colors, --clear-display,\n"
+         "--no-auto-baud and --scale as above):\n"
          "  --output FILE         FILE.webp, FILE.gif, or numbered PNGs (FILE-%03d.png)\n"
          "  --frames N            stop after N whole frames\n"
          "  --duration SECONDS    stop with the first whole frame after SECONDS\n"

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <string>
 
-enum class CliCommand { kNone, kCapture, kInfo, kPorts, kRecord };
+enum class CliCommand { kNone, kCapture, kInfo, kPorts, kReset, kRecord };
 
 struct CliRequest {
   CliCommand command = CliCommand::kNone;
@@ -22,6 +22,7 @@ struct CliRequest {
   int scale = 1;
   int repeat = 1;
   double intervalSeconds = 0;
+  std::string traceFile;  // --trace: every byte written and read goes there; empty: none
   // record: how long it runs, by complete frames or by seconds (exactly one is set).
   int frames = 0;
   double durationSeconds = 0;

@@ -18,6 +18,11 @@ int RunPorts();
 // when either is "error".
 int RunInfo(const CliRequest& request);
 
+// Looks for a phone left in BFB mode (at 115200, 57600 and 19200 baud) and sends it back to
+// AT mode; says what it found on standard output. Ok when the phone answers in AT mode at the
+// end.
+int RunReset(const CliRequest& request);
+
 // "download the screen", once or request.repeat times in one stay in BFB mode, writing each
 // complete picture to its file. `settings` holds the display-type table (only read).
 int RunCapture(const CliRequest& request, const platform::SettingsLocation& settings);

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bfb/stranded_phone.h"
 #include "cli/cli_front_end.h"
 #include "cli/commands.h"
 #include "cli/port_setup.h"
@@ -14,7 +15,17 @@ int RunInfo(const CliRequest& request) {
   CliFrontEnd ui(port, setup, stderr, nullptr, false);
   port.SetFrontEnd(&ui);
   ConfigurePort(port, request);
+  std::string traceError;
+  const auto trace = StartWireTrace(port, request, &traceError);
+  if (!traceError.empty()) {
+    ui.Say("tarnvik-cli: " + traceError);
+    return kExitUsage;
+  }
 
+  // A phone that does not answer in AT mode may have been left in BFB mode by a run that was
+  // killed: looked for once, before the queries spend their probes on it.
+  if (!port.ProbeATAndTrust() && ReturnStrandedPhone(port, ui.Roles().setup))
+    ui.Log("the phone was still in BFB mode; returning it to AT mode");
   RereadPhoneInfo(port, ui);
   port.ClosePort();
   std::printf("Typ: %s\nSW Version: %s\n", ui.ModelCaption().c_str(), ui.VersionCaption().c_str());

@@ -9,3 +9,11 @@ void ConfigurePort(TCommPort& port, const CliRequest& request) {
   port.SetPortSettings(request.port, std::stoi(request.baudRate), kDataBits, kStopBitsText,
                        kParityText, kStartupTimeouts);
 }
+
+std::unique_ptr<platform::WireTrace> StartWireTrace(TCommPort& port, const CliRequest& request,
+                                                    std::string* error) {
+  if (request.traceFile.empty()) return nullptr;
+  auto trace = platform::WireTrace::Open(request.traceFile, error);
+  port.SetWireTrace(trace.get());
+  return trace;
+}

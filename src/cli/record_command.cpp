@@ -61,6 +61,12 @@ int RunRecord(const CliRequest& request, const platform::SettingsLocation& setti
   CliFrontEnd ui(port, setup, stderr, &interrupt, false);
   port.SetFrontEnd(&ui);
   ConfigurePort(port, request);
+  std::string traceError;
+  const auto trace = StartWireTrace(port, request, &traceError);
+  if (!traceError.empty()) {
+    ui.Say("tarnvik-cli: " + traceError);
+    return kExitUsage;
+  }
 
   std::string error;
   const std::unique_ptr<RecordingSink> sink =

@@ -27,6 +27,8 @@ int main(int argc, char** argv) {
       return RunPorts();
     case CliCommand::kInfo:
       return RunInfo(request);
+    case CliCommand::kReset:
+      return RunReset(request);
     case CliCommand::kCapture:
       // The display-type table lives in the settings file, found by the window's rule.
       return RunCapture(request, platform::SettingsLocationFor(

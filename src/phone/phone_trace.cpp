@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/wire_trace.h"
+
 namespace phone {
 namespace {
 
@@ -43,18 +45,9 @@ void PhoneTrace::CloseFile() {
 }
 
 std::string PhoneTrace::Format(const TraceEvent& event, Clock::time_point when) {
-  const auto us = std::chrono::duration_cast<std::chrono::microseconds>(when.time_since_epoch());
-  char head[64];
-  std::snprintf(head, sizeof head, "%lld.%06lld %s %u ",
-                static_cast<long long>(us.count() / 1000000),
-                static_cast<long long>(us.count() % 1000000), KindName(event.kind), event.baud);
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string line = head;
-  for (std::uint8_t b : event.bytes) {
-    line += kDigits[b >> 4];
-    line += kDigits[b & 15];
-  }
-  return line;
+  return platform::WireTraceLine(
+      when, KindName(event.kind), event.baud,
+      std::string_view(reinterpret_cast<const char*>(event.bytes.data()), event.bytes.size()));
 }
 
 void PhoneTrace::Add(const TraceEvent& event, Clock::time_point when) {

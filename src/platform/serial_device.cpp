@@ -11,6 +11,7 @@
 #include <chrono>
 #include <climits>
 
+#include "platform/low_latency.h"
 #include "platform/termios2_speed.h"
 
 namespace platform {
@@ -79,7 +80,9 @@ std::unique_ptr<SerialDevice> SerialDevice::Open(const std::string& name, Serial
     ioctl(fd, TIOCNXCL);
     return fail(e);
   }
-  return std::unique_ptr<SerialDevice>(new SerialDevice(fd, path, saved));
+  auto device = std::unique_ptr<SerialDevice>(new SerialDevice(fd, path, saved));
+  device->savedSerialFlags_ = RequestLowLatency(fd);
+  return device;
 }
 
 SerialDevice::SerialDevice(int fd, std::string path, const termios& saved)
@@ -88,6 +91,7 @@ SerialDevice::SerialDevice(int fd, std::string path, const termios& saved)
 SerialDevice::~SerialDevice() {
   // Each step may fail on a device that is gone; closing must go on regardless.
   tcsetattr(fd_, TCSANOW, &saved_);
+  if (savedSerialFlags_) RestoreSerialFlags(fd_, *savedSerialFlags_);
   // Without lifting the exclusive mode a later open of the same device by a normal user
   // fails with EBUSY.
   ioctl(fd_, TIOCNXCL);

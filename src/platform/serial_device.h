@@ -7,8 +7,11 @@
 // without becoming the controlling terminal, refused unless it is a tty, locked against a
 // second open (flock, and TIOCEXCL against other programs), and put in raw mode (8 data bits,
 // no parity, 1 stop bit until SetLineSettings, receiver on, modem lines ignored; VMIN 1 on
-// the non-blocking descriptor, so that read() returns 0 only on a hang-up). Closing
-// restores the settings the device had before and lifts the exclusive mode.
+// the non-blocking descriptor, so that read() returns 0 only on a hang-up), and asked for
+// low-latency mode where the driver offers it (low_latency.h: a USB adapter then passes each
+// reply on at once instead of after its latency timer, up to 16 ms a block, 8.4 s on a
+// download of 4096 colours; a pty has no such mode and is used as it is). Closing restores
+// the settings and the serial flags the device had before and lifts the exclusive mode.
 //
 // Reads and writes block the caller, bounded by the time-outs in force (comm_timeouts.h;
 // all zero until SetTimeouts, which means "no limit"). A write returns only once its bytes
@@ -22,6 +25,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/comm_timeouts.h"
@@ -53,6 +57,8 @@ class SerialDevice {
   // Installs the time-outs for the following reads and writes. Always succeeds.
   void SetTimeouts(const CommTimeouts& timeouts) { timeouts_ = timeouts; }
   const CommTimeouts& Timeouts() const { return timeouts_; }
+  // True when the driver offers low-latency mode and it is on for this open.
+  bool LowLatency() const { return savedSerialFlags_.has_value(); }
 
   // Throws away every byte received and not yet read.
   void PurgeInput();
@@ -80,6 +86,7 @@ class SerialDevice {
   termios saved_{};
   CommTimeouts timeouts_{};
   bool hungUp_ = false;
+  std::optional<int> savedSerialFlags_;  // the driver's serial flags before the open
 };
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "bfb/display_services.h"
 #include "bfb/pause.h"
 #include "bfb/setup_line_settings.h"
+#include "bfb/stranded_phone.h"
 #include "platform/profile_file.h"
 #include "screenshot/selected_dump_size.h"
 #include "serial/tcomm_port.h"
@@ -79,6 +80,12 @@ CaptureWorkflow::Attempts CaptureWorkflow::EnterBfbModeWithAttempts() {
     }
     if (EnterBfbMode(port_, ui_.setup, ui_.view)) return Attempts::kEntered;
     port_.PurgePort();
+    // Once, before the other attempts are spent on a phone that cannot hear them.
+    if (attempt == 0 && policy_.returnStrandedPhone && ReturnStrandedPhone(port_, ui_.setup)) {
+      ui_.view.Log("the phone was still in BFB mode; returning it to AT mode");
+      if (ui_.view.CancelRequested()) return Attempts::kCancelled;
+      continue;
+    }
     // Also after the fifth attempt, so that a cancel there still leaves the port open.
     if (!PauseUnlessCancelled(ui_.view, kAttemptPauseMs)) return Attempts::kCancelled;
   }

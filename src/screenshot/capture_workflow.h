@@ -35,7 +35,9 @@
 //
 // A CapturePolicy changes what the window does not need: the download's policy (retries,
 // silence, progress; a silent line ends the capture as failed, and steps 11 to 13 run), the
-// search for a phone left in BFB mode after the first failed attempt of step 3, and no leave
+// search for a phone left in BFB mode after the first failed attempt of step 3 (found:
+// "the phone was still in BFB mode; returning it to AT mode", the leave frame, and the next
+// attempt at once, without the pause), and no leave
 // frame after the device has gone. The default policy is the window's, as above.
 //
 // Blocks the caller until the capture has ended; handles the front end's events inside every

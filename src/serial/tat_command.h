@@ -12,6 +12,9 @@ class TATCommand : public TCommPort {
 
   // "AT" with 100 ms; true when the reply (after a leading "AT") has "ok" at positions 4-5.
   bool ProbeAT();
+  // ProbeAT; a success counts as the probe of the next SendATCommand (as an earlier probe
+  // does), so asking first costs nothing when the phone answers.
+  bool ProbeATAndTrust() { return FATReady = ProbeAT(); }
   // Probes up to twice unless an earlier probe succeeded since the last open, then sends the
   // command and strips its echo. "error" when the probe fails (the command is not sent).
   std::string SendATCommand(const std::string& command, std::int32_t timeoutMs);

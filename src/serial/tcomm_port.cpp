@@ -6,6 +6,7 @@
 #include "front_end/messages.h"
 #include "platform/serial_device.h"
 #include "platform/ticks.h"
+#include "platform/wire_trace.h"
 
 namespace {
 
@@ -173,6 +174,7 @@ std::uint32_t TCommPort::WriteBytes(const void* buffer, std::uint32_t count) {
   if (!FHandle && FConfigured && !OpenPort()) return 0;
   if (!FHandle) return 0;
   const auto written = FHandle->Write(buffer, count);
+  if (FTrace) FTrace->Written(static_cast<std::uint32_t>(FBaudRate), buffer, written.count);
   if (!written.ok()) {
     Fail(PortError::Operation::kWrite, written.error);
     ShowMessage(kErrorSending);
@@ -189,6 +191,7 @@ std::uint32_t TCommPort::ReadBytes(void* buffer, std::uint32_t capacity) {
     return 0;
   }
   const auto read = FHandle->Read(buffer, capacity);
+  if (FTrace) FTrace->Read(static_cast<std::uint32_t>(FBaudRate), buffer, read.count);
   if (!read.ok()) {
     FLastReadHungUp = read.hungUp;
     Fail(PortError::Operation::kRead, read.error);

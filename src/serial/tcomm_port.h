@@ -23,7 +23,8 @@
 class Messages;
 namespace platform {
 class SerialDevice;
-}
+class WireTrace;
+}  // namespace platform
 
 // The two time-out sets of the port. Start-up: a read returns at once with what is buffered
 // (the window's set until the first exchange). Exchange: a read waits for its count or 100 ms
@@ -126,6 +127,10 @@ class TCommPort {
   void ClearLastError() { FLastError = {}; }
   // True when the last failed read found the device gone (hang-up), not merely a time-out.
   bool LastReadHungUp() const { return FLastReadHungUp; }
+  // Every byte that WriteBytes writes and ReadBytes reads from now on also goes to `trace`
+  // (one line per transfer, with the line speed in force); null: no trace, the default. The
+  // trace must outlive its use here.
+  void SetWireTrace(platform::WireTrace* trace) { FTrace = trace; }
 
  protected:
   // Messages of this layer; they go to the front end, or to standard error without one.
@@ -146,6 +151,7 @@ class TCommPort {
   Messages* FUi = nullptr;
   bool FLastReadHungUp = false;
   PortError FLastError;
+  platform::WireTrace* FTrace = nullptr;
 
   void Fail(PortError::Operation operation, const platform::SerialError& error = {});
 };

@@ -31,6 +31,7 @@
 #include "phone/phone_process.h"
 #include "platform/serial_device.h"
 #include "pty_pair.h"
+#include "trace_entry.h"
 
 namespace reliability {
 namespace {
@@ -72,6 +73,9 @@ struct MatrixCase {
   const char* infoBaud = "115200";
   bool pictureWritten = false;
   std::string output;  // the whole standard output, when it matters
+  // With --trace {folder}/wire.trace: every line of it reads back as the phone's trace lines
+  // do, and this many memory-read frames were sent (-1: no trace).
+  int tracedMemoryReads = -1;
 };
 
 void PrintTo(const MatrixCase& c, std::ostream* out) { *out << c.name; }
@@ -300,6 +304,20 @@ TEST_P(FaultMatrix, EndsAsDesigned) {
   if (c.line != Line::kUnplugged) {
     EXPECT_EQ(fs::exists(file), c.pictureWritten);
   }
+  if (c.tracedMemoryReads >= 0) {
+    int memoryReads = 0;
+    int lines = 0;
+    std::ifstream trace(folder_ / "wire.trace");
+    for (std::string line; std::getline(trace, line); ++lines) {
+      const testing_support::TraceEntry entry = testing_support::ParseTraceLine(line);
+      EXPECT_TRUE(entry.kind == "TX" || entry.kind == "RX") << line;
+      EXPECT_GT(entry.baud, 0u) << line;
+      EXPECT_TRUE(!entry.hex.empty() && entry.hex.size() % 2 == 0) << line;
+      if (entry.kind == "TX" && entry.hex.rfind("02070502", 0) == 0) ++memoryReads;
+    }
+    EXPECT_GT(lines, 0);
+    EXPECT_EQ(memoryReads, c.tracedMemoryReads);
+  }
   EXPECT_LE(run.Seconds(), c.boundSeconds) << "slower than the capture's own waits allow";
 
   // Afterwards: the port is free, the phone answers again, the settings are as they were.
@@ -375,6 +393,13 @@ MatrixCase WithOutput(MatrixCase c, std::string output) {
   c.output = std::move(output);
   return c;
 }
+MatrixCase WithTrace(MatrixCase c, int memoryReads) {
+  c.command.insert(c.command.end(), {"--trace", "{folder}/wire.trace"});
+  c.tracedMemoryReads = memoryReads;
+  return c;
+}
+
+const std::string kStrandedLine = "the phone was still in BFB mode; returning it to AT mode";
 
 std::vector<MatrixCase> Cases() {
   std::vector<MatrixCase> cases = {
@@ -410,34 +435,59 @@ std::vector<MatrixCase> Cases() {
             "Open BFB Patch not installed. Please install this patch to continue.",
             "BFB mode closed"},
            kFailed + "Open BFB Patch not installed.", kOneCapture, After::kPhoneAnswers),
-      WithPicture(Case("GarbledBlock",
-                       "garbled: one reply in 9 (not detectable: no check of the data)",
+      // The command line asks a block again (up to 3 times, after a purge) when its reply is
+      // short, late, garbled in its header or followed by more.
+      WithPicture(Case("GarbledBlock", "garbled: one reply in 9 (its header: asked again)",
                        Line::kPhone, {"--garble", "9"}, kCapture, 0, kLeftAndRestored,
                        "Baudrate restored.", kOneCapture, After::kPhoneAnswers)),
-      Case("ShortReplies", "short: one reply in 7", Line::kPhone, {"--short", "7"}, kCapture, 1,
-           kLeftAndRestored, kFailed + "the picture is incomplete: ", kOneCapture,
-           After::kPhoneAnswers),
-      Case("LateReplies", "late: one reply in 9, by 250 ms", Line::kPhone, {"--late", "9"},
-           kCapture, 1, kLeftAndRestored, kFailed + "the picture is incomplete: ", kOneCapture,
-           After::kPhoneAnswers),
-      Case("DoubledReplies", "doubled: one reply in 9", Line::kPhone, {"--double", "9"}, kCapture,
-           1, kLeftAndRestored, kFailed + "the replies came out of step with the requests",
-           kOneCapture, After::kPhoneAnswers),
-      Case("StrayBytes", "stray byte after one reply in 9", Line::kPhone, {"--stray", "9"},
-           kCapture, 1, kLeftAndRestored,
-           kFailed + "the replies came out of step with the requests", kOneCapture,
-           After::kPhoneAnswers),
+      WithPicture(Case("ShortReplies", "short: one reply in 7 (asked again)", Line::kPhone,
+                       {"--short", "7"}, kCapture, 0, kLeftAndRestored, "Baudrate restored.",
+                       kOneCapture, After::kPhoneAnswers)),
+      WithPicture(Case("LateReplies", "late: one reply in 9, by 250 ms (asked again)", Line::kPhone,
+                       {"--late", "9"}, kCapture, 0, kLeftAndRestored, "Baudrate restored.",
+                       kOneCapture, After::kPhoneAnswers)),
+      WithPicture(Case("DoubledReplies", "doubled: one reply in 9 (asked again)", Line::kPhone,
+                       {"--double", "9"}, kCapture, 0, kLeftAndRestored, "Baudrate restored.",
+                       kOneCapture, After::kPhoneAnswers)),
+      WithPicture(Case("StrayBytes", "stray byte after one reply in 9 (asked again)", Line::kPhone,
+                       {"--stray", "9"}, kCapture, 0, kLeftAndRestored, "Baudrate restored.",
+                       kOneCapture, After::kPhoneAnswers)),
+      // The open check is read 1, block 9 read 10: asked twice, so 36 memory reads in all.
+      WithTrace(
+          WithPicture(Case("OneShortBlockTraced",
+                           "one short block, asked again; the --trace file read back", Line::kPhone,
+                           {"--short-read", "10"}, kCapture, 0, kLeftAndRestored,
+                           "Baudrate restored.", kOneCapture, After::kPhoneAnswers)),
+          36),
+      WithPicture(
+          Case("StrandedAt115200", "stranded: the phone left in BFB mode at 115200", Line::kPhone,
+               {"--start-bfb-baud", "115200"}, kCapture, 0,
+               {"Try #0", kStrandedLine, "Try #1", "Mobile in BFB mode now.", "BFB mode closed"},
+               "Baudrate restored.", kOneCapture, After::kPhoneAnswers)),
+      WithOutput(Case("StrandedInfo", "stranded at 115200: info", Line::kPhone,
+                      {"--start-bfb-baud", "115200"}, {"info", "--port", "{port}"}, 0,
+                      {kStrandedLine}, kStrandedLine, kOneCapture, After::kPhoneAnswers),
+                 "Typ: SL55\nSW Version: 21\n"),
+      WithOutput(Case("StrandedReset", "stranded at 115200: reset", Line::kPhone,
+                      {"--start-bfb-baud", "115200"}, {"reset", "--port", "{port}"}, 0,
+                      {kStrandedLine}, kStrandedLine, kOneCapture, After::kPhoneAnswers),
+                 "found: the phone in BFB mode at 115200 baud\n"
+                 "the phone answers in AT mode at 115200 baud\n"),
+      WithOutput(Case("ResetHealthy", "reset: a phone in AT mode", Line::kPhone, {},
+                      {"reset", "--port", "{port}"}, 0, {}, "", kOneCapture, After::kPhoneAnswers),
+                 "found: no phone in BFB mode at 115200, 57600 or 19200 baud\n"
+                 "the phone answers in AT mode at 115200 baud\n"),
       Case("DoubledAddress", "doubled: the buffer address answer", Line::kPhone, {"--double", "5"},
            kCapture, 1, Then({"display buffer address: 0x000000"}, kLeftAndRestored),
            kFailed + "the phone gave no display buffer address", kOneCapture, After::kPhoneAnswers),
+      // A second without a byte ends the download; the leave frame still goes out.
       Case("SilenceMidDownload", "silence mid-download (after 5 reads)", Line::kPhone,
            {"--silence-after", "5"}, kCapture, 1, kLeftAndRestored,
-           kFailed + "the picture is incomplete: 4 of 34 replies arrived whole", kOneCapture + 3,
-           After::kPortFree),
+           kFailed + "the phone stopped answering", kOneCapture, After::kPortFree),
+      // The line gone: the phone is left alone, no leave frame into it.
       Case("HangUpMidDownload", "hang-up mid-download (after 5 reads)", Line::kPhone,
            {"--hang-up-after", "5"}, kCapture, 1,
-           {"downloading screen, please wait... ", "Tarnvik: can't read from COM Port",
-            "BFB mode closed"},
+           {"downloading screen, please wait... ", "Tarnvik: can't read from COM Port"},
            // The request's write or its read is the first to find the line gone.
            kFailed, kOneCapture, After::kPhoneGone),
       Case("PortBusy", "port busy (another program holds it)", Line::kBusy, {}, kCapture, 1,
@@ -464,7 +514,7 @@ std::vector<MatrixCase> Cases() {
             "--interval", "3"},
            1,
            {"Picture saved: {folder}/shot-1.bmp", "Tarnvik: Error sending commands to COM Port",
-            "Tarnvik: can't read from COM Port", "BFB mode closed"},
+            "Tarnvik: can't read from COM Port"},
            kFailed + "Error sending commands to COM Port", kOneCapture + 6, After::kPortFree),
   };
   return cases;

@@ -1,0 +1,24 @@
+#include "bfb/stranded_phone.h"
+
+#include "bfb/bfb_mode.h"
+#include "bfb/setup_line_settings.h"
+#include "serial/tcomm_port.h"
+
+StrandedPhone ReturnStrandedPhone(TCommPort& port, const SetupPage& setup) {
+  StrandedPhone found;
+  if (!port.IsOpen() && !port.OpenPort()) return found;
+  const std::int32_t baudRate = port.BaudRate();
+  const platform::CommTimeouts timeouts = port.Timeouts();
+  // A ping's answer is waited for only under the exchange time-outs.
+  port.SetTimeouts(kExchangeTimeouts);
+  for (const std::int32_t speed : kStrandedPhoneSpeeds) {
+    if (!ApplySetupPageLineSettings(port, setup, speed)) continue;
+    if (!PingBfb(port)) continue;
+    found.baudRate = speed;
+    found.returned = LeaveBfbMode(port);
+    break;
+  }
+  ApplySetupPageLineSettings(port, setup, baudRate);
+  port.SetTimeouts(timeouts);
+  return found;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// A phone left in BFB mode: a run that was killed (SIGKILL, a crash of the host, a cable
+// pulled at the wrong moment) leaves the phone listening for frames at the speed of that
+// moment, where it answers neither AT commands nor the ping at another speed. Only the leave
+// frame, sent at its speed, brings it back without a power cycle.
+
+#include <cstdint>
+
+class SetupPage;
+class TCommPort;
+
+// The speeds a phone left in BFB mode listens at, in the order they are tried: 115200 after
+// the speed switch of a capture, 57600 after "at^sbfb=1", 19200 for an old phone.
+inline constexpr std::int32_t kStrandedPhoneSpeeds[] = {115200, 57600, 19200};
+
+struct StrandedPhone {
+  std::int32_t baudRate = 0;  // the speed it answered the ping at; 0: no phone in BFB mode
+  bool returned = false;      // after the leave frame it no longer answered the ping
+  explicit operator bool() const { return baudRate != 0; }
+};
+
+// Opens the port when it is not open (a failed open ends the search: nothing found), then,
+// at each speed of kStrandedPhoneSpeeds with the setup page's other line settings and the
+// exchange time-outs, pings (PingBfb). At the first speed that answers, LeaveBfbMode. The port
+// gets back the speed and the time-outs it had. Costs one 100 ms read per speed that does not
+// answer. Shows no message of its own; the port shows its failures.
+StrandedPhone ReturnStrandedPhone(TCommPort& port, const SetupPage& setup);

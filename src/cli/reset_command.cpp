@@ -1,0 +1,48 @@
+#include <cstdio>
+#include <string>
+
+#include "bfb/stranded_phone.h"
+#include "cli/cli_front_end.h"
+#include "cli/commands.h"
+#include "cli/port_setup.h"
+#include "serial/tat_command.h"
+
+int RunReset(const CliRequest& request) {
+  TATCommand port;
+  SetupValues setup;
+  setup.baudRateText = request.baudRate;
+  CliFrontEnd ui(port, setup, stderr, nullptr, false);
+  port.SetFrontEnd(&ui);
+  ConfigurePort(port, request);
+  std::string traceError;
+  const auto trace = StartWireTrace(port, request, &traceError);
+  if (!traceError.empty()) {
+    ui.Say("tarnvik-cli: " + traceError);
+    return kExitUsage;
+  }
+  if (!port.OpenPort()) {
+    ui.Say("tarnvik-cli: reset failed: " + PortErrorText(port.LastError(), request.port));
+    return kExitFailed;
+  }
+
+  const StrandedPhone found = ReturnStrandedPhone(port, ui.Roles().setup);
+  if (found) {
+    ui.Log("the phone was still in BFB mode; returning it to AT mode");
+    std::printf("found: the phone in BFB mode at %d baud\n", found.baudRate);
+    if (!found.returned) {
+      port.ClosePort();
+      std::printf("the phone still answers in BFB mode after the leave frame\n");
+      return kExitFailed;
+    }
+  } else {
+    std::printf("found: no phone in BFB mode at 115200, 57600 or 19200 baud\n");
+  }
+  const bool inAtMode = port.ProbeAT();
+  port.ClosePort();
+  if (inAtMode) {
+    std::printf("the phone answers in AT mode at %s baud\n", request.baudRate.c_str());
+    return kExitOk;
+  }
+  std::printf("no phone answers in AT mode at %s baud\n", request.baudRate.c_str());
+  return kExitFailed;
+}
