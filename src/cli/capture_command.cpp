@@ -40,12 +40,6 @@ std::string FailureReason(const std::string& stopReason, const CaptureResult& re
                                                : "the capture ended early";
 }
 
-std::string InterruptedLine(int signal, int written) {
-  const char* name = sigabbrev_np(signal);
-  const std::string by = signal == SIGINT || name == nullptr ? "" : std::string(" by SIG") + name;
-  return "tarnvik-cli: interrupted" + by + "; " + std::to_string(written) + " picture(s) written";
-}
-
 std::string SecondsText(double seconds) {
   char text[32];
   std::snprintf(text, sizeof text, "%g", seconds);
@@ -140,7 +134,8 @@ int RunCapture(const CliRequest& request, const platform::SettingsLocation& sett
   port.ClosePort();
 
   if (ui.Interrupted()) {
-    ui.Warn(InterruptedLine(ui.InterruptingSignal(), written));
+    ui.Warn(
+        InterruptedLine(ui.InterruptingSignal(), std::to_string(written) + " picture(s) written"));
     return ExitStatusForSignal(ui.InterruptingSignal());
   }
   if (result.outcome != CaptureOutcome::kComplete || written < request.repeat) {

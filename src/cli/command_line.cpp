@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "cli/output_name.h"
+#include "cli/picture_output.h"
+#include "recording/recording_file.h"
 #include "serial/tcomm_port.h"
 
 namespace {
@@ -23,6 +25,8 @@ const QString kRepeat = QStringLiteral("repeat");
 const QString kInterval = QStringLiteral("interval");
 const QString kQuiet = QStringLiteral("quiet");
 const QString kHelp = QStringLiteral("help");
+const QString kFrames = QStringLiteral("frames");
+const QString kDuration = QStringLiteral("duration");
 const QString kTrace = QStringLiteral("trace");
 
 std::string S(const QString& text) { return text.toStdString(); }
@@ -31,12 +35,11 @@ struct CommandWord {
   const char* word;
   CliCommand command;
 };
-constexpr CommandWord kCommands[] = {{"capture", CliCommand::kCapture},
-                                     {"info", CliCommand::kInfo},
-                                     {"ports", CliCommand::kPorts},
-                                     {"doctor", CliCommand::kDoctor},
-                                     {"reset", CliCommand::kReset}};
-constexpr char kCommandList[] = "capture, info, ports, doctor, reset or help";
+constexpr CommandWord kCommands[] = {
+    {"capture", CliCommand::kCapture}, {"info", CliCommand::kInfo},
+    {"ports", CliCommand::kPorts},     {"doctor", CliCommand::kDoctor},
+    {"reset", CliCommand::kReset},     {"record", CliCommand::kRecord}};
+constexpr char kCommandList[] = "capture, record, info, ports, doctor, reset or help";
 
 std::optional<CliCommand> CommandNamed(const QString& word) {
   for (const CommandWord& c : kCommands)
@@ -61,6 +64,11 @@ void AddOptions(QCommandLineParser& parser, CliCommand command) {
   parser.addOption({{QStringLiteral("o"), kOutput}, {}, QStringLiteral("FILE")});
   parser.addOption({kFormat, {}, QStringLiteral("FORMAT")});
   parser.addOption({kScale, {}, QStringLiteral("N")});
+  if (command == CliCommand::kRecord) {
+    parser.addOption({kFrames, {}, QStringLiteral("N")});
+    parser.addOption({kDuration, {}, QStringLiteral("SECONDS")});
+    return;
+  }
   parser.addOption({kRepeat, {}, QStringLiteral("N")});
   parser.addOption({kInterval, {}, QStringLiteral("SECONDS")});
 }
@@ -106,7 +114,31 @@ void ReadOutput(const QCommandLineParser& parser, CliRequest& request,
     fail(problem);
 }
 
-// The options into `request`; the first problem found is the error.
+// The record command's own options and its output name.
+void ReadRecordOptions(const QCommandLineParser& parser, CliRequest& request) {
+  auto fail = [&request](const std::string& text) {
+    if (request.error.empty()) request.error = text;
+  };
+  if (parser.isSet(kFrames) == parser.isSet(kDuration))
+    fail("record takes one of --frames N and --duration SECONDS");
+  if (parser.isSet(kFrames) && !ParseWhole(parser.value(kFrames), 1, 1000000, request.frames))
+    fail("--frames takes a whole number from 1 to 1000000");
+  if (parser.isSet(kDuration)) {
+    bool ok = false;
+    request.durationSeconds = parser.value(kDuration).toDouble(&ok);
+    if (!ok || !std::isfinite(request.durationSeconds) || request.durationSeconds <= 0 ||
+        request.durationSeconds > 86400)
+      fail("--duration takes a number of seconds above 0, up to 86400");
+  }
+  request.output = S(parser.value(kOutput));
+  std::string error;
+  if (request.output.empty())
+    fail("--output is required");
+  else if (!RecordingFormatFor(request.output, &error))
+    fail(error);
+}
+
+// The capture and info options into `request`; the first problem found is the error.
 void ReadOptions(const QCommandLineParser& parser, CliRequest& request) {
   const std::function<void(const std::string&)> fail = [&request](const std::string& text) {
     if (request.error.empty()) request.error = text;
@@ -131,7 +163,7 @@ void ReadOptions(const QCommandLineParser& parser, CliRequest& request) {
   request.quiet = parser.isSet(kQuiet);
   request.traceFile = S(parser.value(kTrace));
   if (parser.isSet(kTrace) && request.traceFile.empty()) fail("--trace needs a file name");
-  if (request.command != CliCommand::kCapture) return;
+  if (request.command != CliCommand::kCapture && request.command != CliCommand::kRecord) return;
 
   request.autoBaudRate = !parser.isSet(kNoAutoBaud);
   request.clearDisplay = parser.isSet(kClearDisplay);
@@ -150,6 +182,10 @@ void ReadOptions(const QCommandLineParser& parser, CliRequest& request) {
   }
   if (parser.isSet(kScale) && !ParseWhole(parser.value(kScale), 1, kMaxScale, request.scale))
     fail("--scale takes a whole number from 1 to " + std::to_string(kMaxScale));
+  if (request.command == CliCommand::kRecord) {
+    ReadRecordOptions(parser, request);
+    return;
+  }
   if (parser.isSet(kRepeat) && !ParseWhole(parser.value(kRepeat), 1, 1000000, request.repeat))
     fail("--repeat takes a whole number from 1 to 1000000");
   if (parser.isSet(kInterval)) {
@@ -273,6 +309,26 @@ std::string ResetHelp() {
          kPortOptions + kTraceOption + kQuietOption;
 }
 
+std::string RecordHelp() {
+  return std::string(
+             "Usage: tarnvik-cli record -p PORT (--frames N | --duration SECONDS) -o FILE\n"
+             "                          [OPTION]...\n"
+             "Record the display as it changes: every whole frame with its real time, in one\n"
+             "stay in BFB mode. Ctrl-C, SIGTERM or SIGHUP end it with a finished file.\n"
+             "\n") +
+         kPortOptions +
+         "  -c, --colors DEPTH    auto, bw, 256 or 4096 (default auto: the depth of the display\n"
+         "                        type the phone reports)\n"
+         "  --clear-display       256 colours: the clear colour map instead of the tinted one\n"
+         "  --no-auto-baud        keep the configured speed instead of trying 57600 and 19200\n"
+         "  -o, --output FILE     FILE.webp (lossless animation), FILE.gif, or a name with %d\n"
+         "                        or %03d for numbered PNG pictures (%% a percent sign)\n"
+         "  --scale N             enlarge by N whole pixels, 1 to 40 (default 1)\n"
+         "  --frames N            stop after N whole frames\n"
+         "  --duration SECONDS    stop with the first whole frame after SECONDS\n" +
+         kTraceOption + kQuietOption;
+}
+
 std::string DoctorHelp() {
   return std::string(
              "Usage: tarnvik-cli doctor -p PORT [--baud N]\n"
@@ -305,6 +361,9 @@ std::string UsageText() {
              "Commands:\n"
              "  capture -p PORT -o FILE [OPTION]...\n"
              "                        take a screenshot and write it to FILE\n"
+             "  record -p PORT (--frames N | --duration SECONDS) -o FILE [OPTION]...\n"
+             "                        record the display as it changes: FILE.webp, FILE.gif\n"
+             "                        or numbered PNG pictures\n"
              "  info -p PORT [--baud N]\n"
              "                        show the phone's model and software version\n"
              "  doctor -p PORT [--baud N]\n"
@@ -333,6 +392,8 @@ std::string CommandHelpText(CliCommand command) {
       return DoctorHelp() + kExitStatus;
     case CliCommand::kReset:
       return ResetHelp() + kExitStatus;
+    case CliCommand::kRecord:
+      return RecordHelp() + kExitStatus;
     case CliCommand::kPorts:
       return kPortsHelp;
     case CliCommand::kNone:

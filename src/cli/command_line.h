@@ -9,7 +9,7 @@
 
 #include "cli/picture_output.h"
 
-enum class CliCommand { kNone, kCapture, kInfo, kPorts, kDoctor, kReset };
+enum class CliCommand { kNone, kCapture, kInfo, kPorts, kDoctor, kReset, kRecord };
 
 struct CliRequest {
   CliCommand command = CliCommand::kNone;
@@ -29,6 +29,9 @@ struct CliRequest {
   double intervalSeconds = 0;
   bool quiet = false;     // only warnings and errors on standard error
   std::string traceFile;  // --trace: every byte written and read goes there; empty: none
+  // record: how long it runs, by complete frames or by seconds (exactly one is set).
+  int frames = 0;
+  double durationSeconds = 0;
 };
 
 // The --output that names standard output.

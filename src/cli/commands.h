@@ -33,3 +33,8 @@ int RunCapture(const CliRequest& request, const platform::SettingsLocation& sett
 // and in BFB mode, the patch and the display type. Exit 0 when a capture would work. The phone
 // is sent back to AT mode whenever it was put in BFB mode.
 int RunDoctor(const CliRequest& request, const platform::SettingsLocation& settings);
+
+// The live view into a recording: every whole frame with its time, into the file the output
+// name asks for, until request.frames frames or request.durationSeconds have been recorded.
+// Ctrl-C ends it with the file finalised and the phone back in AT mode.
+int RunRecord(const CliRequest& request, const platform::SettingsLocation& settings);

@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <csignal>
+#include <cstring>
 
 namespace {
 
@@ -48,4 +49,10 @@ int InterruptSignal::Signal() const { return raisedSignal; }
 
 void InterruptSignal::RaiseForClosedPipe() const {
   if (raisedSignal == 0) raisedSignal = SIGPIPE;
+}
+
+std::string InterruptedLine(int signal, const std::string& tally) {
+  const char* name = sigabbrev_np(signal);
+  const std::string by = signal == SIGINT || name == nullptr ? "" : std::string(" by SIG") + name;
+  return "tarnvik-cli: interrupted" + by + "; " + tally;
 }

@@ -13,6 +13,8 @@
 // phone in BFB mode. A write that then fails with EPIPE is reported with
 // RaiseForClosedPipe(), and ends the run as the signal would have.
 
+#include <string>
+
 class InterruptSignal {
  public:
   InterruptSignal();   // installs the handlers and lowers the flag
@@ -28,6 +30,10 @@ class InterruptSignal {
   // came first).
   void RaiseForClosedPipe() const;
 };
+
+// The last line of a run that `signal` ended: "tarnvik-cli: interrupted[ by SIGTERM]; " and
+// what it had done by then (`tally`, e.g. "2 picture(s) written"). Ctrl-C goes without a name.
+std::string InterruptedLine(int signal, const std::string& tally);
 
 // The exit status of a run ended by `signal`, as a shell shows one: 128 + its number.
 inline constexpr int ExitStatusForSignal(int signal) { return 128 + signal; }

@@ -39,6 +39,9 @@ int main(int argc, char** argv) {
       // The display-type table lives in the settings file, found by the window's rule.
       return RunCapture(request, platform::SettingsLocationFor(
                                      QCoreApplication::applicationFilePath().toStdString()));
+    case CliCommand::kRecord:
+      return RunRecord(request, platform::SettingsLocationFor(
+                                    QCoreApplication::applicationFilePath().toStdString()));
     case CliCommand::kNone:
       break;
   }

@@ -80,7 +80,18 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"info", "--port", "{port}", "--output", "a.png"}, "output"},
         UsageCase{{"ports", "--port", "{port}"}, "port"},
         UsageCase{{"doctor"}, "--port is required"},
-        UsageCase{{"help", "shoot"}, "no help for 'shoot'"}));
+        UsageCase{{"help", "shoot"}, "no help for 'shoot'"},
+        UsageCase{{"record", "--port", "{port}", "--output", "a.webp"}, "one of --frames"},
+        UsageCase{{"record", "--port", "{port}", "--output", "a.webp", "--frames", "2",
+                   "--duration", "1"},
+                  "one of --frames"},
+        UsageCase{{"record", "--port", "{port}", "--output", "a.webp", "--duration", "0"},
+                  "--duration takes"},
+        UsageCase{{"record", "--port", "{port}", "--output", "a.png", "--frames", "2"},
+                  "must end in .webp or .gif"},
+        UsageCase{
+            {"record", "--port", "{port}", "--output", "a.webp", "--frames", "2", "--repeat", "2"},
+            "repeat"}));
 
 TEST(Usage, HelpAndVersionGoToStandardOutput) {
   struct Case {

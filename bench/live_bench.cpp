@@ -1,0 +1,309 @@
+// The live view benchmark: the live loop against the animated virtual phone, which paces its
+// line (every byte takes its 10 bit times, 115200 baud once BFB mode is at high speed), in each
+// colour depth. Side by side, in one run:
+//   - the frame period (median time between two frames' last blocks) with the line time of one
+//     frame (blocks x 45 bytes x 10 bits / 115200) and with a bare read loop of the same
+//     requests on the same phone (goal: within 5 % of the line time);
+//   - the longest gap between two event pumps over the whole live view, the time between
+//     frames included (goal: below 16 ms);
+//   - a soak on an unpaced phone: resident memory and open descriptors after the first frames
+//     and after many more (goal: flat).
+//
+// Usage: tarnvik_live_bench [--frames N] [--soak N]
+//   --frames N  frames per depth for black and white; 256 and 4096 colours take N / 5 and N / 8,
+//               at least 3 (default 30)
+//   --soak N    frames of the soak (default 1000)
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench_front_end.h"
+#include "bfb/bfb_mode.h"
+#include "bfb/display_services.h"
+#include "bfb/hex_frame.h"
+#include "bfb/setup_line_settings.h"
+#include "phone/virtual_phone.h"
+#include "screenshot/live_loop.h"
+#include "screenshot/memory_read_frame.h"
+#include "serial/tat_command.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// Every pump of the live view, not only those inside a download.
+class LiveBenchFrontEnd : public BenchFrontEnd {
+ public:
+  using BenchFrontEnd::BenchFrontEnd;
+  std::vector<Clock::time_point> allPumps;  // from the first download's start on
+  void ProcessMessages() override {
+    BenchFrontEnd::ProcessMessages();
+    if (live_) allPumps.push_back(Clock::now());
+  }
+  void SetProgressVisible(bool visible) override {
+    BenchFrontEnd::SetProgressVisible(visible);
+    if (visible && !live_) allPumps.push_back(Clock::now());  // the first download's start
+    live_ = live_ || visible;
+  }
+  void Restart() {
+    allPumps.clear();
+    live_ = false;
+  }
+
+ private:
+  bool live_ = false;
+};
+
+struct ScratchFolder {
+  std::filesystem::path path;
+  ScratchFolder() {
+    std::string name = (std::filesystem::temp_directory_path() / "tarnvik-bench-XXXXXX").string();
+    if (mkdtemp(name.data()) != nullptr) path = name;
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    if (!path.empty()) std::filesystem::remove_all(path, ignored);
+  }
+};
+
+struct Depth {
+  const char* name;
+  phone::ColorDepth depth;
+  int colorIndex;
+  int dumpSize;
+  int frames;
+};
+
+int Blocks(int dumpSize) { return dumpSize / 31 + 1; }
+
+// The same requests as the live loop's downloads, frame after frame, and nothing else. The
+// phone is brought into BFB mode at high speed first and sent back afterwards.
+struct BareFigures {
+  double period = 0;        // median time of one frame; 0 when BFB mode was not reached
+  double slowestBlock = 0;  // the longest single request and reply: the line's own gap
+  int missedReplies = 0;    // reads that did not bring all 35 bytes (a loaded machine)
+};
+
+BareFigures BareFramePeriod(TCommPort& port, BenchFrontEnd& ui, int dumpSize, int frames) {
+  BareFigures figures;
+  if (!EnterBfbMode(port, ui.setup, ui) || !SwitchToHighSpeed(port, ui.setup, ui)) return figures;
+  const std::uint32_t start = QueryDisplayBufferAddress(port);
+  std::vector<std::string> requests;
+  for (int n = 0; n < Blocks(dumpSize); ++n) requests.push_back(MemoryReadFrame(start + 31u * n));
+  char reply[kReplySize];
+  std::vector<double> periods;
+  for (int frame = 0; frame < frames; ++frame) {
+    const Clock::time_point begin = Clock::now();
+    Clock::time_point blockStart = begin;
+    for (const std::string& request : requests) {
+      SendHexFrame(port, request);
+      figures.missedReplies += port.ReadBytes(reply, kReplySize) == kReplySize ? 0 : 1;
+      const Clock::time_point blockEnd = Clock::now();
+      figures.slowestBlock = std::max(figures.slowestBlock, Seconds(blockEnd - blockStart));
+      blockStart = blockEnd;
+    }
+    periods.push_back(Seconds(Clock::now() - begin));
+  }
+  LeaveBfbMode(port);
+  ApplySetupPageLineSettings(port, ui.setup, 19200);
+  port.ClosePort();
+  figures.period = Median(periods);
+  return figures;
+}
+
+struct LiveFigures {
+  bool ok = false;
+  double period = 0;      // median between frames
+  double longestGap = 0;  // between pumps, from the first frame's start to the last's end
+  int incomplete = 0;     // frames that did not arrive whole (not in the period)
+};
+
+LiveFigures LiveFramePeriod(TCommPort& port, LiveBenchFrontEnd& ui, int frames,
+                            const CapturePolicy& policy) {
+  std::vector<Clock::time_point> times;
+  std::vector<bool> whole;
+  Picture picture;
+  ui.Restart();
+  const LiveResult result =
+      LiveLoop(port, ui.Roles(), picture, policy).Run([&](const LiveFrame& frame) {
+        times.push_back(frame.time);
+        whole.push_back(frame.complete);
+        return frame.completeFrames < frames;
+      });
+  LiveFigures figures;
+  figures.ok = result.end == LiveEnd::kStopped;
+  figures.incomplete = result.incompleteFrames;
+  // The period between two whole frames in a row; a frame that did not arrive whole took
+  // retries, which the bare loop does not make.
+  std::vector<double> periods;
+  for (std::size_t n = 1; n < times.size(); ++n)
+    if (whole[n] && whole[n - 1]) periods.push_back(Seconds(times[n] - times[n - 1]));
+  figures.period = Median(periods);
+  // The pumps of the live view proper: from the first download's start up to the last
+  // frame's time (the steps before and after belong to the capture).
+  for (std::size_t n = 1; n < ui.allPumps.size(); ++n) {
+    if (times.empty() || ui.allPumps[n] > times.back()) break;
+    figures.longestGap = std::max(figures.longestGap, Seconds(ui.allPumps[n] - ui.allPumps[n - 1]));
+  }
+  return figures;
+}
+
+long ResidentKilobytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+int OpenDescriptors() {
+  int count = 0;
+  if (DIR* folder = opendir("/proc/self/fd")) {
+    while (const dirent* entry = readdir(folder)) count += entry->d_name[0] != '.';
+    closedir(folder);
+  }
+  return count - 1;  // the folder's own descriptor
+}
+
+const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int frames = 30;
+  int soakFrames = 1000;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--frames" && i + 1 < argc) {
+      frames = std::max(3, std::atoi(argv[++i]));
+    } else if (arg == "--soak" && i + 1 < argc) {
+      soakFrames = std::max(20, std::atoi(argv[++i]));
+    } else {
+      std::fprintf(stderr, "usage: %s [--frames N] [--soak N]\n", argv[0]);
+      return 2;
+    }
+  }
+
+  ScratchFolder folder;
+  if (folder.path.empty()) {
+    std::fprintf(stderr, "cannot make a temporary folder\n");
+    return 1;
+  }
+  const std::string settings = (folder.path / "tarnvik.INI").string();
+  std::ofstream(settings) << "[Display Typ]\n12=2\n21=256\n22=4096\n";
+
+  const Depth depths[] = {
+      {"black and white", phone::ColorDepth::kBlackWhite, 0, 1040, frames},
+      {"256 colours", phone::ColorDepth::k256, 1, 8080, std::max(3, frames / 5)},
+      {"4096 colours", phone::ColorDepth::k4096, 2, 16160, std::max(3, frames / 8)},
+  };
+
+  std::printf(
+      "Live view on the virtual phone pacing its line at 115200 baud, the command line's "
+      "policy (medians)\n");
+  std::printf("%-16s %6s %9s %9s %9s %8s %8s %8s %10s\n", "depth", "whole", "period", "line",
+              "bare", "/line", "/bare", "fps", "pump gap");
+  bool allMet = true;
+  std::string notes;
+  for (const Depth& d : depths) {
+    phone::PhoneOptions options;
+    options.depth = d.depth;
+    options.animate = true;
+    options.pace = true;
+    options.keepTrace = false;
+    phone::VirtualPhone phone(options);
+    std::string error;
+    if (!phone.Start(&error)) {
+      std::fprintf(stderr, "the virtual phone did not start: %s\n", error.c_str());
+      return 1;
+    }
+    TATCommand port;
+    LiveBenchFrontEnd ui(port);
+    port.SetFrontEnd(&ui);
+    ui.setup.settingsFilePath = settings;
+    ui.setup.colorDepthIndex = d.colorIndex;
+    port.SetPortSettings(phone.DevicePath(), 19200, 8, "1", "none", kStartupTimeouts);
+
+    const LiveFigures live = LiveFramePeriod(port, ui, d.frames, kCommandLinePolicy);
+    const BareFigures bareFigures = BareFramePeriod(port, ui, d.dumpSize, d.frames);
+    const double bare = bareFigures.period;
+    phone.Stop();
+    if (!live.ok || live.period == 0 || bare == 0) {
+      std::fprintf(stderr, "%s: %s missed replies\n", d.name,
+                   live.ok ? "the bare read loop" : "the live view");
+      return 1;
+    }
+    const double line = Blocks(d.dumpSize) * 45 * 10 / 115200.0;
+    const bool met = live.period / line <= 1.05 && live.longestGap < 0.016;
+    allMet = allMet && met;
+    notes += std::string(d.name) + ": slowest bare block " +
+             std::to_string(bareFigures.slowestBlock * 1e3).substr(0, 6) + " ms, " +
+             std::to_string(bareFigures.missedReplies) + " bare replies short or late\n";
+    std::printf("%-16s %3d/%-2d %7.3f s %7.3f s %7.3f s %8.3f %8.3f %8.2f %7.2f ms  %s\n", d.name,
+                d.frames, d.frames + live.incomplete, live.period, line, bare, live.period / line,
+                live.period / bare, 1 / live.period, live.longestGap * 1e3, Verdict(met));
+  }
+  std::printf("goals: period / line <= 1.05, pump gap < 16 ms\n%s\n", notes.c_str());
+
+  // The soak: many frames on a phone that does not pace, memory and descriptors sampled
+  // after the first frames and at the end.
+  phone::PhoneOptions options;
+  options.depth = phone::ColorDepth::kBlackWhite;
+  options.animate = true;
+  options.keepTrace = false;
+  phone::VirtualPhone phone(options);
+  std::string error;
+  if (!phone.Start(&error)) {
+    std::fprintf(stderr, "the virtual phone did not start: %s\n", error.c_str());
+    return 1;
+  }
+  TATCommand port;
+  LiveBenchFrontEnd ui(port);
+  port.SetFrontEnd(&ui);
+  ui.setup.settingsFilePath = settings;
+  ui.setup.colorDepthIndex = 0;
+  port.SetPortSettings(phone.DevicePath(), 19200, 8, "1", "none", kStartupTimeouts);
+  constexpr int kWarmUp = 10;
+  long rssEarly = 0, rssLate = 0;
+  int fdsEarly = 0, fdsLate = 0;
+  Picture picture;
+  const Clock::time_point soakStart = Clock::now();
+  const LiveResult soak =
+      LiveLoop(port, ui.Roles(), picture, kCommandLinePolicy).Run([&](const LiveFrame& frame) {
+        ui.allPumps.clear();  // the pumps are the benchmark's, not the loop's
+        if (frame.completeFrames == kWarmUp) {
+          rssEarly = ResidentKilobytes();
+          fdsEarly = OpenDescriptors();
+        }
+        rssLate = ResidentKilobytes();
+        fdsLate = OpenDescriptors();
+        return frame.completeFrames + frame.incompleteFrames < soakFrames;
+      });
+  const double soakSeconds = Seconds(Clock::now() - soakStart);
+  phone.Stop();
+  const bool flat = rssLate - rssEarly <= 256 && fdsLate == fdsEarly;
+  std::printf("Soak: %d black-and-white frames on an unpaced phone in %.1f s (%d incomplete)\n",
+              soak.completeFrames + soak.incompleteFrames, soakSeconds, soak.incompleteFrames);
+  std::printf("%-28s %10s %10s %10s\n", "", "frame 10", "last", "growth");
+  std::printf("%-28s %7ld kB %7ld kB %7ld kB\n", "resident memory", rssEarly, rssLate,
+              rssLate - rssEarly);
+  std::printf("%-28s %10d %10d %10d   %s (goal: flat, memory within 256 kB)\n", "open descriptors",
+              fdsEarly, fdsLate, fdsLate - fdsEarly, Verdict(flat));
+  return allMet && flat ? 0 : 3;
+}

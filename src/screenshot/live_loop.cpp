@@ -1,0 +1,95 @@
+#include "screenshot/live_loop.h"
+
+#include <atomic>
+#include <string>
+
+#include "front_end/capture_view.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The front end's capture view as the live loop's frames see it: a stop request reads as a
+// cancel request to the workflow and the download, the line that announced the first
+// download is not repeated for every later frame, and the moment each block arrived is noted.
+class LiveCaptureView : public CaptureView {
+ public:
+  LiveCaptureView(CaptureView& view, const std::atomic<bool>& stopRequested)
+      : view_(view), stopRequested_(stopRequested) {}
+
+  Clock::time_point LastBlockTime() const { return lastBlock_; }
+
+  void ProcessMessages() override { view_.ProcessMessages(); }
+  bool CancelRequested() override { return stopRequested_ || view_.CancelRequested(); }
+  void SetCancelRequested(bool requested) override { view_.SetCancelRequested(requested); }
+  void ClearLog() override { view_.ClearLog(); }
+  void Log(const std::string& line) override {
+    if (downloading_ && line == downloadLine_) return;
+    lastLine_ = line;
+    view_.Log(line);
+  }
+  void SetCancelVisible(bool visible) override { view_.SetCancelVisible(visible); }
+  void SetProgressVisible(bool visible) override {
+    // The download shows its progress bar before its first request.
+    if (visible && !downloading_) {
+      downloading_ = true;
+      downloadLine_ = lastLine_;
+    }
+    view_.SetProgressVisible(visible);
+  }
+  void SetProgressMaximum(int maximum) override { view_.SetProgressMaximum(maximum); }
+  void SetProgressPosition(int position) override {
+    lastBlock_ = Clock::now();  // set right after each block's read
+    view_.SetProgressPosition(position);
+  }
+  void PicturePainted(const Picture& picture) override { view_.PicturePainted(picture); }
+
+ private:
+  CaptureView& view_;
+  const std::atomic<bool>& stopRequested_;
+  bool downloading_ = false;
+  std::string lastLine_;
+  std::string downloadLine_;
+  Clock::time_point lastBlock_ = Clock::now();
+};
+
+}  // namespace
+
+LiveResult LiveLoop::Run(const FrameSink& sink) {
+  stopRequested_ = false;
+  LiveCaptureView view(ui_.view, stopRequested_);
+  const FrontEnd ui{ui_.messages, ui_.setup, ui_.panel, view};
+
+  LiveResult live;
+  bool sinkStopped = false;
+  bool silentFrame = false;
+  const auto afterDownload = [&](int, const DownloadResult& download) {
+    const bool complete = download.Complete();
+    ++(complete ? live.completeFrames : live.incompleteFrames);
+    if (download.fullReplies == 0) {
+      silentFrame = true;  // not one whole reply in a frame: the phone no longer answers
+      return false;
+    }
+    const LiveFrame frame{picture_, view.LastBlockTime(), complete, live.completeFrames,
+                          live.incompleteFrames};
+    if (sink && !sink(frame)) {
+      sinkStopped = true;
+      return false;
+    }
+    return true;
+  };
+  CaptureWorkflow workflow(port_, ui, picture_, policy_);
+  if (chooseDepth_) workflow.SetColorDepthChooser(chooseDepth_);
+  live.capture = workflow.Run(afterDownload);
+
+  if (live.capture.outcome == CaptureOutcome::kCancelled)
+    live.end = stopRequested_ ? LiveEnd::kStopped : LiveEnd::kCancelled;
+  else if (silentFrame || live.capture.downloadEnd == DownloadResult::End::kHungUp ||
+           live.capture.downloadEnd == DownloadResult::End::kSilent)
+    live.end = LiveEnd::kLineLost;
+  else if (sinkStopped)
+    live.end = LiveEnd::kStopped;
+  else
+    live.end = LiveEnd::kFailed;
+  return live;
+}

@@ -1,0 +1,137 @@
+// tarnvik-cli record against the animated virtual phone: every frame of each format read back
+// with the libraries' own decoders and compared with the frame the phone served; a recording
+// ended by a signal is a whole file, with the phone back in AT mode.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli_phone.h"
+#include "cli_process.h"
+#include "decoded_animation.h"
+#include "picture_files.h"
+#include "recording/numbered_name.h"
+#include "scratch_folder.h"
+
+namespace cli_testing {
+namespace {
+
+std::vector<std::uint8_t> DumpedFrame(const std::string& prefix, unsigned number) {
+  std::ifstream in(phone::FrameDumpPath(prefix, number), std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Waits until the phone has begun `frames` frames; false after the guard time.
+bool WaitForFrames(const phone::VirtualPhone& phone, unsigned frames) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (phone.FramesServed() < frames) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+// The frames of a recording as a viewer shows them.
+recording_test::DecodedAnimation ReadBack(const std::string& file, int frames) {
+  if (file.ends_with(".webp")) return recording_test::DecodeWebp(file);
+  if (file.ends_with(".gif")) return recording_test::DecodeGif(file);
+  recording_test::DecodedAnimation pictures;
+  const auto name = NumberedName::Parse(file);
+  for (int n = 1; n <= frames && pictures.error.empty(); ++n)
+    pictures.frames.push_back(recording_test::DecodePng(name->For(n), &pictures.error));
+  std::string error;
+  recording_test::DecodePng(name->For(frames + 1), &error);
+  if (error.empty()) pictures.error = "a picture past the last frame";
+  return pictures;
+}
+
+struct FormatCase {
+  const char* name;
+  const char* file;
+  int scale;
+};
+
+class RecordedFrames : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(RecordedFrames, AreTheFramesThePhoneServed) {
+  const FormatCase& c = GetParam();
+  testing_support::ScratchFolder dumps;
+  const std::string prefix = dumps / "frame-";
+  phone::PhoneOptions options;
+  options.depth = phone::ColorDepth::k256;
+  options.animate = true;
+  options.dumpFramesPrefix = prefix;
+  const auto phone = StartPhone(options);
+  ASSERT_TRUE(phone);
+
+  constexpr int kFrames = 4;
+  CliProcess cli;
+  const std::string file = cli.PathFor(c.file);
+  ASSERT_EQ(
+      cli.Run({"record", "--port", phone->DevicePath(), "--colors", "256", "--frames",
+               std::to_string(kFrames), "--scale", std::to_string(c.scale), "--output", file}),
+      0)
+      << cli.Errors();
+
+  EXPECT_EQ(phone->FramesServed(), static_cast<unsigned>(kFrames));
+  const recording_test::DecodedAnimation recorded = ReadBack(file, kFrames);
+  ASSERT_EQ(recorded.error, "");
+  ASSERT_EQ(recorded.frames.size(), static_cast<std::size_t>(kFrames));
+  for (int n = 1; n <= kFrames; ++n)
+    EXPECT_TRUE(IsScaledPicture(DecodedDump(DumpedFrame(prefix, n), false), recorded.frames[n - 1],
+                                c.scale))
+        << "frame " << n;
+  for (const int duration : recorded.durationsMs) EXPECT_GT(duration, 0);
+  EXPECT_EQ(phone->Mode(), phone::PhoneMode::kAt);
+  EXPECT_EQ(cli.LastErrorLine().rfind("Recording saved: " + file + " (4 frames in ", 0), 0u)
+      << cli.Errors();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFormat, RecordedFrames,
+                         ::testing::Values(FormatCase{"webp", "live.webp", 1},
+                                           FormatCase{"gif", "live.gif", 2},
+                                           FormatCase{"png", "live-%03d.png", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A signal in the middle of a long recording: the frames so far in a file that decodes, the
+// phone back in AT mode and the port free for the next command.
+TEST(RecordInterrupted, LeavesAWholeFileAndThePhoneInAtMode) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    phone::PhoneOptions options;
+    options.depth = phone::ColorDepth::kBlackWhite;
+    options.animate = true;
+    options.pace = true;
+    const auto phone = StartPhone(options);
+    ASSERT_TRUE(phone);
+
+    CliProcess cli;
+    const std::string file = cli.PathFor("live.webp");
+    cli.Start({"record", "--port", phone->DevicePath(), "--duration", "600", "--output", file});
+    ASSERT_TRUE(WaitForFrames(*phone, 4));  // three frames read, the fourth under way
+    cli.Signal(signal);
+    EXPECT_EQ(cli.Wait(), 128 + signal) << cli.Errors();
+
+    const recording_test::DecodedAnimation recorded = recording_test::DecodeWebp(file);
+    EXPECT_EQ(recorded.error, "");
+    // The fourth frame was under way; a busy machine may let it end before the signal is seen.
+    EXPECT_GE(recorded.frames.size(), 3u);
+    const std::string by = signal == SIGINT ? "" : std::string(" by SIG") + sigabbrev_np(signal);
+    EXPECT_EQ(cli.LastErrorLine(), "tarnvik-cli: interrupted" + by + "; " +
+                                       std::to_string(recorded.frames.size()) +
+                                       " frame(s) recorded");
+    EXPECT_EQ(phone->Mode(), phone::PhoneMode::kAt);
+    CliProcess info;
+    EXPECT_EQ(info.Run({"info", "--port", phone->DevicePath()}), 0) << info.Errors();
+  }
+}
+
+}  // namespace
+}  // namespace cli_testing
