@@ -17,14 +17,17 @@
 namespace {
 
 // Why a capture failed, for the last line: what stopped the downloads here (an incomplete
-// picture, a file that could not be written), else the port's failure at the step that ended
+// picture, a file that could not be written), else a device that went away, as the log says
+// ("connection lost") with the port's words for it, else the port's failure at the step that ended
 // the capture, else that step in the words of its log line or box.
 std::string FailureReason(const std::string& stopReason, const CaptureResult& result,
                           const std::string& portName) {
   if (!stopReason.empty()) return stopReason;
+  const std::string portText = PortErrorText(result.portError, portName);
+  if (result.connectionLost)
+    return portText.empty() ? "connection lost" : "connection lost (" + portText + ")";
   if (result.step == CaptureStep::kMemoryClosed)
     return "Open BFB Patch not installed. Please install this patch to continue.";
-  const std::string portText = PortErrorText(result.portError, portName);
   if (!portText.empty()) return portText;
   if (result.step == CaptureStep::kEnterBfbMode)
     return "Error getting mobile in BFB mode. Check Baudrate.";

@@ -60,7 +60,7 @@ CaptureResult CaptureWorkflow::Run(const AfterDownload& afterDownload) {
 
   bool highSpeed = false;
   const CaptureResult result = InBfbMode(afterDownload, highSpeed);
-  LeaveAndClose(highSpeed);
+  LeaveAndClose(highSpeed, result.connectionLost);
   return result;
 }
 
@@ -122,6 +122,7 @@ CaptureResult CaptureWorkflow::Downloads(const AfterDownload& afterDownload) {
                                                                     : CaptureOutcome::kFailed;
       ended.step = CaptureStep::kDownload;
       ended.portError = result.portError;
+      ended.connectionLost = result.end == DownloadResult::End::kHungUp;
       return ended;
     }
     ++ended.downloads;
@@ -140,9 +141,15 @@ CaptureResult CaptureWorkflow::Downloads(const AfterDownload& afterDownload) {
   return ended;
 }
 
-void CaptureWorkflow::LeaveAndClose(bool highSpeed) {
-  ui_.view.Log(LeaveBfbMode(port_) ? "BFB mode closed" : "Error closing BFB mode.");
-  if (highSpeed) {
+void CaptureWorkflow::LeaveAndClose(bool highSpeed, bool connectionLost) {
+  if (connectionLost) {
+    // Nothing is there to leave BFB mode or to take back the speed; every write would only
+    // fail again.
+    ui_.view.Log("connection lost");
+  } else {
+    ui_.view.Log(LeaveBfbMode(port_) ? "BFB mode closed" : "Error closing BFB mode.");
+  }
+  if (highSpeed && !connectionLost) {
     const std::int32_t baudRate =
         platform::ParseProfileInteger(ui_.setup.BaudRateText()).value_or(kFallbackBaudRate);
     ApplySetupPageLineSettings(port_, ui_.setup, baudRate);

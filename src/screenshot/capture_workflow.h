@@ -31,7 +31,9 @@
 //      number) with its data bits, stop bits and parity; "Baudrate restored."
 //  13. Cancel button hidden, the close button clicked (port closed, link shown inactive).
 // A cancel during the download ends the download after the current read; steps 11 to 13 run.
-// So does a read that finds the device gone (its message is shown once, by the port).
+// A download that finds the device gone (hang-up, unplugged; the port has said so) ends the
+// capture without talking to the device again: steps 11 and 12 give way to the line
+// "connection lost", then step 13 runs.
 //
 // Blocks the caller until the capture has ended; handles the front end's events inside every
 // wait, so the front end's own handlers (cancel, closing the window) run during it. A front
@@ -70,7 +72,8 @@ struct CaptureResult {
   // The port's failure at that step (the first one of a download), none when the port did not
   // fail: a silent or unwilling phone is not a port failure.
   PortError portError;
-  int downloads = 0;  // downloads that ran to their end (neither cancelled nor cut off)
+  int downloads = 0;            // downloads that ran to their end (neither cancelled nor cut off)
+  bool connectionLost = false;  // a download found the device gone (outcome kFailed)
 };
 
 // Called after each download that was not cancelled and did not lose the device, with its
@@ -99,7 +102,7 @@ class CaptureWorkflow {
   CaptureResult InBfbMode(const AfterDownload& afterDownload, bool& highSpeed);
   CaptureResult Downloads(const AfterDownload& afterDownload);
   CaptureResult Ended(CaptureOutcome outcome, CaptureStep step) const;
-  void LeaveAndClose(bool highSpeed);
+  void LeaveAndClose(bool highSpeed, bool connectionLost);
 
   TCommPort& port_;
   FrontEnd ui_;

@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"ReplyCutShort", ShortReplies(), "shot.png",
                     "tarnvik-cli: capture failed: the picture is incomplete", true},
         FailureCase{"CablePulled", CablePulled(), "shot.bmp",
-                    "tarnvik-cli: capture failed: can't read from COM Port", false},
+                    "tarnvik-cli: capture failed: connection lost (", false},
         FailureCase{"PngFolderMissing",
                     {},
                     "no-such-folder/shot.png",
@@ -304,7 +304,7 @@ TEST(CaptureOnATerminal, DrawsAProgressBarApartFromTheLogLines) {
   // port's message and the closing lines are written.
   for (const Case& c : {Case{"complete", {}, 0, "Baudrate restored.\n", 99, 101},
                         Case{"cable pulled", HangsUpHalfWay(), 1,
-                             "tarnvik-cli: capture failed: can't read from COM Port\n", 45, 55}}) {
+                             "tarnvik-cli: capture failed: connection lost (", 45, 55}}) {
     SCOPED_TRACE(c.name);
     const auto phone = StartPhone(c.options);
     ASSERT_TRUE(phone);

@@ -437,9 +437,9 @@ std::vector<MatrixCase> Cases() {
       Case("HangUpMidDownload", "hang-up mid-download (after 5 reads)", Line::kPhone,
            {"--hang-up-after", "5"}, kCapture, 1,
            {"downloading screen, please wait... ", "Tarnvik: can't read from COM Port",
-            "BFB mode closed"},
+            "connection lost"},
            // The request's write or its read is the first to find the line gone.
-           kFailed, kOneCapture, After::kPhoneGone),
+           kFailed + "connection lost (", kOneCapture, After::kPhoneGone),
       Case("PortBusy", "port busy (another program holds it)", Line::kBusy, {}, kCapture, 1,
            {"COM Port Error: Error opening the port: {port}. Port already in use?",
             "  Device or resource busy: in use by another program (or ModemManager)", "Try #0",
@@ -464,8 +464,9 @@ std::vector<MatrixCase> Cases() {
             "--interval", "3"},
            1,
            {"Picture saved: {folder}/shot-1.bmp", "Tarnvik: Error sending commands to COM Port",
-            "Tarnvik: can't read from COM Port", "BFB mode closed"},
-           kFailed + "Error sending commands to COM Port", kOneCapture + 6, After::kPortFree),
+            "Tarnvik: can't read from COM Port", "connection lost"},
+           kFailed + "connection lost (Error sending commands to COM Port)", kOneCapture + 6,
+           After::kPortFree),
   };
   return cases;
 }
