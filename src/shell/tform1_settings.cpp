@@ -7,6 +7,7 @@
 #include "platform/profile_file.h"
 #include "shell/greyable_check_box.h"
 #include "shell/port_selection.h"
+#include "shell/screen_zoom.h"
 #include "shell/tform1.h"
 
 namespace {
@@ -48,6 +49,7 @@ void TForm1::LoadSettings() {
   SetState(chkTrayIcon, file.ReadInteger("Environment", "TrayIcon", 1), 1);
   SetState(chkDisplayTypeClear, file.ReadInteger("Screenshot", "UseClearDisplay", 0), 0);
   SelectPosition(cmbColors, file.ReadInteger("Environment", "lastColors", 0));
+  SetPhoneScreenZoom(ZoomFromText(file.ReadString("Phone Screen", "Zoom", ZoomText(kDefaultZoom))));
 }
 
 void TForm1::SaveSettings() {
@@ -72,4 +74,6 @@ void TForm1::SaveSettings() {
   check(file.WriteInteger("Environment", "lastColors", cmbColors->currentIndex(), &error));
   check(file.WriteInteger("Screenshot", "UseClearDisplay", chkDisplayTypeClear->StateNumber(),
                           &error));
+  // Beyond the design's keys, after them: the phone screen window's zoom.
+  check(file.WriteString("Phone Screen", "Zoom", ZoomText(phoneScreenZoom_), &error));
 }

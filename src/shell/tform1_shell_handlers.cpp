@@ -13,6 +13,7 @@
 
 #include "serial/tat_command.h"
 #include "shell/greyable_check_box.h"
+#include "shell/phone_screen_window.h"
 #include "shell/tform1.h"
 #include "shell/window_front_end.h"
 #include "shell/window_look.h"
@@ -72,6 +73,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
   // told the user that the settings were not kept, and a window that cannot be closed while its
   // folder stays read-only would be worse.
   Guarded([this] { FormClose(); });
+  if (phoneScreen_) phoneScreen_->close();
   event->accept();
 }
 

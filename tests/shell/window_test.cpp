@@ -27,6 +27,7 @@
 
 #include "platform/pseudo_terminal.h"
 #include "shell/greyable_check_box.h"
+#include "shell/phone_screen_window.h"
 #include "shell/picture_view.h"
 #include "shell/window_front_end.h"
 #include "window_fixture.h"
@@ -222,6 +223,7 @@ void WindowTest::FirstCloseWritesEveryKeyInOrder() {
       {"Environment", "TrayIcon", "1"},
       {"Environment", "lastColors", "0"},
       {"Screenshot", "UseClearDisplay", "0"},
+      {"Phone Screen", "Zoom", "4"},
   };
   const auto written = fixture.ReadSettings();
   QCOMPARE(written.size(), expected.size());
@@ -927,14 +929,15 @@ void WindowTest::LinkLabel() {
 void WindowTest::TrayHintKeepsLongTexts() {
   WindowFixture fixture(kQuiet);
   TForm1& window = fixture.Open();
-  const std::string fits(63, 'a');
+  // The phone's texts are 8-bit: 63 characters, one of them above 127, still fit.
+  const std::string fits = std::string(62, 'a') + "\xE9";
   const std::string tooLong(64, 'b');
 
   window.Ui().SetApplicationTitle(fits);
-  QCOMPARE(window.TrayIcon1->toolTip(), QString::fromStdString(fits));
-  QCOMPARE(window.ApplicationTitle(), QString::fromStdString(fits));
+  QCOMPARE(window.TrayIcon1->toolTip(), QString(62, 'a') + QChar(0xE9));
+  QCOMPARE(window.ApplicationTitle(), QString(62, 'a') + QChar(0xE9));
   window.Ui().SetApplicationTitle(tooLong);
-  QCOMPARE(window.TrayIcon1->toolTip(), QString::fromStdString(fits));
+  QCOMPARE(window.TrayIcon1->toolTip(), QString(62, 'a') + QChar(0xE9));
   QCOMPARE(window.ApplicationTitle(), QString::fromStdString(tooLong));
 }
 
@@ -1028,4 +1031,60 @@ void WindowTest::FrontEndOfTheWindow() {
   QCOMPARE(QString::fromStdString(ui.SettingsFilePath()),
            QString::fromStdString(fixture.SettingsPath()));
   QCOMPARE(ui.ColorDepthIndex(), 0);
+}
+
+void WindowTest::LogIsReadOnlyAndTabLeavesIt() {
+  WindowFixture fixture(kQuiet);
+  TForm1& window = fixture.Open();
+  ShowAndWait(window);
+  window.Ui().Log("Try #0");
+  window.txtLog->setFocus();
+  QTRY_VERIFY(window.txtLog->hasFocus());
+
+  QTest::keyClicks(window.txtLog, "typed");
+  QTest::keyClick(window.txtLog, Qt::Key_Delete);
+  QTest::keyClick(window.txtLog, Qt::Key_Tab);
+
+  QCOMPARE(window.txtLog->toPlainText(), QStringLiteral("Try #0"));
+  QVERIFY(!window.txtLog->hasFocus());
+  window.Ui().Log("Try #1");  // the capture still writes to it
+  QCOMPARE(window.txtLog->toPlainText(), QStringLiteral("Try #0\nTry #1"));
+}
+
+void WindowTest::PhoneScreenZoomIsStored_data() {
+  QTest::addColumn<QString>("stored");
+  QTest::addColumn<int>("zoom");
+  QTest::addColumn<QString>("written");
+  QTest::newRow("missing") << "" << 4 << "4";
+  QTest::newRow("1") << "Zoom=1\n" << 1 << "1";
+  QTest::newRow("8") << "Zoom=8\n" << 8 << "8";
+  QTest::newRow("fit, any case") << "Zoom= Fit\n" << 0 << "fit";
+  QTest::newRow("beyond 8") << "Zoom=9\n" << 4 << "4";
+  QTest::newRow("0") << "Zoom=0\n" << 4 << "4";
+  QTest::newRow("no number") << "Zoom=big\n" << 4 << "4";
+}
+
+void WindowTest::PhoneScreenZoomIsStored() {
+  QFETCH(QString, stored);
+  QFETCH(int, zoom);
+  QFETCH(QString, written);
+  const std::string settings = std::string(kQuiet) + "[Phone Screen]\n" + stored.toStdString();
+  WindowFixture fixture(settings.c_str());
+  TForm1& window = fixture.Open();
+  ShowAndWait(window);
+
+  QTest::keyClick(&window, Qt::Key_E, Qt::ControlModifier);
+  QVERIFY(window.PhoneScreen() != nullptr);
+  QVERIFY(window.PhoneScreen()->isVisible());
+  QCOMPARE(window.PhoneScreen()->windowTitle(), QStringLiteral("Tarnvik - phone screen"));
+  QCOMPARE(window.PhoneScreen()->Zoom(), zoom);
+  fixture.Close();
+  QVERIFY(!window.PhoneScreen()->isVisible());
+
+  const auto lines = fixture.ReadSettings();
+  const auto line = std::find_if(lines.begin(), lines.end(), [](const SettingsLine& l) {
+    return l.section == "Phone Screen" && l.key == "Zoom";
+  });
+  QVERIFY(line != lines.end());
+  QCOMPARE(QString::fromStdString(line->value), written);
 }

@@ -46,6 +46,9 @@ class WindowTest : public QObject {
   void TrayHintKeepsLongTexts();
   void MinimisedToTrayAndBack();
   void FrontEndOfTheWindow();
+  void LogIsReadOnlyAndTabLeavesIt();
+  void PhoneScreenZoomIsStored_data();
+  void PhoneScreenZoomIsStored();
 
  private:
   std::vector<QUrl> openedUrls_;
