@@ -113,17 +113,19 @@ void PhoneScreenWindow::SaveBmp() { Save(FileFormat::kBmp); }
 void PhoneScreenWindow::Save(FileFormat format) {
   if (picture_.Empty()) return;
   const bool png = format == FileFormat::kPng;
-  // Made when first needed: Qt's file dialog writes its own settings when it goes.
-  if (saveDialog_ == nullptr) {
-    saveDialog_ = new QFileDialog(this);
-    saveDialog_->setObjectName("PhoneScreenSaveDialog");
-    saveDialog_->setAcceptMode(QFileDialog::AcceptSave);
-  }
+  // A fresh dialog for each save, so nothing of the last one (its name, its filter) stays but
+  // the folder; made only when asked for, since Qt's file dialog writes its own settings.
+  delete saveDialog_;
+  saveDialog_ = new QFileDialog(this);
+  saveDialog_->setObjectName("PhoneScreenSaveDialog");
+  saveDialog_->setAcceptMode(QFileDialog::AcceptSave);
   saveDialog_->setDefaultSuffix(png ? QStringLiteral("png") : QStringLiteral("bmp"));
   saveDialog_->setNameFilter(png ? QStringLiteral("PNG pictures (*.png)")
                                  : QStringLiteral("Bitmaps (*.bmp)"));
   if (!lastFolder_.isEmpty()) saveDialog_->setDirectory(lastFolder_);
-  if (saveDialog_->exec() != QDialog::Accepted) return;
+  const int answer = saveDialog_->exec();
+  activateWindow();  // the keys are the window's again
+  if (answer != QDialog::Accepted) return;
   const QStringList files = saveDialog_->selectedFiles();
   if (files.isEmpty()) return;
   lastFolder_ = QFileInfo(files.front()).absolutePath();

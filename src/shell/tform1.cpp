@@ -376,6 +376,7 @@ void TForm1::ConnectHandlers() {
   connect(cmbAutoDetectPorts, &GreyableCheckBox::mouseReleased, this,
           [this] { Guarded([this] { cmbAutoDetectPortsMouseUp(); }); });
   OmbrelLink->installEventFilter(this);
+  txtLog->installEventFilter(this);
 
   connect(Image2, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { PopupSaveBMP->popup(Image2->mapToGlobal(at)); });

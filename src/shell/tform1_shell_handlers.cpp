@@ -4,8 +4,10 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -88,6 +90,14 @@ void TForm1::changeEvent(QEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  // Ctrl+C in the log copies its selected text; with nothing selected it is the window's:
+  // the picture goes to the clipboard.
+  if (watched == txtLog && event->type() == QEvent::ShortcutOverride &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy) &&
+      !txtLog->textCursor().hasSelection()) {
+    event->ignore();
+    return true;
+  }
   if (watched == OmbrelLink) {
     switch (event->type()) {
       case QEvent::Enter:

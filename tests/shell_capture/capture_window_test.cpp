@@ -3,25 +3,37 @@
 
 #include "capture_window_test.h"
 
+#include <QAbstractItemView>
+#include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSystemTrayIcon>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "bfb/hex_frame.h"
 #include "phone/virtual_phone.h"
+#include "private_runtime_folder.h"
 #include "screenshot/bmp_file.h"
 #include "screenshot/pixel_format.h"
 #include "serial/tat_command.h"
+#include "shell/phone_screen_window.h"
+#include "shell/picture_image.h"
 #include "shell/picture_view.h"
+#include "shell/zoomed_picture_view.h"
 #include "window_fixture.h"
 
 Q_DECLARE_METATYPE(phone::ColorDepth)
@@ -93,6 +105,61 @@ void SaveThroughDialog(TForm1& window, const QString& path) {
 std::string PortEntry(const phone::VirtualPhone& phone) {
   return phone.DevicePath() + ": virtual phone";
 }
+
+// `image` is `picture` with each pixel a `factor` x `factor` square.
+bool ShowsEnlarged(const QImage& image, const Picture& picture, int factor) {
+  if (image.width() != picture.Width() * factor || image.height() != picture.Height() * factor)
+    return false;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const Rgb p = picture.Pixel(x / factor, y / factor);
+      if (image.pixel(x, y) != qRgb(p.r, p.g, p.b)) return false;
+    }
+  return true;
+}
+
+// Answers the next run of `dialog` (made on first use) with `path`; notes the folder it
+// opened in.
+class DialogAnswer {
+ public:
+  DialogAnswer(std::function<QFileDialog*()> dialog, const QString& path)
+      : answer_([this, dialog, path] {
+          QFileDialog* shown = dialog();
+          if (shown == nullptr || !shown->isVisible()) return false;
+          openedIn_ = shown->directory().absolutePath();
+          shown->selectFile(path);
+          static_cast<QDialog*>(shown)->accept();
+          return true;
+        }) {}
+  const QString& OpenedIn() const { return openedIn_; }
+
+ private:
+  QString openedIn_;
+  EveryTurn answer_;
+};
+
+// One window on one phone, its picture captured.
+struct CapturedWindow {
+  explicit CapturedWindow(phone::ColorDepth depth, int colorIndex) {
+    phone::PhoneOptions options;
+    options.depth = depth;
+    phone = std::make_unique<phone::VirtualPhone>(options);
+    started = phone->Start();
+    fixture = std::make_unique<WindowFixture>(nullptr, std::vector{PortEntry(*phone)});
+    window = &fixture->Open();
+    window->show();
+    window->cmbColors->setCurrentIndex(colorIndex);
+  }
+  void Capture() { QTest::mouseClick(window->cmdDownloadScreen, Qt::LeftButton); }
+  QString PathFor(const char* name) const {
+    return QString::fromStdString(fixture->Folder() + "/" + name);
+  }
+
+  std::unique_ptr<phone::VirtualPhone> phone;
+  bool started = false;
+  std::unique_ptr<WindowFixture> fixture;
+  TForm1* window = nullptr;
+};
 
 }  // namespace
 
@@ -230,4 +297,180 @@ void CaptureWindowTest::SaveThatFailsShowsTheDefaultErrorBox() {
   QCOMPARE(box.caption, window.ApplicationTitle());
   QVERIFY2(box.text.contains(QString::fromStdString(path)), qPrintable(box.text));
   QVERIFY(!QFile::exists(QString::fromStdString(path)));
+}
+
+void CaptureWindowTest::SaveDialogWritesPngForPngNames_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("format");
+  QTest::newRow("png") << "shot.png"
+                       << "png";
+  QTest::newRow("PNG") << "shot.PNG"
+                       << "png";
+  QTest::newRow("Png") << "shot.Png"
+                       << "png";
+  QTest::newRow("bmp") << "shot.bmp"
+                       << "bmp";
+  QTest::newRow("other ending") << "shot.pngx"
+                                << "bmp";
+}
+
+void CaptureWindowTest::SaveDialogWritesPngForPngNames() {
+  QFETCH(QString, name);
+  QFETCH(QString, format);
+  CapturedWindow w(phone::ColorDepth::k4096, 2);
+  QVERIFY(w.started);
+  w.Capture();
+  const Picture expected = PhonesPicture(*w.phone, 16160);
+
+  SaveThroughDialog(*w.window, w.PathFor(name.toUtf8().constData()));
+
+  QFile file(w.PathFor(name.toUtf8().constData()));
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  if (format == "png") {
+    QVERIFY(bytes.startsWith("\x89PNG\r\n\x1a\n"));
+    QVERIFY(ShowsEnlarged(QImage::fromData(bytes, "PNG"), expected, 1));
+  } else {
+    QVERIFY(bytes.startsWith("BM"));
+    const auto saved = ReadBmpFile(file.fileName().toStdString(), nullptr);
+    QVERIFY(saved.has_value() && *saved == expected);
+  }
+}
+
+void CaptureWindowTest::CtrlCCopiesThePicture() {
+  CapturedWindow w(phone::ColorDepth::k256, 1);
+  QVERIFY(w.started);
+  QApplication::clipboard()->setText(QStringLiteral("before"));
+  w.window->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(w.window));
+
+  QTest::keyClick(w.window, Qt::Key_C, Qt::ControlModifier);  // no picture yet: nothing
+  QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
+
+  w.Capture();
+  w.window->activateWindow();  // the capture's box had the focus
+  QVERIFY(QTest::qWaitForWindowActive(w.window));
+  QTest::keyClick(w.window, Qt::Key_C, Qt::ControlModifier);
+  QVERIFY(ShowsEnlarged(QApplication::clipboard()->image(), PhonesPicture(*w.phone, 8080), 1));
+}
+
+void CaptureWindowTest::PhoneScreenFollowsTheCaptureAndSaves() {
+  CapturedWindow w(phone::ColorDepth::k4096, 2);
+  QVERIFY(w.started);
+  QTest::mouseDClick(w.window->Image2, Qt::LeftButton);
+  PhoneScreenWindow* screen = w.window->PhoneScreen();
+  QVERIFY(screen != nullptr && screen->isVisible());
+  screen->SetZoom(3);
+
+  // Every repaint of Image2 reaches the phone screen window, the partly received ones too.
+  int partlyReceived = 0;
+  bool followed = true;
+  EveryTurn compare([&] {
+    if (!w.window->ScreenshotProgess->isVisible()) return false;
+    followed = followed && screen->View->Image() == w.window->Image2->Image();
+    if (!w.window->Image2->Image().isNull()) ++partlyReceived;
+    return false;
+  });
+  w.Capture();
+  QVERIFY(followed);
+  QVERIFY(partlyReceived > 10);
+  const Picture expected = PhonesPicture(*w.phone, 16160);
+  QVERIFY(ShowsEnlarged(screen->View->Image(), expected, 1));
+  QCOMPARE(screen->Factor(), 3);
+
+  struct SaveCase {
+    const char* name;
+    QAction* action;
+    bool actualSize;
+    int factor;  // of the file written
+  };
+  const SaveCase cases[] = {{"zoomed.png", screen->SavePngAction, false, 3},
+                            {"actual.png", screen->SavePngAction, true, 1},
+                            {"zoomed.bmp", screen->SaveBmpAction, false, 1}};
+  QString previousFolder;
+  for (const SaveCase& c : cases) {
+    screen->ActualSizeAction->setChecked(c.actualSize);
+    const QString path = w.PathFor(c.name);
+    const DialogAnswer answer([screen] { return screen->SaveDialog(); }, path);
+    c.action->trigger();
+    QVERIFY2(QFile::exists(path), c.name);
+    if (!previousFolder.isEmpty()) QCOMPARE(answer.OpenedIn(), previousFolder);
+    previousFolder = QFileInfo(path).absolutePath();
+    QImage saved(path);
+    QVERIFY2(ShowsEnlarged(saved, expected, c.factor), c.name);
+  }
+
+  // Copy: the picture at the zoom shown.
+  screen->ActualSizeAction->setChecked(false);
+  screen->SetZoom(2);
+  QCOMPARE(screen->CopyAction->shortcut(), QKeySequence(QKeySequence::Copy));
+  QCOMPARE(screen->SavePngAction->shortcut(), QKeySequence(QKeySequence::Save));
+  screen->CopyAction->trigger();
+  QVERIFY(ShowsEnlarged(QApplication::clipboard()->image(), expected, 2));
+  QCOMPARE(w.window->PhoneScreenZoom(), 2);
+}
+
+// The entry of an announced phone: its device, then its announced name.
+static bool HasEntryFor(const QComboBox* list, const phone::VirtualPhone& phone) {
+  const QString device = QString::fromStdString(phone.DevicePath()) + ": ";
+  for (int i = 0; i < list->count(); ++i)
+    if (list->itemText(i).startsWith(device)) return true;
+  return false;
+}
+
+void CaptureWindowTest::NewPhoneAppearsWhenThePortListOpens() {
+  testing_support::PrivateRuntimeFolder runtime;
+  phone::PhoneOptions options;
+  options.announce = true;
+  phone::VirtualPhone first(options);
+  QVERIFY(first.Start());
+  QTemporaryDir folder;
+  const std::string settings = folder.path().toStdString() + "/tarnvik.INI";
+  std::ofstream(settings) << "[Application]\nFirstStart=0\n[Environment]\nTrayIcon=0\n"
+                             "[COM Port]\nCOMPortNumber=" +
+                                 first.DevicePath() + "\n";
+  TATCommand port;
+  ModalBoxRecorder boxes;
+  TForm1 window(port, settings);  // the system's own port detection
+  window.show();
+  const QString selected = window.cmbPort->currentText();
+  QVERIFY2(selected.startsWith(QString::fromStdString(first.DevicePath())), qPrintable(selected));
+  const QString closeCaption = window.cmdClosePort->text();
+
+  phone::VirtualPhone second(options);
+  QVERIFY(second.Start());
+  window.cmbPort->showPopup();
+  window.cmbPort->hidePopup();
+
+  QVERIFY(HasEntryFor(window.cmbPort, second));
+  QCOMPARE(window.cmbPort->currentText(), selected);
+  // cmbPortChange did not run: the port keeps its settings, the caption its text.
+  QCOMPARE(QString::fromStdString(port.PortName()), selected);
+  QCOMPARE(window.cmdClosePort->text(), closeCaption);
+  QVERIFY(boxes.Boxes().empty());
+
+  // A phone that goes keeps its entry until the next start.
+  second.Stop();
+  window.cmbPort->showPopup();
+  window.cmbPort->hidePopup();
+  QVERIFY(HasEntryFor(window.cmbPort, second));
+}
+
+void CaptureWindowTest::PhoneTextsShownAsLatin1() {
+  phone::PhoneOptions options;
+  options.model =
+      "S\xE9rie\xA0"
+      "55";  // e acute, no-break space
+  phone::VirtualPhone phone(options);
+  QVERIFY(phone.Start());
+  WindowFixture fixture(nullptr, {PortEntry(phone)});
+  TForm1& window = fixture.Open();
+  window.show();
+
+  QTest::mouseClick(window.cmdRereadPhoneInfo, Qt::LeftButton);
+
+  const QString model = QStringLiteral("S\u00E9rie\u00A055");
+  QCOMPARE(window.lblMobileTyp->text(), model);
+  QVERIFY(window.ApplicationTitle().startsWith(QStringLiteral("Screenshot ") + model + " v"));
+  QCOMPARE(window.TrayIcon1->toolTip(), window.ApplicationTitle());
 }

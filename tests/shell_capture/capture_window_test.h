@@ -11,4 +11,10 @@ class CaptureWindowTest : public QObject {
   void ClosingTheWindowDuringCapture();
   void SaveBeforeAnyCaptureWritesNothing();
   void SaveThatFailsShowsTheDefaultErrorBox();
+  void SaveDialogWritesPngForPngNames_data();
+  void SaveDialogWritesPngForPngNames();
+  void CtrlCCopiesThePicture();
+  void PhoneScreenFollowsTheCaptureAndSaves();
+  void NewPhoneAppearsWhenThePortListOpens();
+  void PhoneTextsShownAsLatin1();
 };
