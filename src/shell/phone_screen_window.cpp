@@ -76,7 +76,11 @@ PhoneScreenWindow::PhoneScreenWindow(const Picture& picture, int zoom,
   resize(sizeHint().expandedTo(View->sizeHint() + QSize(24, 80)));
 }
 
-void PhoneScreenWindow::ShowImage(const QImage& image) { View->SetImage(image); }
+void PhoneScreenWindow::ShowImage(const QImage& image) {
+  const bool hadPicture = !View->Image().isNull();
+  View->SetImage(image);
+  if (hadPicture == image.isNull()) ShowStatus();
+}
 
 int PhoneScreenWindow::Zoom() const { return View->Zoom(); }
 
