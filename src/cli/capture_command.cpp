@@ -22,16 +22,18 @@
 namespace {
 
 // Why a capture failed, for the last line: what stopped the downloads here (an incomplete
-// picture, a file that could not be written, a display type without a depth), else the port's
-// failure at the step that ended the capture, else that step in the words of its log line or
-// box.
+// picture, a file that could not be written), else a device that went away, as the log says
+// ("connection lost") with the port's words for it, else the port's failure at the step that ended
+// the capture, else that step in the words of its log line or box.
 std::string FailureReason(const std::string& stopReason, const CaptureResult& result,
                           const std::string& portName) {
   if (!stopReason.empty()) return stopReason;
+  const std::string portText = PortErrorText(result.portError, portName);
+  if (result.connectionLost)
+    return portText.empty() ? "connection lost" : "connection lost (" + portText + ")";
   if (result.downloadEnd == DownloadResult::End::kSilent) return "the phone stopped answering";
   if (result.step == CaptureStep::kMemoryClosed)
     return "Open BFB Patch not installed. Please install this patch to continue.";
-  const std::string portText = PortErrorText(result.portError, portName);
   if (!portText.empty()) return portText;
   if (result.step == CaptureStep::kEnterBfbMode)
     return "Error getting mobile in BFB mode. Check Baudrate.";
@@ -98,6 +100,9 @@ int RunCapture(const CliRequest& request, const platform::SettingsLocation& sett
       // A late reply also puts the later ones out of step; the missing replies say more.
       if (!result.usableAddress)
         stopReason = "the phone gave no display buffer address";
+      else if (result.outOfStep)
+        stopReason = "the replies stayed out of step with the requests after " +
+                     std::to_string(result.restarts) + " new starts of the download";
       else if (result.fullReplies == result.blocks && result.bytesAfterLastReply > 0)
         stopReason = "the replies came out of step with the requests (" +
                      std::to_string(result.bytesAfterLastReply) + " bytes too many)";

@@ -1,8 +1,8 @@
 #pragma once
 // How a capture meets a phone or a line in trouble: a small value handed to the capture
 // workflow. The default is the window's way (the download's default policy, no search for a
-// phone left in BFB mode, the leave frame sent whatever happened). kCommandLinePolicy is the
-// command line's.
+// phone left in BFB mode). kCommandLinePolicy is the command line's. A device that went away
+// ends every capture without the leave frame, whatever the policy (see capture_workflow.h).
 
 #include "screenshot/download_policy.h"
 
@@ -11,10 +11,7 @@ struct CapturePolicy {
   // When the first attempt to reach BFB mode fails, look for a phone left in BFB mode at
   // another speed (ReturnStrandedPhone) and send it back to AT mode before the next attempt.
   bool returnStrandedPhone = false;
-  // A download that found the device gone ends the capture without the leave frame: nothing
-  // can reach the phone, and every write would only fail again.
-  bool leaveAloneWhenGone = false;
 };
 
-inline constexpr CapturePolicy kCommandLinePolicy{
-    .download = kLineTroublePolicy, .returnStrandedPhone = true, .leaveAloneWhenGone = true};
+inline constexpr CapturePolicy kCommandLinePolicy{.download = kLineTroublePolicy,
+                                                  .returnStrandedPhone = true};

@@ -60,7 +60,7 @@ CaptureResult CaptureWorkflow::Run(const AfterDownload& afterDownload) {
 
   bool highSpeed = false;
   const CaptureResult result = InBfbMode(afterDownload, highSpeed);
-  LeaveAndClose(highSpeed, result);
+  LeaveAndClose(highSpeed, result.connectionLost);
   return result;
 }
 
@@ -146,6 +146,7 @@ CaptureResult CaptureWorkflow::Downloads(const AfterDownload& afterDownload, int
                                                                     : CaptureOutcome::kFailed;
       ended.step = CaptureStep::kDownload;
       ended.portError = result.portError;
+      ended.connectionLost = result.end == DownloadResult::End::kHungUp;
       return ended;
     }
     ++ended.downloads;
@@ -164,14 +165,15 @@ CaptureResult CaptureWorkflow::Downloads(const AfterDownload& afterDownload, int
   return ended;
 }
 
-void CaptureWorkflow::LeaveAndClose(bool highSpeed, const CaptureResult& result) {
-  if (policy_.leaveAloneWhenGone && result.downloadEnd == DownloadResult::End::kHungUp) {
-    ui_.view.SetCancelVisible(false);
-    ui_.panel.ClickClosePort();
-    return;
+void CaptureWorkflow::LeaveAndClose(bool highSpeed, bool connectionLost) {
+  if (connectionLost) {
+    // Nothing is there to leave BFB mode or to take back the speed; every write would only
+    // fail again.
+    ui_.view.Log("connection lost");
+  } else {
+    ui_.view.Log(LeaveBfbMode(port_) ? "BFB mode closed" : "Error closing BFB mode.");
   }
-  ui_.view.Log(LeaveBfbMode(port_) ? "BFB mode closed" : "Error closing BFB mode.");
-  if (highSpeed) {
+  if (highSpeed && !connectionLost) {
     const std::int32_t baudRate = SetupPageNumber(ui_.setup.BaudRateText(), kFallbackBaudRate);
     ApplySetupPageLineSettings(port_, ui_.setup, baudRate);
     ui_.view.Log("Baudrate restored.");

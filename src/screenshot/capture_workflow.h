@@ -31,14 +31,15 @@
 //      number) with its data bits, stop bits and parity; "Baudrate restored."
 //  13. Cancel button hidden, the close button clicked (port closed, link shown inactive).
 // A cancel during the download ends the download after the current read; steps 11 to 13 run.
-// So does a read that finds the device gone (its message is shown once, by the port).
+// A download that finds the device gone (hang-up, unplugged; the port has said so) ends the
+// capture without talking to the device again: steps 11 and 12 give way to the line
+// "connection lost", then step 13 runs.
 //
 // A CapturePolicy changes what the window does not need: the download's policy (retries,
 // silence, progress; a silent line ends the capture as failed, and steps 11 to 13 run), the
 // search for a phone left in BFB mode after the first failed attempt of step 3 (found:
 // "the phone was still in BFB mode; returning it to AT mode", the leave frame, and the next
-// attempt at once, without the pause), and no leave
-// frame after the device has gone. The default policy is the window's, as above.
+// attempt at once, without the pause). The default policy is the window's, as above.
 //
 // Blocks the caller until the capture has ended; handles the front end's events inside every
 // wait, so the front end's own handlers (cancel, closing the window) run during it. A front
@@ -85,6 +86,7 @@ struct CaptureResult {
   // How the download that ended the capture ended: kSilent when the phone stopped answering,
   // kHungUp when the device went away; kDone when no download cut the capture short.
   DownloadResult::End downloadEnd = DownloadResult::End::kDone;
+  bool connectionLost = false;  // a download found the device gone (outcome kFailed)
 };
 
 // Called after each download that was not cancelled and did not lose the device, with its
@@ -134,7 +136,7 @@ class CaptureWorkflow {
   int DisplayTypeStep();
   CaptureResult Downloads(const AfterDownload& afterDownload, int dumpSize);
   CaptureResult Ended(CaptureOutcome outcome, CaptureStep step) const;
-  void LeaveAndClose(bool highSpeed, const CaptureResult& result);
+  void LeaveAndClose(bool highSpeed, bool connectionLost);
 
   TCommPort& port_;
   FrontEnd ui_;

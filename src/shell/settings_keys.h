@@ -29,6 +29,8 @@ inline constexpr SettingsKey kAdvancedMode{"COM Port", "AdvancedMode", 0};
 inline constexpr SettingsKey kTrayIcon{"Environment", "TrayIcon", 1};
 inline constexpr SettingsKey kLastColors{"Environment", "lastColors", 0};
 inline constexpr SettingsKey kUseClearDisplay{"Screenshot", "UseClearDisplay", 0};
+// Beyond the design's keys: the phone screen window's zoom, a text ("1" to "8" or "fit").
+inline constexpr SettingsKey kPhoneScreenZoom{"Phone Screen", "Zoom", 0};
 
 // The port's default is a name, not a number.
 inline constexpr const char* kPortNameFallback = "COM1";

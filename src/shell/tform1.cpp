@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
@@ -22,7 +23,11 @@
 #include "shell/message_box.h"
 #include "shell/outline_shape.h"
 #include "shell/overstrike_label.h"
+#include "shell/phone_screen_window.h"
+#include "shell/picture_image.h"
 #include "shell/picture_view.h"
+#include "shell/port_list_box.h"
+#include "shell/screen_zoom.h"
 #include "shell/window_font.h"
 #include "shell/window_front_end.h"
 #include "shell/window_look.h"
@@ -45,8 +50,8 @@ class SixteenPixelRows : public QStyledItemDelegate {
 constexpr int kListHeight = 21;
 
 QComboBox* PickList(QWidget* parent, const char* name, int left, int top, int width,
-                    bool sixteenPixelRows = true) {
-  auto* list = new QComboBox(parent);
+                    bool sixteenPixelRows = true, QComboBox* list = nullptr) {
+  if (list == nullptr) list = new QComboBox(parent);
   list->setObjectName(name);
   list->setEditable(false);
   list->setGeometry(left, top, width, kListHeight);
@@ -114,6 +119,8 @@ TForm1::TForm1(TATCommand& port, platform::SettingsLocation settings, PortEnumer
   port_.SetFrontEnd(frontEnd_.get());
   CreateControls();
   ConnectHandlers();
+  // The start-up sequence is one user action: each failure in it is shown once.
+  WindowFrontEnd::Action startUp(*frontEnd_);
   FormCreate();
 }
 
@@ -130,7 +137,7 @@ void TForm1::SetApplicationTitle(const QString& title) {
   // The text of the minimised window's entry, where the desktop shows one.
   setWindowIconText(title);
   // The tray hint takes at most 63 characters and keeps the previous one otherwise.
-  if (title.toUtf8().size() <= 63) {
+  if (title.size() <= 63) {
     trayHint_ = title;
     TrayIcon1->setToolTip(title);
   }
@@ -147,6 +154,13 @@ void TForm1::Guarded(const std::function<void()>& handler) {
     ShowDefaultErrorBox(MessageParent(), applicationTitle_, std::string());
   }
 }
+
+void TForm1::UserAction(const std::function<void()>& handler) {
+  WindowFrontEnd::Action action(*frontEnd_);
+  Guarded(handler);
+}
+
+void TForm1::ShowPicture(const Picture& picture) { emit PictureRepainted(PictureImage(picture)); }
 
 void TForm1::CreateControls() {
   setObjectName("Form1");
@@ -185,6 +199,9 @@ void TForm1::CreateControls() {
   txtLog->setObjectName("txtLog");
   txtLog->setGeometry(8, 48, 417, 121);
   txtLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // The capture writes the log; the user reads, selects and copies it, and Tab goes on.
+  txtLog->setReadOnly(true);
+  txtLog->setTabChangesFocus(true);
   ScreenshotProgess = new QProgressBar(TabSheet5);
   ScreenshotProgess->setObjectName("ScreenshotProgess");
   ScreenshotProgess->setGeometry(8, 176, 417, 17);
@@ -215,7 +232,9 @@ void TForm1::CreateControls() {
   MainMenu->addTab(TabSheet7, QStringLiteral("setup"));
   GroupBox1 = Group(TabSheet7, "GroupBox1", {8, 8, 345, 177}, "COM Port Settings");
   Label29 = AutoLabel(GroupBox1, "Label29", 8, 24, QStringLiteral("Port:"));
-  cmbPort = PickList(GroupBox1, "cmbPort", 64, 24, 265);
+  auto* portList = new PortListBox(GroupBox1);
+  cmbPort = PickList(GroupBox1, "cmbPort", 64, 24, 265, true, portList);
+  portList->SetAboutToDropDown([this] { Guarded([this] { cmbPortDropDown(); }); });
   cmbAutoDetectPorts =
       CheckBox(GroupBox1, "cmbAutoDetectPorts", {184, 48, 145, 17}, "auto detect COM Ports");
   cmbAutoDetectPorts->setCheckState(Qt::Checked);
@@ -331,7 +350,7 @@ QFileDialog* TForm1::SavePictureDialog() {
 void TForm1::ConnectHandlers() {
   auto onClick = [this](QPushButton* button, void (TForm1::*handler)()) {
     connect(button, &QPushButton::clicked, this,
-            [this, handler] { Guarded([&] { (this->*handler)(); }); });
+            [this, handler] { UserAction([&] { (this->*handler)(); }); });
   };
   onClick(cmdClosePort, &TForm1::cmdClosePortClick);
   onClick(cmdDownloadScreen, &TForm1::cmdDownloadScreenClick);
@@ -349,7 +368,7 @@ void TForm1::ConnectHandlers() {
 
   // A user's pick runs cmbPortChange; a selection made in code does not.
   for (QComboBox* list : {cmbPort, cmbBaudrate, cmbParity, cmbStopBits, cmbDataBits}) {
-    connect(list, &QComboBox::activated, this, [this] { Guarded([this] { cmbPortChange(); }); });
+    connect(list, &QComboBox::activated, this, [this] { UserAction([this] { cmbPortChange(); }); });
   }
   // Any change of state, also one made in code, runs the click handler.
   connect(chkBaudrateAuto, &QCheckBox::stateChanged, this,
@@ -357,11 +376,21 @@ void TForm1::ConnectHandlers() {
   connect(cmbAutoDetectPorts, &GreyableCheckBox::mouseReleased, this,
           [this] { Guarded([this] { cmbAutoDetectPortsMouseUp(); }); });
   OmbrelLink->installEventFilter(this);
+  txtLog->installEventFilter(this);
 
   connect(Image2, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { PopupSaveBMP->popup(Image2->mapToGlobal(at)); });
   connect(SaveBitmap1, &QAction::triggered, this,
-          [this] { Guarded([this] { SaveBitmap1Click(); }); });
+          [this] { UserAction([this] { SaveBitmap1Click(); }); });
+
+  // Beyond the design: the picture enlarged in a window of its own, and copied.
+  connect(this, &TForm1::PictureRepainted, Image2, &PictureView::SetImage);
+  connect(Image2, &PictureView::DoubleClicked, this,
+          [this] { Guarded([this] { ShowPhoneScreen(); }); });
+  connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this), &QShortcut::activated, this,
+          [this] { Guarded([this] { ShowPhoneScreen(); }); });
+  connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this,
+          [this] { Guarded([this] { CopyPicture(); }); });
 
   connect(TrayIcon1, &QSystemTrayIcon::activated, this,
           [this](QSystemTrayIcon::ActivationReason reason) {

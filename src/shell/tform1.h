@@ -8,9 +8,14 @@
 // in the default error box; the program then goes on. Message boxes are modal; the constructor
 // returns once the start-up messages have been closed.
 //
+// One user action (a click on a button, the start-up sequence) shows each failure in one box:
+// see WindowFrontEnd::Action. The phone screen window (Ctrl+E, or a double-click on Image2) is
+// made when first asked for and follows every repaint of the picture, as Image2 does.
+//
 // The window never owns the serial object: it is given one (the program's global CommPort, or a
 // test's own) and hands it its front end for as long as the window lives.
 
+#include <QImage>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -19,6 +24,7 @@
 
 #include "platform/settings_location.h"
 #include "screenshot/picture.h"
+#include "shell/screen_zoom.h"
 
 class QAction;
 class QComboBox;
@@ -34,6 +40,7 @@ class QTabWidget;
 class TATCommand;
 class GreyableCheckBox;
 class OutlineShape;
+class PhoneScreenWindow;
 class PictureView;
 class WindowFrontEnd;
 
@@ -63,6 +70,11 @@ class TForm1 : public QWidget {
 
   // Runs `handler`; an exception escaping it goes to the default error box.
   void Guarded(const std::function<void()>& handler);
+  // Runs `handler` as one user action (WindowFrontEnd::Action), behind Guarded.
+  void UserAction(const std::function<void()>& handler);
+
+  // The picture has been repainted: Image2 and the phone screen window show it.
+  void ShowPicture(const Picture& picture);
 
   // Settings file: read into the controls and the window's position, written back at close.
   // SaveSettings throws std::runtime_error (naming the file) when a key cannot be written.
@@ -94,7 +106,22 @@ class TForm1 : public QWidget {
   // --- Handlers of the capture (tform1_capture_handlers.cpp); cmdCancelClick is the shell's.
   void cmdDownloadScreenClick();
   void cmdCancelClick();
+  // A name ending in ".png" (any case) gets PNG data, every other name the BMP file.
   void SaveBitmap1Click();
+
+  // --- The picture beyond the capture page (tform1_picture_handlers.cpp).
+  // Opens the phone screen window, or brings it to the front (Ctrl+E, double-click on Image2).
+  void ShowPhoneScreen();
+  // Ctrl+C: the picture 1:1 to the clipboard as an image; nothing before the first capture.
+  void CopyPicture();
+  // Opening the port list adds the ports that appeared since start-up (detected lists only),
+  // keeping the selection and without cmbPortChange; vanished entries stay.
+  void cmbPortDropDown();
+  // Null until the window is first opened.
+  PhoneScreenWindow* PhoneScreen() { return phoneScreen_.get(); }
+  // The phone screen window's zoom, kept for the settings file (screen_zoom.h).
+  int PhoneScreenZoom() const { return phoneScreenZoom_; }
+  void SetPhoneScreenZoom(int zoom);
 
   // --- The controls, in the order of the window's design.
   QTabWidget* MainMenu = nullptr;
@@ -163,6 +190,10 @@ class TForm1 : public QWidget {
   QFileDialog* SavePictureDialog1 = nullptr;  // null until SavePictureDialog() first runs
   QFileDialog* SavePictureDialog();
 
+ signals:
+  // Every repaint of the picture, as Image2 and the phone screen window show it.
+  void PictureRepainted(const QImage& image);
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -185,6 +216,10 @@ class TForm1 : public QWidget {
   // True while a capture runs: it handles events while it waits and the button stays enabled,
   // so a second click can arrive inside it; that click is ignored.
   bool captureRunning_ = false;
+  // The port list was detected at start-up: opening it looks for new ports.
+  bool portListDetected_ = false;
+  int phoneScreenZoom_ = kDefaultZoom;
+  std::unique_ptr<PhoneScreenWindow> phoneScreen_;
   QString applicationTitle_;
   QString trayHint_;
 };

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "recording/png_sequence_sink.h"
 #include "screenshot/bmp_file.h"
 #include "screenshot/capture_workflow.h"
 #include "serial/tat_command.h"
@@ -26,7 +27,11 @@ void TForm1::SaveBitmap1Click() {
   const QStringList files = SavePictureDialog1->selectedFiles();
   // Before the first capture there is no picture, and nothing is written.
   if (files.isEmpty() || Image2Picture().Empty()) return;
+  const std::string path = QFile::encodeName(files.front()).toStdString();
+  // The dialog offers bitmaps; a name the user ends in ".png" asks for a PNG picture.
+  const bool png = files.front().endsWith(QStringLiteral(".png"), Qt::CaseInsensitive);
   std::string error;
-  if (!WriteBmpFile(Image2Picture(), QFile::encodeName(files.front()).toStdString(), &error))
+  if (!(png ? WritePngFile(Image2Picture(), path, &error)
+            : WriteBmpFile(Image2Picture(), path, &error)))
     throw std::runtime_error(error);
 }

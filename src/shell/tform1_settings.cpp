@@ -7,6 +7,7 @@
 #include "platform/profile_file.h"
 #include "shell/greyable_check_box.h"
 #include "shell/port_selection.h"
+#include "shell/screen_zoom.h"
 #include "shell/settings_keys.h"
 #include "shell/tform1.h"
 
@@ -52,6 +53,8 @@ void TForm1::LoadSettings() {
   SetState(chkDisplayTypeClear, ReadSetting(file, k::kUseClearDisplay),
            k::kUseClearDisplay.fallback);
   SelectPosition(cmbColors, ReadSetting(file, k::kLastColors));
+  SetPhoneScreenZoom(ZoomFromText(file.ReadString(
+      k::kPhoneScreenZoom.section, k::kPhoneScreenZoom.key, ZoomText(kDefaultZoom))));
 }
 
 void TForm1::SaveSettings() {
@@ -78,4 +81,8 @@ void TForm1::SaveSettings() {
   write(k::kTrayIcon, chkTrayIcon->StateNumber());
   write(k::kLastColors, cmbColors->currentIndex());
   write(k::kUseClearDisplay, chkDisplayTypeClear->StateNumber());
+  // Beyond the design's keys, after them: the phone screen window's zoom.
+  if (!file.WriteString(k::kPhoneScreenZoom.section, k::kPhoneScreenZoom.key,
+                        ZoomText(phoneScreenZoom_), &error))
+    throw std::runtime_error(error);
 }

@@ -4,8 +4,10 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -13,6 +15,7 @@
 
 #include "serial/tat_command.h"
 #include "shell/greyable_check_box.h"
+#include "shell/phone_screen_window.h"
 #include "shell/tform1.h"
 #include "shell/window_front_end.h"
 #include "shell/window_look.h"
@@ -72,6 +75,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
   // told the user that the settings were not kept, and a window that cannot be closed while its
   // folder stays read-only would be worse.
   Guarded([this] { FormClose(); });
+  if (phoneScreen_) phoneScreen_->close();
   event->accept();
 }
 
@@ -86,6 +90,14 @@ void TForm1::changeEvent(QEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  // Ctrl+C in the log copies its selected text; with nothing selected it is the window's:
+  // the picture goes to the clipboard.
+  if (watched == txtLog && event->type() == QEvent::ShortcutOverride &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy) &&
+      !txtLog->textCursor().hasSelection()) {
+    event->ignore();
+    return true;
+  }
   if (watched == OmbrelLink) {
     switch (event->type()) {
       case QEvent::Enter:

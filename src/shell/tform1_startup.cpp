@@ -58,6 +58,7 @@ void TForm1::FormCreate() {
       std::vector<std::string> detected;
       enumeratePorts_(detected);
       SetEntries(cmbPort, detected);
+      portListDetected_ = cmbPort->count() > 0;
       if (cmbPort->count() == 0) {
         cmbAutoDetectPorts->setCheckState(Qt::Unchecked);
         Ui().ShowError(

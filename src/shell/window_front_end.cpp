@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "serial/tat_command.h"
 #include "shell/greyable_check_box.h"
 #include "shell/message_box.h"
 #include "shell/picture_view.h"
@@ -17,25 +18,72 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string S(const QString& text) { return text.toStdString(); }
+// A text the phone sent: one character per byte.
+QString FromPhone(const std::string& text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The messages the port shows for a failed exchange (its open failure has a box of its own).
+bool IsPortMessage(const std::string& text) {
+  for (const auto operation : {PortError::Operation::kLineSettings, PortError::Operation::kTimeouts,
+                               PortError::Operation::kWrite, PortError::Operation::kRead}) {
+    if (PortErrorText({operation, {}}, {}) == text) return true;
+  }
+  return false;
+}
+
+// The failures one box stands for, whatever operation met them next.
+enum PortFailure { kNone, kNoDevice, kDeviceGone };
+
+PortFailure FailureOf(const TCommPort& port) {
+  const PortError& last = port.LastError();
+  // An exchange that finds no device keeps the open's failure (TCommPort::LastError).
+  if (last.operation == PortError::Operation::kOpen && !port.IsOpen()) return kNoDevice;
+  if (last.error.kind == platform::SerialErrorKind::kDisconnected) return kDeviceGone;
+  return kNone;
+}
 
 }  // namespace
 
+WindowFrontEnd::Action::Action(WindowFrontEnd& ui) : ui_(ui) {
+  if (ui_.actionDepth_++ == 0) {
+    ui_.shownTexts_.clear();
+    ui_.shownPortFailures_.clear();
+  }
+}
+
+WindowFrontEnd::Action::~Action() { --ui_.actionDepth_; }
+
+bool WindowFrontEnd::FirstOfItsFailure(const QString& text, bool fromPort) {
+  if (actionDepth_ == 0) return true;
+  const PortFailure failure = fromPort ? FailureOf(form_.Port()) : kNone;
+  if (shownTexts_.count(text) != 0) return false;
+  if (failure != kNone && shownPortFailures_.count(failure) != 0) return false;
+  shownTexts_.insert(text);
+  if (failure != kNone) shownPortFailures_.insert(failure);
+  return true;
+}
+
 void WindowFrontEnd::ShowMessage(const std::string& text) {
+  if (!FirstOfItsFailure(Q(text), IsPortMessage(text))) return;
   ShowModalMessage(form_.isVisible() ? &form_ : nullptr, QMessageBox::NoIcon,
                    form_.ApplicationTitle(), Q(text));
 }
 
 void WindowFrontEnd::ShowInformation(const std::string& text) {
+  if (!FirstOfItsFailure(Q(text), false)) return;
   ShowModalMessage(form_.isVisible() ? &form_ : nullptr, QMessageBox::Information,
                    QStringLiteral("Information"), Q(text));
 }
 
 void WindowFrontEnd::ShowError(const std::string& text) {
+  if (!FirstOfItsFailure(Q(text), false)) return;
   ShowModalMessage(form_.isVisible() ? &form_ : nullptr, QMessageBox::Critical,
                    QStringLiteral("Error"), Q(text));
 }
 
 void WindowFrontEnd::ShowPortError(const std::string& text, const std::string& advice) {
+  if (!FirstOfItsFailure(Q(text), true)) return;
   // The system's box had no owner window.
   ShowModalMessage(nullptr, QMessageBox::Critical, QStringLiteral("COM Port Error"), Q(text),
                    Q(advice));
@@ -66,15 +114,16 @@ void WindowFrontEnd::ShowLinkActive() {
 void WindowFrontEnd::ClickClosePort() { form_.cmdClosePort->click(); }
 
 void WindowFrontEnd::SetModelCaption(const std::string& text) {
-  SetAutoSizedText(form_.lblMobileTyp, Q(text));
+  SetAutoSizedText(form_.lblMobileTyp, FromPhone(text));
 }
 
 void WindowFrontEnd::SetVersionCaption(const std::string& text) {
-  SetAutoSizedText(form_.lblMobileSWVersion, Q(text));
+  SetAutoSizedText(form_.lblMobileSWVersion, FromPhone(text));
 }
 
 void WindowFrontEnd::SetApplicationTitle(const std::string& text) {
-  form_.SetApplicationTitle(Q(text));
+  // "Screenshot <model> v<version>", or "Tarnvik".
+  form_.SetApplicationTitle(FromPhone(text));
 }
 
 void WindowFrontEnd::SetBfbModeLabel(bool online) {
@@ -96,4 +145,4 @@ void WindowFrontEnd::SetProgressPosition(int position) {
   form_.ScreenshotProgess->setValue(position);
 }
 
-void WindowFrontEnd::PicturePainted(const Picture& picture) { form_.Image2->SetPicture(picture); }
+void WindowFrontEnd::PicturePainted(const Picture& picture) { form_.ShowPicture(picture); }

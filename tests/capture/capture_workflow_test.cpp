@@ -419,9 +419,9 @@ TEST(CaptureWorkflow, CancelDuringTheDownload) {
   ExpectPortClosedAndLinkInactive(rig);
 }
 
-// The cable pulled during the download: the download ends as a cancel does (it shows one
-// message, see the download's tests), and the capture still runs its last steps, whose
-// failures add a few messages, and closes the port.
+// The cable pulled during the download: the download ends as a cancel does (the port says so,
+// see the download's tests), and the capture says "connection lost" instead of leaving BFB mode
+// and restoring the speed on a dead line, then closes the port.
 TEST(CaptureWorkflow, HangUpDuringTheDownloadEndsIt) {
   phone::PhoneOptions options = InBfbMode({});
   options.depth = phone::ColorDepth::k4096;
@@ -431,14 +431,16 @@ TEST(CaptureWorkflow, HangUpDuringTheDownloadEndsIt) {
   rig.ui.colorDepthIndex = 2;
 
   Picture picture;
-  const CaptureOutcome outcome =
-      CaptureWorkflow(rig.port, rig.ui.Roles(), picture).RunOnce().outcome;
+  const CaptureResult result = CaptureWorkflow(rig.port, rig.ui.Roles(), picture).RunOnce();
 
-  EXPECT_EQ(outcome, CaptureOutcome::kFailed);
+  EXPECT_EQ(result.outcome, CaptureOutcome::kFailed);
+  EXPECT_TRUE(result.connectionLost);
   EXPECT_TRUE(rig.phone.HungUp());
-  EXPECT_LT(rig.ui.messages.size(), 10u) << "a message for every block that is left";
+  // The request's write may find the line gone before its read does; nothing after them.
+  EXPECT_LE(rig.ui.messages.size(), 2u) << "the last steps talked to a dead line";
   EXPECT_EQ(rig.ui.progressPositions.size(), 10u);
-  EXPECT_EQ(rig.ui.logLines.back(), "Baudrate restored.");
+  EXPECT_EQ(std::vector<std::string>(rig.ui.logLines.end() - 2, rig.ui.logLines.end()),
+            (std::vector<std::string>{kDownloading, "connection lost"}));
   ExpectPortClosedAndLinkInactive(rig);
 }
 

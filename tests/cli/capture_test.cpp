@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"PhoneFallsSilent", FallsSilent(), "shot.png",
                     "tarnvik-cli: capture failed: the phone stopped answering", false},
         FailureCase{"CablePulled", CablePulled(), "shot.bmp",
-                    "tarnvik-cli: capture failed: can't read from COM Port", false},
+                    "tarnvik-cli: capture failed: connection lost (", false},
         FailureCase{"UnknownDisplayType", UnknownDisplayType(), "shot.png",
                     "tarnvik-cli: capture failed: unknown display type 33: add it to the "
                     "\"Display Typ\" section of the settings file, or name the depth with "
@@ -337,7 +337,7 @@ TEST(CaptureOnATerminal, DrawsAProgressBarApartFromTheLogLines) {
   // port's message and the closing lines are written.
   for (const Case& c : {Case{"complete", {}, 0, "Baudrate restored.\n", 99, 101},
                         Case{"cable pulled", HangsUpHalfWay(), 1,
-                             "tarnvik-cli: capture failed: can't read from COM Port\n", 45, 55}}) {
+                             "tarnvik-cli: capture failed: connection lost (", 45, 55}}) {
     SCOPED_TRACE(c.name);
     const auto phone = StartPhone(c.options);
     ASSERT_TRUE(phone);

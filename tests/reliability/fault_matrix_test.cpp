@@ -508,9 +508,10 @@ std::vector<MatrixCase> Cases() {
       // The line gone: the phone is left alone, no leave frame into it.
       Case("HangUpMidDownload", "hang-up mid-download (after 5 reads)", Line::kPhone,
            {"--hang-up-after", "5"}, kCapture, 1,
-           {"downloading screen, please wait... ", "Tarnvik: can't read from COM Port"},
+           {"downloading screen, please wait... ", "Tarnvik: can't read from COM Port",
+            "connection lost"},
            // The request's write or its read is the first to find the line gone.
-           kFailed, kOneCapture, After::kPhoneGone),
+           kFailed + "connection lost (", kOneCapture, After::kPhoneGone),
       // A port that cannot be opened ends the run at once, in one line, with no attempts.
       Case("PortBusy", "port busy (another program holds it)", Line::kBusy, {}, kCapture, 1, {},
            kFailed + "cannot open the port {port}: Device or resource busy: in use by another "
@@ -572,8 +573,9 @@ std::vector<MatrixCase> Cases() {
            1,
            {"Picture saved: {folder}/shot-1.bmp (picture 1 of 2)",
             "waiting 3 s before picture 2 of 2", "Tarnvik: Error sending commands to COM Port",
-            "Tarnvik: can't read from COM Port"},
-           kFailed + "Error sending commands to COM Port", kOneCapture + 6, After::kPortFree),
+            "Tarnvik: can't read from COM Port", "connection lost"},
+           kFailed + "connection lost (Error sending commands to COM Port)", kOneCapture + 6,
+           After::kPortFree),
   };
   return cases;
 }

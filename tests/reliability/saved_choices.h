@@ -17,14 +17,15 @@ struct WindowChoices {
   int portIndex;
   int baudRateIndex, autoBaudRate, parityIndex, dataBitsIndex, stopBitsIndex, autoDetect;
   int trayIcon, colorsIndex, useClearDisplay;
+  int phoneScreenZoom;  // 1 to 8, 0 for "fit"
 };
 
-// The thirteen keys in the order SaveSettings writes them, with their sections.
+// The fourteen keys in the order SaveSettings writes them, with their sections.
 struct SavedKey {
   const char* section;
   const char* key;
 };
-inline constexpr std::array<SavedKey, 13> kSavedKeys = {{
+inline constexpr std::array<SavedKey, 14> kSavedKeys = {{
     {"Application", "Top"},
     {"Application", "Left"},
     {"Application", "FirstStart"},
@@ -38,6 +39,7 @@ inline constexpr std::array<SavedKey, 13> kSavedKeys = {{
     {"Environment", "TrayIcon"},
     {"Environment", "lastColors"},
     {"Screenshot", "UseClearDisplay"},
+    {"Phone Screen", "Zoom"},
 }};
 
 using SavedValues = std::array<std::string, kSavedKeys.size()>;
@@ -50,8 +52,8 @@ struct ChoiceSet {
 // B is also what the full seed file holds: detection on and no tray icon, so that the window
 // opens without a message box.
 inline const ChoiceSet kChoicesA = {
-    {100, 100, 0, 7, 1, 0, 4, 0, 0, 1, 0, 0},
-    {"100", "100", "0", "COM3", "7", "1", "0", "4", "0", "0", "1", "0", "0"}};
+    {100, 100, 0, 7, 1, 0, 4, 0, 0, 1, 0, 0, 4},
+    {"100", "100", "0", "COM3", "7", "1", "0", "4", "0", "0", "1", "0", "0", "4"}};
 inline const ChoiceSet kChoicesB = {
-    {240, 320, 1, 3, 0, 2, 3, 2, 1, 0, 2, 1},
-    {"240", "320", "0", "COM12", "3", "0", "2", "3", "2", "1", "0", "2", "1"}};
+    {240, 320, 1, 3, 0, 2, 3, 2, 1, 0, 2, 1, 0},
+    {"240", "320", "0", "COM12", "3", "0", "2", "3", "2", "1", "0", "2", "1", "fit"}};

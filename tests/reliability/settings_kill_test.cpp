@@ -2,9 +2,9 @@
 // (tarnvik_settings_saver), and the settings file must always be whole afterwards.
 //
 // Whole means: the file's bytes are exactly one of the files that the save passes through.
-// SaveSettings writes 13 keys one after the other, and each write replaces the file at once,
-// so after the first k writes of a save (k = 0 to 13) keys 1 to k hold the new choices and
-// keys k+1 to 13 the choices of the save before (or what the seed file held). Every other line
+// SaveSettings writes 14 keys one after the other, and each write replaces the file at once,
+// so after the first k writes of a save (k = 0 to 14) keys 1 to k hold the new choices and
+// keys k+1 to 14 the choices of the save before (or what the seed file held). Every other line
 // (comments, "AdvancedMode", "Display Typ", keys the program does not know) stays byte for
 // byte, line breaks included. A missing, empty, cut-short or mixed-up file is a failure, and so
 // is any key j written while a key i < j of the same save is not.
@@ -122,6 +122,8 @@ Scenario EveryKeyPresent() {
            Key(11),
            Text("[Screenshot]"),
            Key(12),
+           Text("[Phone Screen]"),
+           Key(13),
            Text("[Someone Else]"),
            Text("Top=-1")},
           StateOf(kChoicesB.file)};
@@ -155,7 +157,9 @@ Scenario FirstSaveAddsKeys() {
            Key(10),
            Key(11),
            SectionOf("[Screenshot]", 12),
-           Key(12)},
+           Key(12),
+           SectionOf("[Phone Screen]", 13),
+           Key(13)},
           seed};
 }
 
@@ -336,7 +340,8 @@ TEST_P(SettingsKill, AKilledSaveLeavesAWholeFile) {
   // The kills must have landed inside saves, or this test proved nothing.
   int inside = 0;
   for (const auto& [where, count] : seen) {
-    if (where.find(" 0 keys") == std::string::npos && where.find(" 13 keys") == std::string::npos) {
+    if (where.find(" 0 keys") == std::string::npos &&
+        where.find(" " + std::to_string(kSavedKeys.size()) + " keys") == std::string::npos) {
       inside += count;
     }
   }

@@ -31,6 +31,7 @@ void Apply(TForm1& window, const WindowChoices& c) {
   window.chkTrayIcon->SetStateNumber(c.trayIcon);
   window.cmbColors->setCurrentIndex(c.colorsIndex);
   window.chkDisplayTypeClear->SetStateNumber(c.useClearDisplay);
+  window.SetPhoneScreenZoom(c.phoneScreenZoom);
 }
 
 void Say(char c) {

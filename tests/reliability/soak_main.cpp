@@ -74,7 +74,7 @@ const std::vector<std::pair<Fault, int>> kFaults = {
 
 // The lines a capture's log may end with.
 const std::set<std::string> kEndLines = {"Baudrate restored.", "BFB mode closed",
-                                         "Error closing BFB mode.",
+                                         "Error closing BFB mode.", "connection lost",
                                          "Error getting mobile in BFB mode. Check Baudrate."};
 
 int OpenDescriptors() {

@@ -1,8 +1,8 @@
 // The faults that the window shows otherwise than the command line: in message boxes rather
-// than printed lines, with one port object that lives from capture to capture. For each: the
-// boxes in order (caption and text), the log, the time against the capture's bound, and
-// afterwards the port closed, the link shown inactive, the device free for another program and
-// the settings file untouched (the window writes it only when it closes).
+// than printed lines (one box per failure for one click), with one port object that lives from
+// capture to capture. For each: the boxes in order (caption and text), the log, the time against
+// the capture's bound, and afterwards the port closed, the link shown inactive, the device free for
+// another program and the settings file untouched (the window writes it only when it closes).
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -89,12 +90,8 @@ class WindowOnPort {
     settings_ = ReadFile(fixture_.SettingsPath());
   }
 
-  double Capture() {
-    fixture_.Boxes().Clear();
-    const auto start = Clock::now();
-    QTest::mouseClick(window_->cmdDownloadScreen, Qt::LeftButton);
-    return std::chrono::duration<double>(Clock::now() - start).count();
-  }
+  double Capture() { return Click(window_->cmdDownloadScreen); }
+  double Read() { return Click(window_->cmdRereadPhoneInfo); }
 
   // The state every capture must end in, whatever the fault.
   void ExpectEndState() {
@@ -108,6 +105,13 @@ class WindowOnPort {
   std::vector<std::string> Boxes() { return BoxesOf(fixture_.Boxes()); }
 
  private:
+  double Click(QPushButton* button) {
+    fixture_.Boxes().Clear();
+    const auto start = Clock::now();
+    QTest::mouseClick(button, Qt::LeftButton);
+    return std::chrono::duration<double>(Clock::now() - start).count();
+  }
+
   WindowFixture fixture_;
   TForm1* window_ = nullptr;
   std::string settings_;
@@ -148,26 +152,57 @@ TEST(WindowFaults, Unpatched) {
   EXPECT_TRUE(DeviceFree(phone.DevicePath()));
 }
 
-TEST(WindowFaults, PortBusy) {
+// A port that cannot be opened: every exchange of the click tries again and fails for want of
+// the device, yet the click shows the one box of the open.
+enum class OpenFault { kBusy, kMissing };
+enum class Action { kDownload, kRead };
+struct OneBoxCase {
+  const char* name;
+  OpenFault fault;
+  Action action;
+};
+
+class OneBoxPerFailure : public testing::TestWithParam<OneBoxCase> {};
+
+TEST_P(OneBoxPerFailure, ForOneClick) {
+  const OneBoxCase& c = GetParam();
   phone::VirtualPhone phone(BlackAndWhite());
   ASSERT_TRUE(phone.Start());
-  platform::SerialError error;
-  auto holder = platform::SerialDevice::Open(phone.DevicePath(), &error);
-  ASSERT_TRUE(holder);
-  WindowOnPort w(phone.DevicePath());
-  const double seconds = w.Capture();
+  std::unique_ptr<platform::SerialDevice> holder;
+  std::string port = phone.DevicePath();
+  if (c.fault == OpenFault::kBusy) {
+    platform::SerialError error;
+    holder = platform::SerialDevice::Open(port, &error);
+    ASSERT_TRUE(holder);
+  } else {
+    port = std::filesystem::path(port).parent_path() / "ttyGONE9";  // a name nothing answers to
+  }
+  WindowOnPort w(port);
+
+  const double seconds = c.action == Action::kDownload ? w.Capture() : w.Read();
   holder.reset();
-  EXPECT_EQ(LogOf(w.Window()), kNoBfbLog);
-  const std::vector<std::string> boxes = w.Boxes();
-  ASSERT_FALSE(boxes.empty());
-  EXPECT_EQ(boxes.front(), "COM Port Error: Error opening the port: " + phone.DevicePath() +
-                               ": virtual phone. Port already in use?");
-  EXPECT_LE(seconds, kFiveAttempts);
-  w.ExpectEndState();
+
+  EXPECT_EQ(w.Boxes(), std::vector<std::string>{"COM Port Error: Error opening the port: " + port +
+                                                ": virtual phone. Port already in use?"});
+  if (c.action == Action::kDownload) {
+    EXPECT_EQ(LogOf(w.Window()), kNoBfbLog);
+    EXPECT_LE(seconds, kFiveAttempts);
+    w.ExpectEndState();
+  } else {
+    EXPECT_EQ(w.Window().lblMobileTyp->text().toStdString(), "error");
+    EXPECT_EQ(w.Window().ApplicationTitle().toStdString(), "Tarnvik");
+  }
   EXPECT_EQ(phone.MemoryReads(), 0u);
   EXPECT_TRUE(DeviceFree(phone.DevicePath()));
-  std::cout << "port busy: " << boxes.size() << " boxes for one click\n";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowFaults, OneBoxPerFailure,
+    testing::Values(OneBoxCase{"PortBusyDownload", OpenFault::kBusy, Action::kDownload},
+                    OneBoxCase{"PortBusyRead", OpenFault::kBusy, Action::kRead},
+                    OneBoxCase{"MissingDeviceDownload", OpenFault::kMissing, Action::kDownload},
+                    OneBoxCase{"MissingDeviceRead", OpenFault::kMissing, Action::kRead}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WindowFaults, HangUpMidDownload) {
   phone::PhoneOptions options = BlackAndWhite();
@@ -176,23 +211,22 @@ TEST(WindowFaults, HangUpMidDownload) {
   ASSERT_TRUE(phone.Start());
   WindowOnPort w(phone.DevicePath());
   const double seconds = w.Capture();
+  // Nothing more is said to a line that is gone: no BFB exit, no speed restored.
   const std::vector<std::string> log = LogOf(w.Window());
   ASSERT_GE(log.size(), 3u);
   EXPECT_EQ(std::vector<std::string>(log.end() - 3, log.end()),
-            (std::vector<std::string>{"downloading screen, please wait... ", "BFB mode closed",
-                                      "Baudrate restored."}));
-  // The cable goes at the next request: its write or its read is the first to find it gone.
+            (std::vector<std::string>{"display buffer address: 0x0A1B2C",
+                                      "downloading screen, please wait... ", "connection lost"}));
+  // The cable goes at the next request: its write or its read is the first to find it gone,
+  // and that one box stands for the other.
   const std::vector<std::string> boxes = w.Boxes();
-  ASSERT_FALSE(boxes.empty());
+  ASSERT_EQ(boxes.size(), 1u);
   EXPECT_TRUE(boxes.front() == "Tarnvik: can't read from COM Port" ||
               boxes.front() == "Tarnvik: Error sending commands to COM Port")
       << boxes.front();
-  EXPECT_NE(std::find(boxes.begin(), boxes.end(), "Tarnvik: can't read from COM Port"),
-            boxes.end());
   EXPECT_LE(seconds, kOneCapture);
   w.ExpectEndState();
   EXPECT_TRUE(phone.HungUp());
-  std::cout << "hang-up: " << boxes.size() << " boxes for one click\n";
 }
 
 // One port object from capture to capture: the cable pulled after a good capture, the next
@@ -214,13 +248,10 @@ TEST(WindowFaults, UnpluggedBetweenCapturesThenPluggedIn) {
   phone->Stop();  // the cable pulled: the device and its name are gone
   const double seconds = w.Capture();
   EXPECT_EQ(LogOf(w.Window()), kNoBfbLog);
-  const std::vector<std::string> boxes = w.Boxes();
-  ASSERT_FALSE(boxes.empty());
-  EXPECT_EQ(boxes.front(), "COM Port Error: Error opening the port: " + link +
-                               ": virtual phone. Port already in use?");
+  EXPECT_EQ(w.Boxes(), std::vector<std::string>{"COM Port Error: Error opening the port: " + link +
+                                                ": virtual phone. Port already in use?"});
   EXPECT_LE(seconds, kFiveAttempts);
   w.ExpectEndState();
-  std::cout << "unplugged: " << boxes.size() << " boxes for one click\n";
 
   phone = std::make_unique<phone::VirtualPhone>(options);  // plugged in again, same name
   ASSERT_TRUE(phone->Start());

@@ -22,12 +22,14 @@
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTest>
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
 #include "platform/pseudo_terminal.h"
 #include "qt_printing.h"
 #include "shell/greyable_check_box.h"
+#include "shell/phone_screen_window.h"
 #include "shell/picture_view.h"
 #include "shell/window_front_end.h"
 #include "url_catcher.h"
@@ -221,6 +223,7 @@ TEST_F(WindowTest, FirstCloseWritesEveryKeyInOrder) {
       {"Environment", "TrayIcon", "1"},
       {"Environment", "lastColors", "0"},
       {"Screenshot", "UseClearDisplay", "0"},
+      {"Phone Screen", "Zoom", "4"},
   };
   const auto written = fixture.ReadSettings();
   ASSERT_EQ(written.size(), expected.size());
@@ -897,14 +900,15 @@ TEST_F(WindowTest, LinkLabel) {
 TEST_F(WindowTest, TrayHintKeepsLongTexts) {
   WindowFixture fixture(kQuiet);
   TForm1& window = fixture.Open();
-  const std::string fits(63, 'a');
+  // The phone's texts are 8-bit: 63 characters, one of them above 127, still fit.
+  const std::string fits = std::string(62, 'a') + "\xE9";
   const std::string tooLong(64, 'b');
 
   window.Ui().SetApplicationTitle(fits);
-  ASSERT_EQ(window.TrayIcon1->toolTip(), QString::fromStdString(fits));
-  ASSERT_EQ(window.ApplicationTitle(), QString::fromStdString(fits));
+  ASSERT_EQ(window.TrayIcon1->toolTip(), QString(62, 'a') + QChar(0xE9));
+  ASSERT_EQ(window.ApplicationTitle(), QString(62, 'a') + QChar(0xE9));
   window.Ui().SetApplicationTitle(tooLong);
-  ASSERT_EQ(window.TrayIcon1->toolTip(), QString::fromStdString(fits));
+  ASSERT_EQ(window.TrayIcon1->toolTip(), QString(62, 'a') + QChar(0xE9));
   ASSERT_EQ(window.ApplicationTitle(), QString::fromStdString(tooLong));
 }
 
@@ -998,4 +1002,61 @@ TEST_F(WindowTest, FrontEndOfTheWindow) {
   ASSERT_EQ(QString::fromStdString(ui.SettingsFilePath()),
             QString::fromStdString(fixture.SettingsPath()));
   ASSERT_EQ(ui.ColorDepthIndex(), 0);
+}
+
+TEST_F(WindowTest, LogIsReadOnlyAndTabLeavesIt) {
+  WindowFixture fixture(kQuiet);
+  TForm1& window = fixture.Open();
+  ShowAndWait(window);
+  window.Ui().Log("Try #0");
+  window.txtLog->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.txtLog->hasFocus(); }));
+
+  QTest::keyClicks(window.txtLog, "typed");
+  QTest::keyClick(window.txtLog, Qt::Key_Delete);
+  QTest::keyClick(window.txtLog, Qt::Key_Tab);
+
+  EXPECT_EQ(window.txtLog->toPlainText(), QStringLiteral("Try #0"));
+  EXPECT_FALSE(window.txtLog->hasFocus());
+  window.Ui().Log("Try #1");  // the capture still writes to it
+  EXPECT_EQ(window.txtLog->toPlainText(), QStringLiteral("Try #0\nTry #1"));
+}
+
+TEST_F(WindowTest, PhoneScreenZoomIsStored) {
+  const struct {
+    const char* name;
+    const char* stored;
+    int zoom;
+    const char* written;
+  } rows[] = {
+      {"missing", "", 4, "4"},
+      {"1", "Zoom=1\n", 1, "1"},
+      {"8", "Zoom=8\n", 8, "8"},
+      {"fit, any case", "Zoom= Fit\n", 0, "fit"},
+      {"beyond 8", "Zoom=9\n", 4, "4"},
+      {"0", "Zoom=0\n", 4, "4"},
+      {"no number", "Zoom=big\n", 4, "4"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string settings = std::string(kQuiet) + "[Phone Screen]\n" + row.stored;
+    WindowFixture fixture(settings.c_str());
+    TForm1& window = fixture.Open();
+    ShowAndWait(window);
+
+    QTest::keyClick(&window, Qt::Key_E, Qt::ControlModifier);
+    ASSERT_NE(window.PhoneScreen(), nullptr);
+    EXPECT_TRUE(window.PhoneScreen()->isVisible());
+    EXPECT_EQ(window.PhoneScreen()->windowTitle(), QStringLiteral("Tarnvik - phone screen"));
+    EXPECT_EQ(window.PhoneScreen()->Zoom(), row.zoom);
+    fixture.Close();
+    EXPECT_FALSE(window.PhoneScreen()->isVisible());
+
+    const auto lines = fixture.ReadSettings();
+    const auto line = std::find_if(lines.begin(), lines.end(), [](const SettingsLine& l) {
+      return l.section == "Phone Screen" && l.key == "Zoom";
+    });
+    ASSERT_NE(line, lines.end());
+    EXPECT_EQ(QString::fromStdString(line->value), QString::fromLatin1(row.written));
+  }
 }

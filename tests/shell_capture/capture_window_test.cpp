@@ -3,26 +3,39 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSystemTrayIcon>
 #include <QTest>
 #include <QTimer>
+#include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "bfb/hex_frame.h"
 #include "phone/virtual_phone.h"
+#include "private_runtime_folder.h"
 #include "qt_printing.h"
+#include "scratch_folder.h"
 #include "screenshot/bmp_file.h"
 #include "screenshot/pixel_format.h"
 #include "serial/tat_command.h"
+#include "shell/phone_screen_window.h"
+#include "shell/picture_image.h"
 #include "shell/picture_view.h"
+#include "shell/zoomed_picture_view.h"
 #include "window_fixture.h"
 
 namespace {
@@ -98,6 +111,61 @@ struct DepthCase {
   phone::ColorDepth depth;
   int colorIndex;
   int dumpSize;
+};
+
+// `image` is `picture` with each pixel a `factor` x `factor` square.
+bool ShowsEnlarged(const QImage& image, const Picture& picture, int factor) {
+  if (image.width() != picture.Width() * factor || image.height() != picture.Height() * factor)
+    return false;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const Rgb p = picture.Pixel(x / factor, y / factor);
+      if (image.pixel(x, y) != qRgb(p.r, p.g, p.b)) return false;
+    }
+  return true;
+}
+
+// Answers the next run of `dialog` (made on first use) with `path`; notes the folder it
+// opened in.
+class DialogAnswer {
+ public:
+  DialogAnswer(std::function<QFileDialog*()> dialog, const QString& path)
+      : answer_([this, dialog, path] {
+          QFileDialog* shown = dialog();
+          if (shown == nullptr || !shown->isVisible()) return false;
+          openedIn_ = shown->directory().absolutePath();
+          shown->selectFile(path);
+          static_cast<QDialog*>(shown)->accept();
+          return true;
+        }) {}
+  const QString& OpenedIn() const { return openedIn_; }
+
+ private:
+  QString openedIn_;
+  EveryTurn answer_;
+};
+
+// One window on one phone, its picture captured.
+struct CapturedWindow {
+  explicit CapturedWindow(phone::ColorDepth depth, int colorIndex) {
+    phone::PhoneOptions options;
+    options.depth = depth;
+    phone = std::make_unique<phone::VirtualPhone>(options);
+    started = phone->Start();
+    fixture = std::make_unique<WindowFixture>(nullptr, std::vector{PortEntry(*phone)});
+    window = &fixture->Open();
+    window->show();
+    window->cmbColors->setCurrentIndex(colorIndex);
+  }
+  void Capture() { QTest::mouseClick(window->cmdDownloadScreen, Qt::LeftButton); }
+  QString PathFor(const char* name) const {
+    return QString::fromStdString(fixture->Folder() + "/" + name);
+  }
+
+  std::unique_ptr<phone::VirtualPhone> phone;
+  bool started = false;
+  std::unique_ptr<WindowFixture> fixture;
+  TForm1* window = nullptr;
 };
 
 const DepthCase kDepths[] = {{"BlackAndWhite", phone::ColorDepth::kBlackWhite, 0, 1040},
@@ -234,4 +302,176 @@ TEST(CaptureWindow, SaveThatFailsShowsTheDefaultErrorBox) {
   ASSERT_TRUE(!QFile::exists(QString::fromStdString(path)));
 }
 
+TEST(CaptureWindow, SaveDialogWritesPngForPngNames) {
+  const struct {
+    const char* name;
+    const char* format;
+  } rows[] = {{"shot.png", "png"},
+              {"shot.PNG", "png"},
+              {"shot.Png", "png"},
+              {"shot.bmp", "bmp"},
+              {"shot.pngx", "bmp"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    CapturedWindow w(phone::ColorDepth::k4096, 2);
+    ASSERT_TRUE(w.started);
+    w.Capture();
+    const Picture expected = PhonesPicture(*w.phone, 16160);
+
+    SaveThroughDialog(*w.window, w.PathFor(row.name));
+
+    QFile file(w.PathFor(row.name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    if (std::string(row.format) == "png") {
+      EXPECT_TRUE(bytes.startsWith("\x89PNG\r\n\x1a\n"));
+      EXPECT_TRUE(ShowsEnlarged(QImage::fromData(bytes, "PNG"), expected, 1));
+    } else {
+      EXPECT_TRUE(bytes.startsWith("BM"));
+      const auto saved = ReadBmpFile(file.fileName().toStdString(), nullptr);
+      EXPECT_TRUE(saved.has_value() && *saved == expected);
+    }
+  }
+}
+
+TEST(CaptureWindow, CtrlCCopiesThePicture) {
+  CapturedWindow w(phone::ColorDepth::k256, 1);
+  ASSERT_TRUE(w.started);
+  QApplication::clipboard()->setText(QStringLiteral("before"));
+  w.window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.window));
+
+  QTest::keyClick(w.window, Qt::Key_C, Qt::ControlModifier);  // no picture yet: nothing
+  ASSERT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
+
+  w.Capture();
+  w.window->activateWindow();  // the capture's box had the focus
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.window));
+  QTest::keyClick(w.window, Qt::Key_C, Qt::ControlModifier);
+  ASSERT_TRUE(ShowsEnlarged(QApplication::clipboard()->image(), PhonesPicture(*w.phone, 8080), 1));
+}
+
+TEST(CaptureWindow, PhoneScreenFollowsTheCaptureAndSaves) {
+  CapturedWindow w(phone::ColorDepth::k4096, 2);
+  ASSERT_TRUE(w.started);
+  QTest::mouseDClick(w.window->Image2, Qt::LeftButton);
+  PhoneScreenWindow* screen = w.window->PhoneScreen();
+  ASSERT_TRUE(screen != nullptr && screen->isVisible());
+  screen->SetZoom(3);
+
+  // Every repaint of Image2 reaches the phone screen window, the partly received ones too.
+  int partlyReceived = 0;
+  bool followed = true;
+  EveryTurn compare([&] {
+    if (!w.window->ScreenshotProgess->isVisible()) return false;
+    followed = followed && screen->View->Image() == w.window->Image2->Image();
+    if (!w.window->Image2->Image().isNull()) ++partlyReceived;
+    return false;
+  });
+  w.Capture();
+  ASSERT_TRUE(followed);
+  ASSERT_TRUE(partlyReceived > 10);
+  const Picture expected = PhonesPicture(*w.phone, 16160);
+  ASSERT_TRUE(ShowsEnlarged(screen->View->Image(), expected, 1));
+  ASSERT_EQ(screen->Factor(), 3);
+
+  struct SaveCase {
+    const char* name;
+    QAction* action;
+    bool actualSize;
+    int factor;  // of the file written
+  };
+  const SaveCase cases[] = {{"zoomed.png", screen->SavePngAction, false, 3},
+                            {"actual.png", screen->SavePngAction, true, 1},
+                            {"zoomed.bmp", screen->SaveBmpAction, false, 1}};
+  QString previousFolder;
+  for (const SaveCase& c : cases) {
+    screen->ActualSizeAction->setChecked(c.actualSize);
+    const QString path = w.PathFor(c.name);
+    const DialogAnswer answer([screen] { return screen->SaveDialog(); }, path);
+    c.action->trigger();
+    ASSERT_TRUE(QFile::exists(path)) << c.name;
+    if (!previousFolder.isEmpty()) {
+      ASSERT_EQ(answer.OpenedIn(), previousFolder);
+    }
+    previousFolder = QFileInfo(path).absolutePath();
+    QImage saved(path);
+    ASSERT_TRUE(ShowsEnlarged(saved, expected, c.factor)) << c.name;
+  }
+
+  // Copy: the picture at the zoom shown.
+  screen->ActualSizeAction->setChecked(false);
+  screen->SetZoom(2);
+  ASSERT_EQ(screen->CopyAction->shortcut(), QKeySequence(QKeySequence::Copy));
+  ASSERT_EQ(screen->SavePngAction->shortcut(), QKeySequence(QKeySequence::Save));
+  screen->CopyAction->trigger();
+  ASSERT_TRUE(ShowsEnlarged(QApplication::clipboard()->image(), expected, 2));
+  ASSERT_EQ(w.window->PhoneScreenZoom(), 2);
+}
+
+// The entry of an announced phone: its device, then its announced name.
+static bool HasEntryFor(const QComboBox* list, const phone::VirtualPhone& phone) {
+  const QString device = QString::fromStdString(phone.DevicePath()) + ": ";
+  for (int i = 0; i < list->count(); ++i)
+    if (list->itemText(i).startsWith(device)) return true;
+  return false;
+}
+
+TEST(CaptureWindow, NewPhoneAppearsWhenThePortListOpens) {
+  testing_support::PrivateRuntimeFolder runtime;
+  phone::PhoneOptions options;
+  options.announce = true;
+  phone::VirtualPhone first(options);
+  ASSERT_TRUE(first.Start());
+  const testing_support::ScratchFolder folder("tarnvik-ports");
+  const std::string settings = folder.Path().string() + "/tarnvik.INI";
+  std::ofstream(settings) << "[Application]\nFirstStart=0\n[Environment]\nTrayIcon=0\n"
+                             "[COM Port]\nCOMPortNumber=" +
+                                 first.DevicePath() + "\n";
+  TATCommand port;
+  ModalBoxRecorder boxes;
+  TForm1 window(port, settings);  // the system's own port detection
+  window.show();
+  const QString selected = window.cmbPort->currentText();
+  ASSERT_TRUE(selected.startsWith(QString::fromStdString(first.DevicePath())))
+      << selected.toStdString();
+  const QString closeCaption = window.cmdClosePort->text();
+
+  phone::VirtualPhone second(options);
+  ASSERT_TRUE(second.Start());
+  window.cmbPort->showPopup();
+  window.cmbPort->hidePopup();
+
+  ASSERT_TRUE(HasEntryFor(window.cmbPort, second));
+  ASSERT_EQ(window.cmbPort->currentText(), selected);
+  // cmbPortChange did not run: the port keeps its settings, the caption its text.
+  ASSERT_EQ(QString::fromStdString(port.PortName()), selected);
+  ASSERT_EQ(window.cmdClosePort->text(), closeCaption);
+  ASSERT_TRUE(boxes.Boxes().empty());
+
+  // A phone that goes keeps its entry until the next start.
+  second.Stop();
+  window.cmbPort->showPopup();
+  window.cmbPort->hidePopup();
+  ASSERT_TRUE(HasEntryFor(window.cmbPort, second));
+}
+
+TEST(CaptureWindow, PhoneTextsShownAsLatin1) {
+  phone::PhoneOptions options;
+  options.model =
+      "S\xE9rie\xA0"
+      "55";  // e acute, no-break space
+  phone::VirtualPhone phone(options);
+  ASSERT_TRUE(phone.Start());
+  WindowFixture fixture(nullptr, {PortEntry(phone)});
+  TForm1& window = fixture.Open();
+  window.show();
+
+  QTest::mouseClick(window.cmdRereadPhoneInfo, Qt::LeftButton);
+
+  const QString model = QStringLiteral("S\u00E9rie\u00A055");
+  ASSERT_EQ(window.lblMobileTyp->text(), model);
+  ASSERT_TRUE(window.ApplicationTitle().startsWith(QStringLiteral("Screenshot ") + model + " v"));
+  ASSERT_EQ(window.TrayIcon1->toolTip(), window.ApplicationTitle());
+}
 }  // namespace

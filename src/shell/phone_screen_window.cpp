@@ -1,0 +1,146 @@
+#include "shell/phone_screen_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "recording/png_sequence_sink.h"
+#include "screenshot/bmp_file.h"
+#include "screenshot/picture.h"
+#include "screenshot/scale_picture.h"
+#include "shell/picture_image.h"
+#include "shell/screen_zoom.h"
+#include "shell/zoomed_picture_view.h"
+
+PhoneScreenWindow::PhoneScreenWindow(const Picture& picture, int zoom,
+                                     std::function<void(const std::string&)> showError)
+    : picture_(picture), showError_(std::move(showError)) {
+  setObjectName("PhoneScreen");
+  setWindowTitle(QStringLiteral("Tarnvik - phone screen"));
+
+  View = new ZoomedPictureView(this);
+  View->setObjectName("PhoneScreenView");
+  View->SetZoom(zoom);
+  auto* scroller = new QScrollArea(this);
+  scroller->setWidgetResizable(true);
+  scroller->setAlignment(Qt::AlignCenter);
+  scroller->setWidget(View);
+  setCentralWidget(scroller);
+
+  ToolBar = addToolBar(QStringLiteral("Picture"));
+  ToolBar->setObjectName("PhoneScreenToolBar");
+  ToolBar->setMovable(false);
+  CopyAction = ToolBar->addAction(QStringLiteral("Copy"), this, [this] { CopyPicture(); });
+  CopyAction->setShortcut(QKeySequence::Copy);
+  SavePngAction = ToolBar->addAction(QStringLiteral("Save as PNG"), this, [this] { SavePng(); });
+  SavePngAction->setShortcut(QKeySequence::Save);
+  SaveBmpAction = ToolBar->addAction(QStringLiteral("Save as BMP"), this, [this] { SaveBmp(); });
+  ToolBar->addSeparator();
+  ZoomList = new QComboBox(ToolBar);
+  ZoomList->setObjectName("ZoomList");
+  for (int factor = 1; factor <= kMaxZoom; ++factor)
+    ZoomList->addItem(QStringLiteral("%1x").arg(factor), factor);
+  ZoomList->addItem(QStringLiteral("fit"), kFitZoom);
+  ZoomList->setCurrentIndex(ZoomList->findData(zoom));
+  ToolBar->addWidget(ZoomList);
+  ActualSizeAction = ToolBar->addAction(QStringLiteral("1:1"));
+  ActualSizeAction->setCheckable(true);
+  ActualSizeAction->setToolTip(QStringLiteral("Copy and save as PNG without the zoom"));
+
+  // Zooming by keys, from the factor shown (so "fit" goes on from what it shows).
+  auto* zoomIn = new QAction(QStringLiteral("Zoom in"), this);
+  zoomIn->setShortcut(QKeySequence::ZoomIn);
+  connect(zoomIn, &QAction::triggered, this, [this] { SetZoom(std::min(kMaxZoom, Factor() + 1)); });
+  auto* zoomOut = new QAction(QStringLiteral("Zoom out"), this);
+  zoomOut->setShortcut(QKeySequence::ZoomOut);
+  connect(zoomOut, &QAction::triggered, this, [this] { SetZoom(std::max(1, Factor() - 1)); });
+  addActions({zoomIn, zoomOut});
+
+  connect(ZoomList, &QComboBox::activated, this,
+          [this](int index) { SetZoom(ZoomList->itemData(index).toInt()); });
+  StatusText = new QLabel(this);
+  StatusText->setObjectName("PhoneScreenStatus");
+  statusBar()->addPermanentWidget(StatusText);
+  connect(View, &ZoomedPictureView::FactorChanged, this, [this] { ShowStatus(); });
+  ShowStatus();
+
+  // Room for the picture at its zoom (4x at "fit"), tool bar and status line included.
+  resize(sizeHint().expandedTo(View->sizeHint() + QSize(24, 80)));
+}
+
+void PhoneScreenWindow::ShowImage(const QImage& image) {
+  const bool hadPicture = !View->Image().isNull();
+  View->SetImage(image);
+  if (hadPicture == image.isNull()) ShowStatus();
+}
+
+int PhoneScreenWindow::Zoom() const { return View->Zoom(); }
+
+void PhoneScreenWindow::SetZoom(int zoom) {
+  if (zoom == View->Zoom()) return;
+  View->SetZoom(zoom);
+  ZoomList->setCurrentIndex(ZoomList->findData(zoom));
+  emit ZoomChanged(zoom);
+}
+
+int PhoneScreenWindow::Factor() const { return View->Factor(); }
+
+int PhoneScreenWindow::FileFactor() const { return ActualSizeAction->isChecked() ? 1 : Factor(); }
+
+void PhoneScreenWindow::ShowStatus() {
+  const QSize size = View->Image().isNull() ? QSize() : View->Image().size();
+  const QString shown = QStringLiteral("shown at %1x").arg(Factor());
+  StatusText->setText(
+      size.isEmpty()
+          ? QStringLiteral("no picture yet")
+          : QStringLiteral("%1 x %2, %3").arg(size.width()).arg(size.height()).arg(shown));
+}
+
+void PhoneScreenWindow::CopyPicture() {
+  if (View->Image().isNull()) return;
+  QApplication::clipboard()->setImage(EnlargedImage(View->Image(), FileFactor()));
+  statusBar()->showMessage(QStringLiteral("Copied to the clipboard"), 3000);
+}
+
+void PhoneScreenWindow::SavePng() { Save(FileFormat::kPng); }
+
+void PhoneScreenWindow::SaveBmp() { Save(FileFormat::kBmp); }
+
+void PhoneScreenWindow::Save(FileFormat format) {
+  if (picture_.Empty()) return;
+  const bool png = format == FileFormat::kPng;
+  // A fresh dialog for each save, so nothing of the last one (its name, its filter) stays but
+  // the folder; made only when asked for, since Qt's file dialog writes its own settings.
+  delete saveDialog_;
+  saveDialog_ = new QFileDialog(this);
+  saveDialog_->setObjectName("PhoneScreenSaveDialog");
+  saveDialog_->setAcceptMode(QFileDialog::AcceptSave);
+  saveDialog_->setDefaultSuffix(png ? QStringLiteral("png") : QStringLiteral("bmp"));
+  saveDialog_->setNameFilter(png ? QStringLiteral("PNG pictures (*.png)")
+                                 : QStringLiteral("Bitmaps (*.bmp)"));
+  if (!lastFolder_.isEmpty()) saveDialog_->setDirectory(lastFolder_);
+  const int answer = saveDialog_->exec();
+  activateWindow();  // the keys are the window's again
+  if (answer != QDialog::Accepted) return;
+  const QStringList files = saveDialog_->selectedFiles();
+  if (files.isEmpty()) return;
+  lastFolder_ = QFileInfo(files.front()).absolutePath();
+
+  const std::string path = QFile::encodeName(files.front()).toStdString();
+  std::string error;
+  const bool written = png ? WritePngFile(ScalePicture(picture_, FileFactor()), path, &error)
+                           : WriteBmpFile(picture_, path, &error);
+  if (!written) {
+    showError_(error);
+    return;
+  }
+  statusBar()->showMessage(QStringLiteral("Saved ") + files.front(), 5000);
+}

@@ -1,0 +1,56 @@
+// Handlers beyond the window's design: the phone screen window, the picture copied with
+// Ctrl+C, and the port list that picks up ports plugged in after start-up.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+
+#include "shell/message_box.h"
+#include "shell/phone_screen_window.h"
+#include "shell/picture_view.h"
+#include "shell/tform1.h"
+
+void TForm1::ShowPhoneScreen() {
+  if (!phoneScreen_) {
+    phoneScreen_ = std::make_unique<PhoneScreenWindow>(
+        image2Picture_, phoneScreenZoom_, [this](const std::string& error) {
+          ShowDefaultErrorBox(phoneScreen_.get(), applicationTitle_, error);
+        });
+    phoneScreen_->setWindowIcon(windowIcon());
+    connect(this, &TForm1::PictureRepainted, phoneScreen_.get(), &PhoneScreenWindow::ShowImage);
+    connect(phoneScreen_.get(), &PhoneScreenWindow::ZoomChanged, this,
+            [this](int zoom) { phoneScreenZoom_ = zoom; });
+    phoneScreen_->ShowImage(Image2->Image());
+  }
+  phoneScreen_->show();
+  phoneScreen_->raise();
+  phoneScreen_->activateWindow();
+}
+
+void TForm1::SetPhoneScreenZoom(int zoom) {
+  phoneScreenZoom_ = zoom;
+  if (phoneScreen_) phoneScreen_->SetZoom(zoom);
+}
+
+void TForm1::CopyPicture() {
+  if (Image2->Image().isNull()) return;
+  QApplication::clipboard()->setImage(Image2->Image());
+}
+
+void TForm1::cmbPortDropDown() {
+  if (!portListDetected_) return;
+  std::vector<std::string> detected;
+  enumeratePorts_(detected);
+  // A new entry goes after the detected entry before it, so the list keeps the detection's
+  // order; inserting keeps the selected entry selected and runs no change handler.
+  int insertAt = 0;
+  for (const std::string& entry : detected) {
+    const QString text = QString::fromStdString(entry);
+    const int at = cmbPort->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (at >= 0) {
+      insertAt = at + 1;
+      continue;
+    }
+    cmbPort->insertItem(insertAt++, text);
+  }
+}
