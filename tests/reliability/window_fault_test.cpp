@@ -13,10 +13,10 @@
 #include <QTest>
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
-#include <filesystem>
 #include <string>
 #include <vector>
 
