@@ -78,8 +78,9 @@ std::optional<PictureFileFormat> PictureFileFormatFor(const std::string& path) {
 }
 
 std::string OutputFolderProblem(const std::string& path) {
-  std::string folder = std::filesystem::path(path).parent_path().string();
-  if (folder.empty()) folder = ".";
+  // Made in one go: GCC 12 at -O3 warns (-Wrestrict) about assigning a literal afterwards.
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  const std::string folder = parent.empty() ? std::string(".") : parent.string();
   const char* reason = nullptr;
   std::error_code status;
   if (!std::filesystem::exists(folder, status))
