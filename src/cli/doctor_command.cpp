@@ -14,7 +14,7 @@
 #include "cli/color_depth_choice.h"
 #include "cli/commands.h"
 #include "cli/interrupt_signal.h"
-#include "cli/port_inspection.h"
+#include "cli/port_examination.h"
 #include "cli/port_setup.h"
 #include "platform/serial_device.h"
 #include "screenshot/selected_dump_size.h"
@@ -76,7 +76,7 @@ class Doctor {
   }
 
   bool Device() {
-    node_ = InspectDeviceNode(device_);
+    node_ = ExamineDeviceNode(device_);
     const std::string step = "device " + device_;
     if (node_.statErrno != 0)
       return Problem(step, platform::Describe(platform::SerialErrorFromErrno(node_.statErrno)),
@@ -123,7 +123,7 @@ class Doctor {
 
   // Information only: a tty that is no USB adapter is fine.
   bool Adapter() {
-    const UsbAdapter adapter = InspectUsbAdapter(device_);
+    const UsbAdapter adapter = ExamineUsbAdapter(device_);
     if (!adapter.usb) return Ok("USB adapter", "none (not a USB serial device)");
     std::string text = (adapter.product.empty() ? "unnamed" : adapter.product) + ", driver " +
                        (adapter.driver.empty() ? "unknown" : adapter.driver);

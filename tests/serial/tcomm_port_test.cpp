@@ -30,7 +30,7 @@ void ConfigureStartUpSet(TCommPort& port, const std::string& portName, std::int3
 }
 
 // Gives tests access to the AT-ready flag that every open clears.
-class InspectablePort : public TCommPort {
+class ExposedPort : public TCommPort {
  public:
   using TCommPort::TCommPort;
   void MarkATReady() { FATReady = true; }
@@ -82,7 +82,7 @@ std::vector<StateCase> OperationsWithoutADevice() {
   };
 }
 
-TEST(TCommPortStates, NotConfiguredEveryOperationFailsAsSpecifiedAndNothingOpens) {
+TEST(TCommPortStates, NotConfiguredEveryOperationFailsAndNothingOpens) {
   for (auto& c : OperationsWithoutADevice()) {
     SCOPED_TRACE(c.operation);
     RecordingFrontEnd ui;
@@ -141,7 +141,7 @@ TEST(TCommPortOpen, PortEntryOpensTheDeviceUpToItsFirstColon) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.entry);
     RecordingFrontEnd ui;
-    InspectablePort port(&ui);
+    ExposedPort port(&ui);
     port.MarkATReady();
     ASSERT_TRUE(port.OpenDevice(c.entry));
     EXPECT_EQ(port.DeviceName(), c.deviceName);

@@ -1,4 +1,4 @@
-#include "cli/port_inspection.h"
+#include "cli/port_examination.h"
 
 #include <grp.h>
 #include <pwd.h>
@@ -55,7 +55,7 @@ bool IsPid(const std::string& name) {
 
 }  // namespace
 
-DeviceNode InspectDeviceNode(const std::string& path) {
+DeviceNode ExamineDeviceNode(const std::string& path) {
   DeviceNode node;
   node.path = path;
   struct stat st {};
@@ -105,7 +105,7 @@ bool ProcessRunning(const std::string& name) {
   return false;
 }
 
-UsbAdapter InspectUsbAdapter(const std::string& path) {
+UsbAdapter ExamineUsbAdapter(const std::string& path) {
   UsbAdapter adapter;
   std::error_code error;
   const fs::path device = fs::canonical(path, error);

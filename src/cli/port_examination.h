@@ -19,7 +19,7 @@ struct DeviceNode {
   bool inGroupListed = false;  // the user is listed in the group (the next login has it)
 };
 
-DeviceNode InspectDeviceNode(const std::string& path);
+DeviceNode ExamineDeviceNode(const std::string& path);
 
 // The other processes that have `path` open: "<name> (pid <n>)" each. Processes this user may
 // not look into are not seen.
@@ -36,4 +36,4 @@ struct UsbAdapter {
   std::string latencyTimerPath;     // where it is set
 };
 
-UsbAdapter InspectUsbAdapter(const std::string& path);
+UsbAdapter ExamineUsbAdapter(const std::string& path);
