@@ -14,18 +14,8 @@ int RunInfo(const CliRequest& request) {
   setup.baudRateText = request.baudRate;
   CliFrontEnd ui(port, setup, stderr, nullptr, false, request.quiet);
   port.SetFrontEnd(&ui);
-  ConfigurePort(port, request);
-  std::string traceError;
-  const auto trace = StartWireTrace(port, request, &traceError);
-  if (!traceError.empty()) {
-    ui.Say("tarnvik-cli: " + traceError);
-    return kExitUsage;
-  }
-  std::string reason;
-  if (!OpenPortFirst(port, &reason)) {
-    ui.Warn("tarnvik-cli: " + reason);
-    return kExitFailed;
-  }
+  std::unique_ptr<platform::WireTrace> trace;
+  if (const int status = ConfigureTraceAndOpen(port, ui, request, "", trace)) return status;
 
   // A phone that does not answer in AT mode may have been left in BFB mode by a run that was
   // killed: looked for once, before the queries spend their probes on it.

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "cli/cli_front_end.h"
+#include "cli/commands.h"
 #include "front_end/messages.h"
 #include "serial/tcomm_port.h"
 
@@ -49,4 +51,20 @@ std::unique_ptr<platform::WireTrace> StartWireTrace(TCommPort& port, const CliRe
   auto trace = platform::WireTrace::Open(request.traceFile, error);
   port.SetWireTrace(trace.get());
   return trace;
+}
+
+int ConfigureTraceAndOpen(TCommPort& port, CliFrontEnd& ui, const CliRequest& request,
+                          const std::string& failure, std::unique_ptr<platform::WireTrace>& trace) {
+  ConfigurePort(port, request);
+  std::string error;
+  trace = StartWireTrace(port, request, &error);
+  if (!error.empty()) {
+    ui.Say("tarnvik-cli: " + error);
+    return kExitUsage;
+  }
+  if (!OpenPortFirst(port, &error)) {
+    ui.Warn("tarnvik-cli: " + failure + error);
+    return kExitFailed;
+  }
+  return 0;
 }

@@ -8,6 +8,7 @@
 #include "cli/command_line.h"
 #include "platform/wire_trace.h"
 
+class CliFrontEnd;
 class TCommPort;
 
 inline constexpr int kDataBits = 8;
@@ -27,3 +28,10 @@ bool OpenPortFirst(TCommPort& port, std::string* reason);
 // null with `error` set when the file cannot be written.
 std::unique_ptr<platform::WireTrace> StartWireTrace(TCommPort& port, const CliRequest& request,
                                                     std::string* error);
+
+// What the commands that only talk to the phone (info, reset) do first: the port configured,
+// the wire trace the request asks for started into `trace`, and the port opened. 0 to go on;
+// otherwise the exit status, the reason said: a trace file that cannot be written is a usage
+// error, a port that cannot be opened a failure ("tarnvik-cli: " + `failure` + the reason).
+int ConfigureTraceAndOpen(TCommPort& port, CliFrontEnd& ui, const CliRequest& request,
+                          const std::string& failure, std::unique_ptr<platform::WireTrace>& trace);

@@ -13,18 +13,9 @@ int RunReset(const CliRequest& request) {
   setup.baudRateText = request.baudRate;
   CliFrontEnd ui(port, setup, stderr, nullptr, false, request.quiet);
   port.SetFrontEnd(&ui);
-  ConfigurePort(port, request);
-  std::string traceError;
-  const auto trace = StartWireTrace(port, request, &traceError);
-  if (!traceError.empty()) {
-    ui.Say("tarnvik-cli: " + traceError);
-    return kExitUsage;
-  }
-  std::string reason;
-  if (!OpenPortFirst(port, &reason)) {
-    ui.Warn("tarnvik-cli: reset failed: " + reason);
-    return kExitFailed;
-  }
+  std::unique_ptr<platform::WireTrace> trace;
+  if (const int status = ConfigureTraceAndOpen(port, ui, request, "reset failed: ", trace))
+    return status;
 
   const StrandedPhone found = ReturnStrandedPhone(port, ui.Roles().setup);
   if (found) {
