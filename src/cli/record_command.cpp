@@ -1,10 +1,8 @@
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "cli/cli_front_end.h"
@@ -12,18 +10,13 @@
 #include "cli/commands.h"
 #include "cli/interrupt_signal.h"
 #include "cli/port_setup.h"
+#include "recording/live_recording.h"
 #include "recording/recording_file.h"
 #include "screenshot/live_loop.h"
 #include "screenshot/picture.h"
 #include "serial/tat_command.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-std::int64_t Milliseconds(Clock::duration d) {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
-}
 
 // Why the live loop ended short of the frames or the time asked for.
 std::string FailureReason(const LiveResult& live, const std::string& portName) {
@@ -70,8 +63,7 @@ int RunRecord(const CliRequest& request, const platform::SettingsLocation& setti
   }
 
   std::string error;
-  const std::unique_ptr<RecordingSink> sink =
-      OpenRecordingSink(request.output, request.scale, &error);
+  std::unique_ptr<RecordingSink> sink = OpenRecordingSink(request.output, request.scale, &error);
   if (!sink) {
     ui.Warn("tarnvik-cli: " + error);
     return kExitUsage;
@@ -92,39 +84,31 @@ int RunRecord(const CliRequest& request, const platform::SettingsLocation& setti
     if (choice.index < 0) depthProblem = choice.problem;
     return choice.index;
   });
-  std::optional<Clock::time_point> first;
-  std::int64_t lastMs = 0;
+  LiveRecording recording(std::move(sink));
   std::string sinkError;
   const auto onFrame = [&](const LiveFrame& frame) {
-    if (!frame.complete) return true;  // not a frame the phone showed: left out
-    if (!first) first = frame.time;
-    lastMs = Milliseconds(frame.time - *first);
-    const SinkResult added = sink->AddFrame(frame.picture, lastMs);
+    const SinkResult added = recording.Add(frame);
     if (!added.warning.empty()) ui.Warn("tarnvik-cli: warning: " + added.warning);
     if (!added.Ok()) {
       sinkError = added.error;
       return false;
     }
+    if (!frame.complete) return true;
     if (request.frames > 0) return frame.completeFrames < request.frames;
-    return lastMs < static_cast<std::int64_t>(request.durationSeconds * 1000.0);
+    return recording.LastMs() < static_cast<std::int64_t>(request.durationSeconds * 1000.0);
   };
   const LiveResult result = live.Run(onFrame);
   port.ClosePort();
 
   // Whatever ended the loop, the frames taken so far make a whole file.
   std::string finishError = sinkError;
-  if (sinkError.empty() && sink->Frames() > 0) {
-    const SinkResult finished = sink->Finish(lastMs);
+  if (sinkError.empty() && recording.Frames() > 0) {
+    const SinkResult finished = recording.Finish();
     if (!finished.warning.empty()) ui.Warn("tarnvik-cli: warning: " + finished.warning);
     finishError = finished.error;
   }
-  const std::size_t frames = finishError.empty() ? sink->Frames() : 0;
-  if (frames > 0) {
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%.2f", static_cast<double>(lastMs) / 1000.0);
-    ui.Say("Recording saved: " + request.output + " (" + std::to_string(frames) + " frames in " +
-           seconds + " s)");
-  }
+  const std::size_t frames = finishError.empty() ? recording.Frames() : 0;
+  if (frames > 0) ui.Say("Recording saved: " + request.output + " (" + recording.Summary() + ")");
 
   if (ui.Interrupted()) {
     ui.Warn(

@@ -20,6 +20,9 @@ struct DownloadPolicy {
   // The progress position counts the data bytes of the blocks that arrived whole, instead of
   // following the address of the block last read.
   bool progressByBytes = false;
+  // Each block is painted over the picture there (ScreenPainter::SetPaintOver): the live
+  // view's frames, each over the one before.
+  bool paintOver = false;
 
   bool ChecksReplies() const { return blockRetries > 0; }
 };

@@ -68,6 +68,7 @@ DownloadResult DownloadScreen(TCommPort& port, const SetupPage& setup, CaptureVi
   std::optional<ScreenPainter> painter;
   if (const auto format = PixelFormatForDumpSize(static_cast<std::size_t>(dumpSize)))
     painter.emplace(*format);
+  if (painter) painter->SetPaintOver(policy.paintOver);
   result.painted = painter.has_value();
   result.usableAddress = startAddress != 0;
   const auto paint = [&] {

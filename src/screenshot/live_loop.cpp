@@ -78,7 +78,11 @@ LiveResult LiveLoop::Run(const FrameSink& sink) {
     }
     return true;
   };
-  CaptureWorkflow workflow(port_, ui, picture_, policy_);
+  // Each frame is painted over the one before, so the picture changes where the new frame has
+  // arrived instead of going blank first.
+  CapturePolicy policy = policy_;
+  policy.download.paintOver = true;
+  CaptureWorkflow workflow(port_, ui, picture_, policy);
   if (chooseDepth_) workflow.SetColorDepthChooser(chooseDepth_);
   live.capture = workflow.Run(afterDownload);
 

@@ -2,9 +2,9 @@
 // LiveLoop: the phone's display mirrored frame after frame. It is the capture workflow with
 // downloads until told to stop: steps 1 to 9 once (the same log lines, so BFB mode is entered
 // once), then DownloadScreen again and again, each frame painted into the picture as its
-// blocks arrive; then steps 11 to 13 (BFB mode left, the speed restored, the port closed).
-// The line "downloading screen, please wait... " is logged for the first frame only, so that a
-// long live view does not fill the log.
+// blocks arrive, over the frame before (DownloadPolicy::paintOver); then steps 11 to 13 (BFB mode
+// left, the speed restored, the port closed). The line "downloading screen, please wait... " is
+// logged for the first frame only, so that a long live view does not fill the log.
 //
 // After each frame the sink is called with the picture, the moment its last block arrived
 // and whether it arrived whole. A frame that did not arrive whole (a short, late or missing

@@ -37,21 +37,33 @@ void ScreenPainter::Paint(std::string_view dumpText, Picture& picture, bool useC
       PaintChangedBytes(dumpText, oldLength, picture, useClearDisplay);
     text_.append(dumpText.substr(oldLength));
   } else {
-    PaintDumpText(format_, dumpText, picture, useClearDisplay);
-    text_.assign(dumpText);
-    bitCount_ = 0;
-    if (format_ == PixelFormat::kMono)
-      for (char c : text_) bitCount_ += HexDigitValue(c) < 0 ? 0 : 4;
-    painted_ = true;
-    picture_ = &picture;
-    useClearDisplay_ = useClearDisplay;
+    StartOver(dumpText, picture, useClearDisplay);
   }
   pictureWidth_ = picture.Width();
   pictureHeight_ = picture.Height();
 }
 
-// Every bit past the old bit text was painted white, as a missing bit; only the set bits that
-// arrive now change a pixel.
+void ScreenPainter::StartOver(std::string_view dumpText, Picture& picture, bool useClearDisplay) {
+  bitCount_ = 0;
+  if (paintOver_ && picture.Width() == Picture::kScreenWidth &&
+      picture.Height() == Picture::kScreenHeight) {
+    if (format_ == PixelFormat::kMono)
+      PaintMonoBits(dumpText, picture);  // counts the bits as it goes
+    else
+      PaintChangedBytes(dumpText, 0, picture, useClearDisplay);
+  } else {
+    PaintDumpText(format_, dumpText, picture, useClearDisplay);
+    if (format_ == PixelFormat::kMono)
+      for (char c : dumpText) bitCount_ += HexDigitValue(c) < 0 ? 0 : 4;
+  }
+  text_.assign(dumpText);
+  painted_ = true;
+  picture_ = &picture;
+  useClearDisplay_ = useClearDisplay;
+}
+
+// A full pass painted every bit past the old bit text white, as a missing bit: only the set
+// bits that arrive now change a pixel. Painting over, the clear bits are painted too.
 void ScreenPainter::PaintMonoBits(std::string_view newText, Picture& picture) {
   constexpr std::size_t shownBits = kMonoStride * Picture::kScreenHeight;
   for (char c : newText) {
@@ -59,11 +71,12 @@ void ScreenPainter::PaintMonoBits(std::string_view newText, Picture& picture) {
     const int value = HexDigitValue(c);
     if (value < 0) continue;
     for (int bit = 0; bit < 4; ++bit) {
-      if ((value >> (3 - bit) & 1) == 0) continue;
+      const bool set = (value >> (3 - bit) & 1) != 0;
+      if (!set && !paintOver_) continue;
       const std::size_t r = bitCount_ + static_cast<std::size_t>(bit);
       const auto x = static_cast<int>(r % kMonoStride);
       const auto y = static_cast<int>(r / kMonoStride);
-      if (x < Picture::kScreenWidth) picture.SetPixel(x, y, kBlack);
+      if (x < Picture::kScreenWidth) picture.SetPixel(x, y, set ? kBlack : kWhite);
     }
     bitCount_ += 4;
   }

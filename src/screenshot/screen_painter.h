@@ -11,6 +11,12 @@
 //   - 256 colours only: "Use Clear Display" differs from the last pass.
 // Between passes nothing else may paint the picture; a change that keeps its size is not
 // noticed (call Reset after one). The painter keeps a copy of the text painted last.
+//
+// Painting over (SetPaintOver): where a full pass would be, a picture of the screen's size
+// gets only the pixels the text covers, and keeps the rest as it was; the passes that build on
+// it paint every pixel their new text covers. The live view paints each frame over the one
+// before this way, so the picture changes where the new frame has arrived instead of going
+// blank first. A picture of another size still gets a full pass.
 
 #include <cstddef>
 #include <string>
@@ -30,14 +36,18 @@ class ScreenPainter {
   // The next Paint is a full pass.
   void Reset();
 
+  void SetPaintOver(bool paintOver) { paintOver_ = paintOver; }
+
  private:
   bool BuildsOnLastPass(std::string_view dumpText, const Picture& picture,
                         bool useClearDisplay) const;
   void PaintMonoBits(std::string_view newText, Picture& picture);
+  void StartOver(std::string_view dumpText, Picture& picture, bool useClearDisplay);
   void PaintChangedBytes(std::string_view dumpText, std::size_t oldLength, Picture& picture,
                          bool useClearDisplay) const;
 
   PixelFormat format_;
+  bool paintOver_ = false;
   bool painted_ = false;
   std::string text_;
   const Picture* picture_ = nullptr;

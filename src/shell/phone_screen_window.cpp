@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
@@ -13,6 +14,7 @@
 #include <QToolBar>
 
 #include "recording/png_sequence_sink.h"
+#include "recording/recording_file.h"
 #include "screenshot/bmp_file.h"
 #include "screenshot/picture.h"
 #include "screenshot/scale_picture.h"
@@ -54,6 +56,17 @@ PhoneScreenWindow::PhoneScreenWindow(const Picture& picture, int zoom,
   ActualSizeAction = ToolBar->addAction(QStringLiteral("1:1"));
   ActualSizeAction->setCheckable(true);
   ActualSizeAction->setToolTip(QStringLiteral("Copy and save as PNG without the zoom"));
+  ToolBar->addSeparator();
+  LiveAction = ToolBar->addAction(QStringLiteral("Live"), this, [this] { emit LiveRequested(); });
+  LiveAction->setCheckable(true);
+  LiveAction->setShortcut(QKeySequence(Qt::Key_F5));
+  LiveAction->setToolTip(QStringLiteral("Follow the phone's display frame after frame (F5)"));
+  RecordAction =
+      ToolBar->addAction(QStringLiteral("Record"), this, [this] { emit RecordRequested(); });
+  RecordAction->setCheckable(true);
+  RecordAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+  RecordAction->setToolTip(
+      QStringLiteral("Record the live view as an animation or numbered pictures (Ctrl+R)"));
 
   // Zooming by keys, from the factor shown (so "fit" goes on from what it shows).
   auto* zoomIn = new QAction(QStringLiteral("Zoom in"), this);
@@ -66,6 +79,9 @@ PhoneScreenWindow::PhoneScreenWindow(const Picture& picture, int zoom,
 
   connect(ZoomList, &QComboBox::activated, this,
           [this](int index) { SetZoom(ZoomList->itemData(index).toInt()); });
+  LiveStatusText = new QLabel(this);
+  LiveStatusText->setObjectName("PhoneScreenLiveStatus");
+  statusBar()->addPermanentWidget(LiveStatusText, 1);
   StatusText = new QLabel(this);
   StatusText->setObjectName("PhoneScreenStatus");
   statusBar()->addPermanentWidget(StatusText);
@@ -108,6 +124,49 @@ void PhoneScreenWindow::CopyPicture() {
   if (View->Image().isNull()) return;
   QApplication::clipboard()->setImage(EnlargedImage(View->Image(), FileFactor()));
   statusBar()->showMessage(QStringLiteral("Copied to the clipboard"), 3000);
+}
+
+QString PhoneScreenWindow::AskRecordingFile() {
+  static const QString kWebp = QStringLiteral("Animated WebP (*.webp)");
+  static const QString kGif = QStringLiteral("Animated GIF (*.gif)");
+  static const QString kPng = QStringLiteral("Numbered PNG pictures (*.png)");
+  delete recordDialog_;
+  recordDialog_ = new QFileDialog(this);
+  recordDialog_->setObjectName("PhoneScreenRecordDialog");
+  recordDialog_->setWindowTitle(QStringLiteral("Record the live view"));
+  recordDialog_->setAcceptMode(QFileDialog::AcceptSave);
+  recordDialog_->setNameFilters({kWebp, kGif, kPng});
+  recordDialog_->setDefaultSuffix(QStringLiteral("webp"));
+  connect(recordDialog_, &QFileDialog::filterSelected, recordDialog_, [this](const QString& f) {
+    recordDialog_->setDefaultSuffix(f == kGif   ? QStringLiteral("gif")
+                                    : f == kPng ? QStringLiteral("png")
+                                                : QStringLiteral("webp"));
+  });
+  if (!lastFolder_.isEmpty()) recordDialog_->setDirectory(lastFolder_);
+  const int answer = recordDialog_->exec();
+  activateWindow();
+  if (answer != QDialog::Accepted || recordDialog_->selectedFiles().isEmpty()) return {};
+  QString file = recordDialog_->selectedFiles().front();
+  lastFolder_ = QFileInfo(file).absolutePath();
+  // Numbered pictures need a counter in the name; the user typed a plain picture name.
+  std::string ignored;
+  if (file.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) &&
+      !RecordingFormatFor(QFile::encodeName(file).toStdString(), &ignored))
+    file.insert(file.size() - 4, QStringLiteral("-%03d"));
+  return file;
+}
+
+void PhoneScreenWindow::SetLiveRunning(bool running) { LiveAction->setChecked(running); }
+
+void PhoneScreenWindow::SetRecording(bool recording) { RecordAction->setChecked(recording); }
+
+void PhoneScreenWindow::ShowLiveStatus(const QString& text) { LiveStatusText->setText(text); }
+
+void PhoneScreenWindow::ShowNote(const QString& text) { statusBar()->showMessage(text, 10000); }
+
+void PhoneScreenWindow::closeEvent(QCloseEvent* event) {
+  emit Closed();
+  QMainWindow::closeEvent(event);
 }
 
 void PhoneScreenWindow::SavePng() { Save(FileFormat::kPng); }

@@ -7,9 +7,13 @@
 // opens in the folder used last while the window lives. The zoom (1x to 8x, "fit") is reported
 // when the user changes it, for the settings file.
 //
-// The tool bar and the status line are the places where later tools (the live view, recording)
-// add their actions and state. A file that cannot be written is reported through `showError`
-// and changes nothing. Everything runs on the window's thread; the dialog is modal.
+// "Live" (F5) and "Record" (Ctrl+R) ask the main window, which owns the port, to start or stop
+// the live view and its recording (LiveRequested, RecordRequested); the main window tells the
+// window what runs (SetLiveRunning, SetRecording) and what to say about it (ShowLiveStatus,
+// ShowNote). Closing the window reports Closed, which stops the live view.
+//
+// A file that cannot be written is reported through `showError` and changes nothing.
+// Everything runs on the window's thread; the dialogs are modal.
 
 #include <QMainWindow>
 #include <functional>
@@ -48,26 +52,53 @@ class PhoneScreenWindow : public QMainWindow {
   // The dialog of SavePng and SaveBmp; null until the first save.
   QFileDialog* SaveDialog() const { return saveDialog_; }
 
+  // The recording's file, asked for in a dialog: an animated WebP or GIF, or numbered PNG
+  // pictures (a PNG name without a counter gets "-%03d" before its ending). Empty when
+  // cancelled.
+  QString AskRecordingFile();
+  // The dialog of AskRecordingFile; null until it is first asked.
+  QFileDialog* RecordDialog() const { return recordDialog_; }
+  // The factor PNG files, copies and recordings get: the zoom shown, or 1 while "1:1" is ticked.
+  int FileFactor() const;
+
+  // What the main window runs: the actions show it checked.
+  void SetLiveRunning(bool running);
+  void SetRecording(bool recording);
+  // The live view's state, kept in the status line until the next one.
+  void ShowLiveStatus(const QString& text);
+  // A passing note in the status line (a saved recording, a warning).
+  void ShowNote(const QString& text);
+
   QToolBar* ToolBar = nullptr;
   QAction* CopyAction = nullptr;     // Ctrl+C
   QAction* SavePngAction = nullptr;  // Ctrl+S
   QAction* SaveBmpAction = nullptr;
   QAction* ActualSizeAction = nullptr;  // checked: PNG files and copies 1:1
+  QAction* LiveAction = nullptr;        // F5, checked while the live view runs
+  QAction* RecordAction = nullptr;      // Ctrl+R, checked while a recording runs
   QComboBox* ZoomList = nullptr;
   ZoomedPictureView* View = nullptr;
   QLabel* StatusText = nullptr;
+  QLabel* LiveStatusText = nullptr;
 
  signals:
   void ZoomChanged(int zoom);
+  // "Live" or "Record" was triggered: start or stop.
+  void LiveRequested();
+  void RecordRequested();
+  void Closed();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   enum class FileFormat { kPng, kBmp };
   void Save(FileFormat format);
-  int FileFactor() const;
   void ShowStatus();
 
   const Picture& picture_;
   std::function<void(const std::string&)> showError_;
   QFileDialog* saveDialog_ = nullptr;
+  QFileDialog* recordDialog_ = nullptr;
   QString lastFolder_;
 };

@@ -18,6 +18,7 @@
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 
+#include "recording/live_recording.h"
 #include "serial/tat_command.h"
 #include "shell/greyable_check_box.h"
 #include "shell/message_box.h"

@@ -39,6 +39,8 @@ class QSystemTrayIcon;
 class QTabWidget;
 class TATCommand;
 class GreyableCheckBox;
+class LiveLoop;
+class LiveRecording;
 class OutlineShape;
 class PhoneScreenWindow;
 class PictureView;
@@ -119,6 +121,19 @@ class TForm1 : public QWidget {
   void cmbPortDropDown();
   // Null until the window is first opened.
   PhoneScreenWindow* PhoneScreen() { return phoneScreen_.get(); }
+
+  // --- The live view and its recording (tform1_live_handlers.cpp), asked for by the phone
+  // screen window's "Live" (F5) and "Record" (Ctrl+R). The live view runs inside the handler
+  // that started it, handling events as a capture does; while it runs, "download the screen"
+  // is ignored as during a capture. Its own "Live" again, closing the phone screen window, the
+  // main window's "cancel" or closing the window end it; the phone is sent back to AT mode.
+  void ToggleLiveView();
+  // Asks for a file and records the live view into it, starting the live view when it is not
+  // running; a second "Record" (or the end of the live view) finishes the file.
+  void ToggleRecording();
+  bool LiveViewRunning() const { return liveLoop_ != nullptr; }
+  bool Recording() const { return recording_ != nullptr; }
+
   // The phone screen window's zoom, kept for the settings file (screen_zoom.h).
   int PhoneScreenZoom() const { return phoneScreenZoom_; }
   void SetPhoneScreenZoom(int zoom);
@@ -205,6 +220,8 @@ class TForm1 : public QWidget {
   void FormCreate();
   void SetPortSettingsFromSetupPage();
   void ShowTrayIcon();
+  void RunLiveView();
+  void FinishRecording();
   // Parent for message boxes: the window once it shows, else none (start-up messages).
   QWidget* MessageParent();
 
@@ -220,6 +237,9 @@ class TForm1 : public QWidget {
   bool portListDetected_ = false;
   int phoneScreenZoom_ = kDefaultZoom;
   std::unique_ptr<PhoneScreenWindow> phoneScreen_;
+  LiveLoop* liveLoop_ = nullptr;  // the running live view's loop
+  std::unique_ptr<LiveRecording> recording_;
+  QString recordingPath_;
   QString applicationTitle_;
   QString trayHint_;
 };

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QComboBox>
 
+#include "screenshot/live_loop.h"
 #include "shell/message_box.h"
 #include "shell/phone_screen_window.h"
 #include "shell/picture_view.h"
@@ -20,6 +21,14 @@ void TForm1::ShowPhoneScreen() {
     connect(this, &TForm1::PictureRepainted, phoneScreen_.get(), &PhoneScreenWindow::ShowImage);
     connect(phoneScreen_.get(), &PhoneScreenWindow::ZoomChanged, this,
             [this](int zoom) { phoneScreenZoom_ = zoom; });
+    connect(phoneScreen_.get(), &PhoneScreenWindow::LiveRequested, this,
+            [this] { UserAction([this] { ToggleLiveView(); }); });
+    connect(phoneScreen_.get(), &PhoneScreenWindow::RecordRequested, this,
+            [this] { UserAction([this] { ToggleRecording(); }); });
+    // A closed window shows no live view: it ends.
+    connect(phoneScreen_.get(), &PhoneScreenWindow::Closed, this, [this] {
+      if (liveLoop_) liveLoop_->RequestStop();
+    });
     phoneScreen_->ShowImage(Image2->Image());
   }
   phoneScreen_->show();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "picture_checks.h"
+#include "screenshot/decoders.h"
 #include "screenshot/pixel_format.h"
 #include "screenshot/screen_painter.h"
 
@@ -164,6 +165,48 @@ TEST(ScreenPainter, ANewBlockWritesOnlyThePixelsOfItsBytes) {
     expected.SetPixel(100, 79, mark);
     painter.Paint(after, picture, false);
     EXPECT_TRUE(SamePicture(picture, expected));
+  }
+}
+
+// Painting over: a second frame painted block by block over the first shows, after every
+// block, the second frame where its text has arrived and the first everywhere else; once
+// whole, exactly the second frame. A restart (the text begins again) paints over too.
+TEST(ScreenPainter, PaintsOverThePictureThere) {
+  std::mt19937 random(10);
+  for (const Depth& depth : kDepths) {
+    SCOPED_TRACE(depth.name);
+    const std::string first = RandomDumpText(random, depth.fetched);
+    const std::string second = RandomDumpText(random, depth.fetched);
+    Picture shown;
+    PaintDumpText(depth.format, first, shown, false);
+    const Picture secondFrame = FullPass(depth.format, second, Picture(), false);
+
+    // `base` with the pixels the text of `chars` characters covers as a full pass paints them
+    // (the last one may be partly covered).
+    const auto expectedAfter = [&](const Picture& base, std::size_t chars) {
+      const Picture full = FullPass(depth.format, second.substr(0, chars), base, false);
+      const std::size_t covered = depth.format == PixelFormat::kMono
+                                      ? chars * 4  // bits, rows 104 bits wide
+                                  : depth.format == PixelFormat::kColor256 ? (chars + 1) / 2
+                                                                           : (chars + 3) / 4;
+      const std::size_t stride = depth.format == PixelFormat::kMono ? MonoRowBits(101) : 101;
+      Picture expected = base;
+      for (std::size_t k = 0; k < covered; ++k) {
+        const auto x = static_cast<int>(k % stride), y = static_cast<int>(k / stride);
+        if (x < 101 && y < 80) expected.SetPixel(x, y, full.Pixel(x, y));
+      }
+      return expected;
+    };
+
+    ScreenPainter painter(depth.format);
+    painter.SetPaintOver(true);
+    for (const std::size_t chars : {kBlockChars, 7 * kBlockChars + 3, kBlockChars / 2}) {
+      const Picture expected = expectedAfter(shown, chars);
+      painter.Paint(second.substr(0, chars), shown, false);
+      ASSERT_TRUE(SamePicture(shown, expected)) << chars << " characters";
+    }
+    painter.Paint(second, shown, false);
+    EXPECT_TRUE(SamePicture(shown, secondFrame));
   }
 }
 

@@ -25,6 +25,7 @@
 #include <string_view>
 
 #include "bfb/hex_frame.h"
+#include "every_turn.h"
 #include "phone/virtual_phone.h"
 #include "private_runtime_folder.h"
 #include "qt_printing.h"
@@ -72,23 +73,6 @@ bool ViewShows(const PictureView& view, const Picture& picture) {
     }
   return true;
 }
-
-// Runs `action` on every turn of the event loop (the capture's pumps included) until it
-// returns true.
-class EveryTurn {
- public:
-  explicit EveryTurn(std::function<bool()> action) : action_(std::move(action)) {
-    timer_.setInterval(0);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      if (action_()) timer_.stop();
-    });
-    timer_.start();
-  }
-
- private:
-  std::function<bool()> action_;
-  QTimer timer_;
-};
 
 // "Save Bitmap" from the picture's menu, answering the save dialog with `path`.
 void SaveThroughDialog(TForm1& window, const QString& path) {

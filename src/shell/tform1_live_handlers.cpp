@@ -1,0 +1,139 @@
+// The live view and its recording, started from the phone screen window.
+
+#include <QFile>
+#include <string>
+
+#include "recording/live_recording.h"
+#include "recording/recording_file.h"
+#include "screenshot/live_loop.h"
+#include "serial/tat_command.h"
+#include "shell/live_status.h"
+#include "shell/message_box.h"
+#include "shell/phone_screen_window.h"
+#include "shell/tform1.h"
+#include "shell/window_front_end.h"
+
+namespace {
+
+QString FramesText(int frames) {
+  return QString::number(frames) +
+         (frames == 1 ? QStringLiteral(" frame") : QStringLiteral(" frames"));
+}
+
+// The status line once the live view has ended. The reasons of a failure have been shown in
+// their boxes and logged, as for a capture.
+QString EndText(const LiveResult& result, const LiveStatus& status) {
+  const QString frames = FramesText(status.Frames());
+  switch (result.end) {
+    case LiveEnd::kStopped:
+      return QStringLiteral("live view stopped after ") + frames;
+    case LiveEnd::kCancelled:
+      return QStringLiteral("live view cancelled after ") + frames;
+    case LiveEnd::kLineLost:
+      return QStringLiteral("live view ended after ") + frames +
+             QStringLiteral(": the phone stopped answering");
+    case LiveEnd::kFailed:
+      break;
+  }
+  return QStringLiteral("live view failed: see the log");
+}
+
+}  // namespace
+
+void TForm1::ToggleLiveView() {
+  if (liveLoop_) {
+    liveLoop_->RequestStop();
+    return;
+  }
+  if (captureRunning_) {
+    // As a second "download the screen": the running capture goes on undisturbed.
+    phoneScreen_->SetLiveRunning(false);
+    phoneScreen_->ShowNote(QStringLiteral("A capture is running: start the live view after it"));
+    return;
+  }
+  RunLiveView();
+}
+
+void TForm1::ToggleRecording() {
+  if (recording_) {
+    FinishRecording();
+    return;
+  }
+  phoneScreen_->SetRecording(false);
+  const auto captureInTheWay = [this] {
+    if (!captureRunning_ || liveLoop_) return false;
+    phoneScreen_->ShowNote(QStringLiteral("A capture is running: record after it"));
+    return true;
+  };
+  if (captureInTheWay()) return;
+  const QString path = phoneScreen_->AskRecordingFile();
+  if (path.isEmpty() || captureInTheWay()) return;
+  std::string error;
+  std::unique_ptr<RecordingSink> sink =
+      OpenRecordingSink(QFile::encodeName(path).toStdString(), phoneScreen_->FileFactor(), &error);
+  if (!sink) {
+    ShowDefaultErrorBox(phoneScreen_.get(), applicationTitle_, error);
+    return;
+  }
+  recording_ = std::make_unique<LiveRecording>(std::move(sink));
+  recordingPath_ = path;
+  phoneScreen_->SetRecording(true);
+  if (!liveLoop_) RunLiveView();
+}
+
+void TForm1::RunLiveView() {
+  LiveStatus status;
+  // The command line's policy: a block the line spoilt is asked again, a silent line ends the
+  // live view, a phone a killed run left in BFB mode is brought back first.
+  LiveLoop loop(Port(), Ui().Roles(), Image2Picture(), kCommandLinePolicy);
+  captureRunning_ = true;
+  liveLoop_ = &loop;
+  phoneScreen_->SetLiveRunning(true);
+  phoneScreen_->ShowLiveStatus(QStringLiteral("live: starting"));
+  // However the loop ends (an exception included), nothing refers to it afterwards.
+  struct EndOnExit {
+    TForm1& form;
+    ~EndOnExit() {
+      form.liveLoop_ = nullptr;
+      form.captureRunning_ = false;
+      form.phoneScreen_->SetLiveRunning(false);
+    }
+  } end{*this};
+
+  const LiveResult result = loop.Run([&](const LiveFrame& frame) {
+    status.AddFrame(frame.time, frame.complete);
+    if (recording_) {
+      const SinkResult added = recording_->Add(frame);
+      if (!added.warning.empty()) phoneScreen_->ShowNote(QString::fromStdString(added.warning));
+      if (!added.Ok()) {
+        recording_.reset();
+        phoneScreen_->SetRecording(false);
+        ShowDefaultErrorBox(phoneScreen_.get(), applicationTitle_, added.error);
+      }
+    }
+    status.SetRecordedFrames(recording_ ? static_cast<long>(recording_->Frames()) : -1);
+    phoneScreen_->ShowLiveStatus(QString::fromStdString(status.Text()));
+    return true;
+  });
+  if (recording_) FinishRecording();
+  phoneScreen_->ShowLiveStatus(EndText(result, status));
+}
+
+void TForm1::FinishRecording() {
+  const std::unique_ptr<LiveRecording> recording = std::move(recording_);
+  phoneScreen_->SetRecording(false);
+  if (recording->Frames() == 0) {
+    phoneScreen_->ShowNote(QStringLiteral("Nothing recorded: no whole frame arrived"));
+    return;
+  }
+  const SinkResult finished = recording->Finish();
+  if (!finished.Ok()) {
+    ShowDefaultErrorBox(phoneScreen_.get(), applicationTitle_, finished.error);
+    return;
+  }
+  QString note = QStringLiteral("Recording saved: ") + recordingPath_ + QStringLiteral(" (") +
+                 QString::fromStdString(recording->Summary()) + QStringLiteral(")");
+  if (!finished.warning.empty())
+    note += QStringLiteral("; ") + QString::fromStdString(finished.warning);
+  phoneScreen_->ShowNote(note);
+}

@@ -1,0 +1,242 @@
+// The live view and its recording in the phone screen window, against the animated virtual
+// phone: every recorded frame is the one the phone served; however the live view ends, the
+// phone is back in AT mode and the port is free; a capture and the live view keep apart.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "bfb/hex_frame.h"
+#include "decoded_animation.h"
+#include "every_turn.h"
+#include "phone/virtual_phone.h"
+#include "picture_checks.h"
+#include "qt_printing.h"
+#include "screenshot/pixel_format.h"
+#include "shell/phone_screen_window.h"
+#include "window_fixture.h"
+
+namespace {
+
+QStringList LogLines(TForm1& window) { return window.txtLog->toPlainText().split('\n'); }
+
+// The settings file of a new user knows no display type: the capture says so once.
+const QString kDisplayTypeBox = "Unknown Display Typ: 12 add this value to INI File";
+
+QStringList BoxTexts(WindowFixture& fixture) {
+  QStringList texts;
+  for (const ShownBox& box : fixture.Boxes().Boxes()) texts << box.text;
+  return texts;
+}
+
+// The main window on an animated black-and-white phone, its phone screen window open.
+struct LiveWindow {
+  LiveWindow() {
+    phone::PhoneOptions options;
+    options.depth = phone::ColorDepth::kBlackWhite;
+    options.animate = true;
+    options.dumpFramesPrefix = fixture->Folder() + "/served-";
+    phone = std::make_unique<phone::VirtualPhone>(options);
+    started = phone->Start();
+    fixture->SetDetectedPorts({phone->DevicePath() + ": virtual phone"});
+    window = &fixture->Open();
+    window->show();
+    window->cmbColors->setCurrentIndex(0);
+    window->ShowPhoneScreen();
+    screen = window->PhoneScreen();
+    fixture->Boxes().Clear();
+  }
+
+  // The picture of frame `number` as the phone served it.
+  Picture ServedFrame(unsigned number) const {
+    std::ifstream in(phone::FrameDumpPath(fixture->Folder() + "/served-", number),
+                     std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_FALSE(bytes.empty()) << "no dump of frame " << number;
+    Picture picture;
+    PaintDumpText(PixelFormat::kMono, BytesToHex(bytes), picture, false);
+    return picture;
+  }
+  QString Path(const char* name) const {
+    return QString::fromStdString(fixture->Folder() + "/" + name);
+  }
+  QString LiveStatus() const { return screen->LiveStatusText->text(); }
+
+  // The phone is in AT mode, the port closed, nothing of the live view left running.
+  void ExpectEndedCleanly() const {
+    EXPECT_FALSE(window->LiveViewRunning());
+    EXPECT_FALSE(window->Recording());
+    EXPECT_FALSE(screen->LiveAction->isChecked());
+    EXPECT_FALSE(screen->RecordAction->isChecked());
+    EXPECT_EQ(phone->Mode(), phone::PhoneMode::kAt);
+    EXPECT_FALSE(fixture->Port().IsOpen());
+  }
+
+  std::unique_ptr<WindowFixture> fixture = std::make_unique<WindowFixture>();
+  std::unique_ptr<phone::VirtualPhone> phone;
+  bool started = false;
+  TForm1* window = nullptr;
+  PhoneScreenWindow* screen = nullptr;
+};
+
+// Answers the recording's file dialog with `path`.
+EveryTurn AnswerRecordDialog(PhoneScreenWindow& screen, const QString& path) {
+  return EveryTurn([&screen, path] {
+    QFileDialog* dialog = screen.RecordDialog();
+    if (!dialog || !dialog->isVisible()) return false;
+    dialog->selectFile(path);
+    static_cast<QDialog*>(dialog)->accept();
+    return true;
+  });
+}
+
+TEST(LiveViewWindow, RecordsEveryFrameThePhoneServed) {
+  struct Case {
+    const char* typed;  // the name typed into the dialog
+    bool webp;          // else numbered PNGs, the counter added to the name
+  };
+  for (const Case& c : {Case{"clip.webp", true}, Case{"clip.png", false}}) {
+    SCOPED_TRACE(c.typed);
+    LiveWindow w;
+    ASSERT_TRUE(w.started);
+    w.screen->ActualSizeAction->setChecked(true);  // frames 1:1
+
+    const EveryTurn answer = AnswerRecordDialog(*w.screen, w.Path(c.typed));
+    // Frame 5 begun: frames 1 to 4 are recorded. The recording ends there, the live view a
+    // frame later.
+    bool liveAfterRecording = false;
+    const EveryTurn stop([&] {
+      if (w.window->Recording() && w.phone->FramesServed() >= 5) w.screen->RecordAction->trigger();
+      if (w.window->Recording() || w.phone->FramesServed() < 6) return false;
+      liveAfterRecording = w.window->LiveViewRunning();
+      w.screen->LiveAction->trigger();
+      return true;
+    });
+    w.screen->RecordAction->trigger();  // starts the live view, which runs until stopped
+
+    EXPECT_TRUE(liveAfterRecording);
+    w.ExpectEndedCleanly();
+    EXPECT_TRUE(w.LiveStatus().startsWith("live view stopped after "))
+        << w.LiveStatus().toStdString();
+    EXPECT_TRUE(w.screen->statusBar()->currentMessage().startsWith("Recording saved: "))
+        << w.screen->statusBar()->currentMessage().toStdString();
+
+    std::vector<Picture> recorded;
+    if (c.webp) {
+      const recording_test::DecodedAnimation animation =
+          recording_test::DecodeWebp(w.fixture->Folder() + "/clip.webp");
+      ASSERT_EQ(animation.error, "");
+      recorded = animation.frames;
+    } else {
+      for (int n = 1;; ++n) {
+        const QString name = w.Path("clip-%1.png").arg(n, 3, 10, QChar('0'));
+        if (!QFile::exists(name)) break;
+        std::string error;
+        recorded.push_back(recording_test::DecodePng(name.toStdString(), &error));
+        EXPECT_EQ(error, "");
+      }
+    }
+    ASSERT_EQ(recorded.size(), 4u);
+    for (unsigned n = 1; n <= recorded.size(); ++n)
+      EXPECT_TRUE(SamePicture(recorded[n - 1], w.ServedFrame(n))) << "frame " << n;
+    EXPECT_EQ(LogLines(*w.window).count("Mobile in BFB mode now."), 1);
+    EXPECT_EQ(LogLines(*w.window).back(), "Baudrate restored.");
+  }
+}
+
+// Each way to end the live view, two frames in; a click on "download the screen" on the way
+// is ignored.
+TEST(LiveViewWindow, EndsCleanlyWhicheverWayItIsStopped) {
+  struct Case {
+    const char* name;
+    std::function<void(LiveWindow&)> stop;
+    const char* status;
+  };
+  const Case cases[] = {
+      {"Live again", [](LiveWindow& w) { w.screen->LiveAction->trigger(); },
+       "live view stopped after "},
+      {"phone screen closed", [](LiveWindow& w) { w.screen->close(); }, "live view stopped after "},
+      {"cancel", [](LiveWindow& w) { QTest::mouseClick(w.window->cmdCancel, Qt::LeftButton); },
+       "live view cancelled after "},
+      // The main window closes the phone screen window too: a stop.
+      {"main window closed", [](LiveWindow& w) { w.window->close(); }, "live view stopped after "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LiveWindow w;
+    ASSERT_TRUE(w.started);
+    bool clickedDownload = false;
+    const EveryTurn stop([&] {
+      if (w.phone->FramesServed() < 2) return false;
+      if (!clickedDownload) {
+        QTest::mouseClick(w.window->cmdDownloadScreen, Qt::LeftButton);
+        clickedDownload = true;
+      }
+      if (w.phone->FramesServed() < 3) return false;
+      c.stop(w);
+      return true;
+    });
+    w.screen->LiveAction->trigger();
+
+    EXPECT_TRUE(clickedDownload);
+    w.ExpectEndedCleanly();
+    EXPECT_TRUE(w.LiveStatus().startsWith(c.status)) << w.LiveStatus().toStdString();
+    const QStringList log = LogLines(*w.window);
+    EXPECT_EQ(log.count("Try #0"), 1) << log.join('|').toStdString();
+    EXPECT_EQ(log.back(), "Baudrate restored.");
+    EXPECT_EQ(BoxTexts(*w.fixture), QStringList{kDisplayTypeBox});
+  }
+}
+
+TEST(LiveViewWindow, LineLostMidLive) {
+  LiveWindow w;
+  ASSERT_TRUE(w.started);
+  const EveryTurn pull([&] {
+    if (w.phone->FramesServed() < 2) return false;
+    w.phone->Stop();  // the cable pulled
+    return true;
+  });
+  w.screen->LiveAction->trigger();
+
+  EXPECT_FALSE(w.window->LiveViewRunning());
+  EXPECT_FALSE(w.screen->LiveAction->isChecked());
+  EXPECT_FALSE(w.fixture->Port().IsOpen());
+  EXPECT_TRUE(w.LiveStatus().endsWith(": the phone stopped answering"))
+      << w.LiveStatus().toStdString();
+  // The failure reaches the user once, as for a capture.
+  EXPECT_EQ(BoxTexts(*w.fixture), (QStringList{kDisplayTypeBox, "can't read from COM Port"}));
+}
+
+TEST(LiveViewWindow, RefusedWhileACaptureRuns) {
+  LiveWindow w;
+  ASSERT_TRUE(w.started);
+  bool tried = false;
+  const EveryTurn tryLive([&] {
+    if (!w.window->ScreenshotProgess->isVisible()) return false;
+    w.screen->LiveAction->trigger();
+    tried = true;
+    return true;
+  });
+  QTest::mouseClick(w.window->cmdDownloadScreen, Qt::LeftButton);
+
+  EXPECT_TRUE(tried);
+  EXPECT_FALSE(w.screen->LiveAction->isChecked());
+  EXPECT_TRUE(w.screen->statusBar()->currentMessage().startsWith("A capture is running"));
+  EXPECT_EQ(w.phone->FramesServed(), 1u);  // the capture's one download
+  EXPECT_EQ(LogLines(*w.window).back(), "Baudrate restored.");
+}
+
+}  // namespace
