@@ -22,10 +22,10 @@ std::string LiveStatus::Text() const {
   if (incomplete_ > 0) text += " (" + std::to_string(incomplete_) + " incomplete)";
   if (frames_ > 0) {
     char rate[32];
-    std::snprintf(rate, sizeof rate, ", %.1f frames/s", FramesPerSecond());
+    std::snprintf(rate, sizeof rate, ", %.1f fps", FramesPerSecond());
     text += rate;
-    text += lastComplete_ ? ", last frame whole" : ", last frame incomplete";
+    text += lastComplete_ ? ", last whole" : ", last incomplete";
   }
-  if (recordedFrames_ >= 0) text += ", recording: " + std::to_string(recordedFrames_) + " frames";
+  if (recordedFrames_ >= 0) text += ", recorded: " + std::to_string(recordedFrames_);
   return text;
 }

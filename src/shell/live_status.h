@@ -21,8 +21,9 @@ class LiveStatus {
   int IncompleteFrames() const { return incomplete_; }
   // Frames per second over the last kRateFrames frames; 0 before the second frame.
   double FramesPerSecond() const;
-  // "live: 42 frames, 7.4 frames/s, last frame whole" (incomplete frames and a running
-  // recording added when there are any).
+  // "live: 42 frames, 7.4 fps, last whole": the frames so far, the rate, whether the last
+  // frame arrived whole; incomplete frames and the frames of a running recording added when
+  // there are any ("live: 42 frames (1 incomplete), 7.4 fps, last incomplete, recorded: 30").
   std::string Text() const;
 
   // The rate follows changes within about a second and a half at the fastest depth.

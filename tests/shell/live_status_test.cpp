@@ -14,7 +14,7 @@ TEST(LiveStatus, SaysFramesRateAndTheLastFrame) {
   EXPECT_EQ(status.Text(), "live: 0 frames");
 
   status.AddFrame(start, true);
-  EXPECT_EQ(status.Text(), "live: 1 frame, 0.0 frames/s, last frame whole");
+  EXPECT_EQ(status.Text(), "live: 1 frame, 0.0 fps, last whole");
 
   // Ten frames 500 ms apart, then the line speeds up: the rate follows the last ten periods
   // only, so after ten fast frames it is theirs.
@@ -25,9 +25,7 @@ TEST(LiveStatus, SaysFramesRateAndTheLastFrame) {
   EXPECT_DOUBLE_EQ(status.FramesPerSecond(), 8.0);
 
   status.SetRecordedFrames(9);
-  EXPECT_EQ(status.Text(),
-            "live: 21 frames (1 incomplete), 8.0 frames/s, last frame incomplete, recording: 9 "
-            "frames");
+  EXPECT_EQ(status.Text(), "live: 21 frames (1 incomplete), 8.0 fps, last incomplete, recorded: 9");
 }
 
 }  // namespace
