@@ -7,7 +7,9 @@
 //   - the longest gap between two event pumps over the whole live view, the time between
 //     frames included (goal: below 16 ms);
 //   - a soak on an unpaced phone: resident memory and open descriptors after the first frames
-//     and after many more (goal: flat).
+//     and after many more (goal: flat);
+//   - the same soak recording a WebP animation (half as many frames): memory may grow by the
+//     encoded frames the file ends up holding, and no more.
 //
 // Usage: tarnvik_live_bench [--frames N] [--soak N]
 //   --frames N  frames per depth for black and white; 256 and 4096 colours take N / 5 and N / 8,
@@ -23,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +35,8 @@
 #include "bfb/hex_frame.h"
 #include "bfb/setup_line_settings.h"
 #include "phone/virtual_phone.h"
+#include "recording/live_recording.h"
+#include "recording/recording_file.h"
 #include "screenshot/live_loop.h"
 #include "screenshot/memory_read_frame.h"
 #include "serial/tat_command.h"
@@ -261,49 +266,96 @@ int main(int argc, char** argv) {
   }
   std::printf("goals: period / line <= 1.05, pump gap < 16 ms\n%s\n", notes.c_str());
 
-  // The soak: many frames on a phone that does not pace, memory and descriptors sampled
-  // after the first frames and at the end.
-  phone::PhoneOptions options;
-  options.depth = phone::ColorDepth::kBlackWhite;
-  options.animate = true;
-  options.keepTrace = false;
-  phone::VirtualPhone phone(options);
-  std::string error;
-  if (!phone.Start(&error)) {
-    std::fprintf(stderr, "the virtual phone did not start: %s\n", error.c_str());
-    return 1;
-  }
-  TATCommand port;
-  LiveBenchFrontEnd ui(port);
-  port.SetFrontEnd(&ui);
-  ui.setup.settingsFilePath = settings;
-  ui.setup.colorDepthIndex = 0;
-  port.SetPortSettings(phone.DevicePath(), 19200, 8, "1", "none", kStartupTimeouts);
-  constexpr int kWarmUp = 10;
-  long rssEarly = 0, rssLate = 0;
-  int fdsEarly = 0, fdsLate = 0;
-  Picture picture;
-  const Clock::time_point soakStart = Clock::now();
-  const LiveResult soak =
-      LiveLoop(port, ui.Roles(), picture, kCommandLinePolicy).Run([&](const LiveFrame& frame) {
-        ui.allPumps.clear();  // the pumps are the benchmark's, not the loop's
-        if (frame.completeFrames == kWarmUp) {
-          rssEarly = ResidentKilobytes();
-          fdsEarly = OpenDescriptors();
-        }
-        rssLate = ResidentKilobytes();
-        fdsLate = OpenDescriptors();
-        return frame.completeFrames + frame.incompleteFrames < soakFrames;
-      });
-  const double soakSeconds = Seconds(Clock::now() - soakStart);
-  phone.Stop();
-  const bool flat = rssLate - rssEarly <= 256 && fdsLate == fdsEarly;
-  std::printf("Soak: %d black-and-white frames on an unpaced phone in %.1f s (%d incomplete)\n",
-              soak.completeFrames + soak.incompleteFrames, soakSeconds, soak.incompleteFrames);
-  std::printf("%-28s %10s %10s %10s\n", "", "frame 10", "last", "growth");
-  std::printf("%-28s %7ld kB %7ld kB %7ld kB\n", "resident memory", rssEarly, rssLate,
-              rssLate - rssEarly);
-  std::printf("%-28s %10d %10d %10d   %s (goal: flat, memory within 256 kB)\n", "open descriptors",
-              fdsEarly, fdsLate, fdsLate - fdsEarly, Verdict(flat));
-  return allMet && flat ? 0 : 3;
+  // The soaks: many frames on a phone that does not pace, memory and descriptors sampled
+  // after the first frames and at the end; then the same with a WebP recording, whose memory
+  // may grow by its encoded frames only (the animation encoder keeps them until the end).
+  struct SoakFigures {
+    int frames = 0;
+    int incomplete = 0;
+    double seconds = 0;
+    long rssEarly = 0, rssLate = 0;
+    int fdsEarly = 0, fdsLate = 0;
+    long fileKilobytes = 0;
+    bool ok = false;
+  };
+  const auto runSoak = [&](int frames, const std::string& recordingPath) {
+    SoakFigures figures;
+    phone::PhoneOptions options;
+    options.depth = phone::ColorDepth::kBlackWhite;
+    options.animate = true;
+    options.keepTrace = false;
+    phone::VirtualPhone phone(options);
+    std::string error;
+    if (!phone.Start(&error)) {
+      std::fprintf(stderr, "the virtual phone did not start: %s\n", error.c_str());
+      return figures;
+    }
+    std::unique_ptr<LiveRecording> recording;
+    if (!recordingPath.empty()) {
+      std::unique_ptr<RecordingSink> sink = OpenRecordingSink(recordingPath, 1, &error);
+      if (!sink) {
+        std::fprintf(stderr, "no recording: %s\n", error.c_str());
+        return figures;
+      }
+      recording = std::make_unique<LiveRecording>(std::move(sink));
+    }
+    TATCommand port;
+    LiveBenchFrontEnd ui(port);
+    port.SetFrontEnd(&ui);
+    ui.setup.settingsFilePath = settings;
+    ui.setup.colorDepthIndex = 0;
+    port.SetPortSettings(phone.DevicePath(), 19200, 8, "1", "none", kStartupTimeouts);
+    constexpr int kWarmUp = 10;
+    Picture picture;
+    const Clock::time_point start = Clock::now();
+    bool recorded = true;
+    const LiveResult soak =
+        LiveLoop(port, ui.Roles(), picture, kCommandLinePolicy).Run([&](const LiveFrame& frame) {
+          ui.allPumps.clear();  // the pumps are the benchmark's, not the loop's
+          if (recording && !recording->Add(frame).Ok()) recorded = false;
+          if (frame.completeFrames == kWarmUp) {
+            figures.rssEarly = ResidentKilobytes();
+            figures.fdsEarly = OpenDescriptors();
+          }
+          figures.rssLate = ResidentKilobytes();
+          figures.fdsLate = OpenDescriptors();
+          return recorded && frame.completeFrames + frame.incompleteFrames < frames;
+        });
+    figures.seconds = Seconds(Clock::now() - start);
+    phone.Stop();
+    if (recording) {
+      recorded = recorded && recording->Finish().Ok();
+      std::error_code ignored;
+      figures.fileKilobytes =
+          static_cast<long>(std::filesystem::file_size(recordingPath, ignored) / 1024);
+    }
+    figures.frames = soak.completeFrames + soak.incompleteFrames;
+    figures.incomplete = soak.incompleteFrames;
+    figures.ok = recorded && figures.frames == frames;
+    return figures;
+  };
+  const auto printSoak = [](const char* title, const SoakFigures& f, long allowedKilobytes) {
+    const bool flat = f.ok && f.rssLate - f.rssEarly <= allowedKilobytes && f.fdsLate == f.fdsEarly;
+    std::printf("%s: %d black-and-white frames on an unpaced phone in %.1f s (%d incomplete)\n",
+                title, f.frames, f.seconds, f.incomplete);
+    std::printf("%-28s %10s %10s %10s\n", "", "frame 10", "last", "growth");
+    std::printf("%-28s %7ld kB %7ld kB %7ld kB\n", "resident memory", f.rssEarly, f.rssLate,
+                f.rssLate - f.rssEarly);
+    std::printf("%-28s %10d %10d %10d   %s (goal: flat, memory within %ld kB)\n",
+                "open descriptors", f.fdsEarly, f.fdsLate, f.fdsLate - f.fdsEarly, Verdict(flat),
+                allowedKilobytes);
+    return flat;
+  };
+  const bool flat = printSoak("Soak", runSoak(soakFrames, {}), 256);
+  const std::string recordingPath =
+      (std::filesystem::path(settings).parent_path() / "tarnvik-live-bench-recording.webp")
+          .string();
+  const SoakFigures recordingSoak = runSoak(std::max(20, soakFrames / 2), recordingPath);
+  std::filesystem::remove(recordingPath);
+  std::printf("\n");
+  const bool recordingFlat =
+      printSoak("Recording soak (WebP)", recordingSoak, recordingSoak.fileKilobytes + 256);
+  std::printf("%-28s %10s %10s %7ld kB   (the encoded frames, as the file holds them)\n",
+              "recording file", "", "", recordingSoak.fileKilobytes);
+  return allMet && flat && recordingFlat ? 0 : 3;
 }
