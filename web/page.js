@@ -48,8 +48,18 @@
   // --- The picture -------------------------------------------------------------------------
   function zoom() { return Number($('zoom').value) || 1; }
 
+  // Drawing and the progress bar follow the core at most once per animation frame: the core
+  // repaints the picture and moves the bar after every block, hundreds of times a second.
+  let progressShown = { visible: false, maximum: 1, position: 0 };
+  let progressWanted = { ...progressShown };
+
   function draw() {
     drawScheduled = false;
+    const progress = $('progress');
+    if (progressWanted.visible !== progressShown.visible) progress.hidden = !progressWanted.visible;
+    if (progressWanted.maximum !== progressShown.maximum) progress.max = progressWanted.maximum;
+    if (progressWanted.position !== progressShown.position) progress.value = progressWanted.position;
+    progressShown = { ...progressWanted };
     if (!picture) return;
     const z = zoom();
     if (base.width !== picture.width || base.height !== picture.height) {
@@ -57,17 +67,25 @@
       base.height = picture.height;
     }
     base.getContext('2d').putImageData(new ImageData(picture.rgba, picture.width, picture.height), 0, 0);
-    screen.width = picture.width * z;
-    screen.height = picture.height * z;
+    // A new size clears and reallocates the canvas: only when the size changes.
+    if (screen.width !== picture.width * z || screen.height !== picture.height * z) {
+      screen.width = picture.width * z;
+      screen.height = picture.height * z;
+    }
     const context = screen.getContext('2d');
     context.imageSmoothingEnabled = false;
     context.drawImage(base, 0, 0, screen.width, screen.height);
   }
 
+  // While a capture runs, a few pictures a second are enough to watch it arrive; each redraw
+  // of the enlarged canvas costs the page's thread time that the serial line is waiting for.
+  const kRunningDrawMs = 100;
+  let lastDraw = 0;
   function scheduleDraw() {
     if (drawScheduled) return;
     drawScheduled = true;
-    requestAnimationFrame(draw);
+    const wait = running ? Math.max(0, lastDraw + kRunningDrawMs - performance.now()) : 0;
+    setTimeout(() => requestAnimationFrame(() => { lastDraw = performance.now(); draw(); }), wait);
   }
 
   function pictureBlob() {
@@ -191,10 +209,11 @@
       else session.onLog(text);
     };
     session.onState = (what, value) => {
-      const progress = $('progress');
-      if (what === 'progressVisible') progress.hidden = !value;
-      else if (what === 'progressMaximum') progress.max = Math.max(1, value);
-      else if (what === 'progressPosition') progress.value = value;
+      if (what === 'progressVisible') progressWanted.visible = Boolean(value);
+      else if (what === 'progressMaximum') progressWanted.maximum = Math.max(1, value);
+      else if (what === 'progressPosition') progressWanted.position = value;
+      else return;
+      scheduleDraw();
     };
     session.onPicture = (painted) => {
       picture = painted;

@@ -93,7 +93,7 @@ function startChromium() {
     '--headless=new', '--no-sandbox', '--disable-gpu', '--no-first-run', '--no-default-browser-check',
     '--remote-debugging-address=127.0.0.1', '--remote-debugging-port=0', `--user-data-dir=${profile}`,
     '--window-size=1100,800', 'about:blank',
-  ], { stdio: ['ignore', 'ignore', 'pipe'] });
+  ], { stdio: ['ignore', 'ignore', 'pipe'], detached: true });
   return new Promise((resolve, reject) => {
     let text = '';
     child.stderr.on('data', (chunk) => {
@@ -102,9 +102,12 @@ function startChromium() {
       if (found) resolve({
         port: Number(found[1]),
         async stop() {
-          child.kill('SIGTERM');
-          await new Promise((done) => (child.exitCode !== null ? done() : child.once('exit', done)));
-          fs.rmSync(profile, { recursive: true, force: true });
+          // Its own process group: the helper processes end with it.
+          const exited = new Promise((done) => (child.exitCode !== null ? done() : child.once('exit', done)));
+          try { process.kill(-child.pid, 'SIGTERM'); } catch (gone) { /* ended already */ }
+          await exited;
+          // Its helper processes may still be writing there for a moment.
+          fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
         },
       });
     });

@@ -61,9 +61,10 @@ EM_ASYNC_JS(void, CloseLine, (int handle), { await Module.serialLines.close(hand
 EM_JS(int, TakeBytes, (int handle, void* buffer, std::uint32_t capacity), {
   return Module.serialLines.take(handle, buffer, capacity >>> 0);
 });
-// Resolves once bytes are buffered, the line hangs up, or `ms` milliseconds (-1: no limit) pass.
-EM_ASYNC_JS(void, WaitForBytes, (int handle, double ms), {
-  await Module.serialLines.waitForBytes(handle, ms);
+// Resolves once `wanted` bytes are buffered, the line hangs up, or `ms` milliseconds (-1: no
+// limit) pass.
+EM_ASYNC_JS(void, WaitForBytes, (int handle, double ms, std::uint32_t wanted), {
+  await Module.serialLines.waitForBytes(handle, ms, wanted >>> 0);
 });
 // The count written, -1 when the line is gone.
 EM_ASYNC_JS(int, WriteLine, (int handle, const void* buffer, std::uint32_t count, double limitMs), {
@@ -135,7 +136,11 @@ SerialDevice::Transfer SerialDevice::Read(void* buffer, std::uint32_t capacity) 
     }
     const auto left = timer.Remaining(Clock::now());
     if (left && left->count() == 0) return result;
-    WaitForBytes(line_, left ? static_cast<double>(left->count()) : -1.0);
+    // Without an interval limit nothing depends on when each byte comes: the read sleeps until
+    // all have (a resume per chunk costs more than the chunk, and a slow line sends many).
+    const std::uint32_t wanted =
+        timeouts_.ReadIntervalTimeout == 0 ? capacity - result.count : std::uint32_t{1};
+    WaitForBytes(line_, left ? static_cast<double>(left->count()) : -1.0, wanted);
   }
 }
 

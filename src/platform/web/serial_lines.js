@@ -60,7 +60,7 @@ Module['serialLines'] = (function () {
           if (value && value.length > 0) {
             line.chunks.push(value);
             line.size += value.length;
-            wake(line);
+            if (line.size >= line.wanted) wake(line);
           }
         }
       } catch (error) {
@@ -129,7 +129,7 @@ Module['serialLines'] = (function () {
       }
       const line = {
         port, settings: { baudRate: 9600, dataBits: 8, stopBits: 1, parity: 'none' },
-        chunks: [], size: 0, hungUp: false, closing: false, lastError: null,
+        chunks: [], size: 0, wanted: 1, hungUp: false, closing: false, lastError: null,
         reader: null, writer: null, reading: null, waiter: null, timer: null,
       };
       try {
@@ -189,9 +189,13 @@ Module['serialLines'] = (function () {
       return taken;
     },
 
-    waitForBytes(handle, ms) {
+    // Resolves once `wanted` bytes (at least one) are buffered, the line hangs up or `ms`
+    // milliseconds pass (ms < 0: no limit).
+    waitForBytes(handle, ms, wanted) {
       const line = lines.get(handle);
-      if (!line || line.size > 0 || line.hungUp) return Promise.resolve();
+      if (!line || line.hungUp) return Promise.resolve();
+      line.wanted = Math.max(1, wanted);
+      if (line.size >= line.wanted) return Promise.resolve();
       return new Promise((resolve) => {
         line.waiter = resolve;
         if (ms >= 0) line.timer = setTimeout(() => { line.timer = null; wake(line); }, ms);
