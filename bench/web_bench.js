@@ -4,7 +4,8 @@
 //     Chromium through the Web Serial stand-in and its bridge, under Node through the same
 //     Web Serial subset without a browser, and with tarnvik-cli, in alternating rounds;
 //   - the gzipped size of the wasm and the JavaScript the page loads;
-//   - page ready: from the start of navigation to the core instantiated, over fresh page loads.
+//   - page ready over fresh page loads: from the start of navigation, and from the start of the
+//     page's script, to the core instantiated.
 // Prints a markdown table. Run by bench/run-web.
 'use strict';
 const { spawn } = require('node:child_process');
@@ -94,7 +95,7 @@ function gzipped(file) { return zlib.gzipSync(fs.readFileSync(file), { level: 9 
     for (let load = 0; load < 5; ++load) {
       const fresh = await openPage(chromium, server.origin);
       // Navigation start to the core instantiated (the page's clock starts at navigation).
-      ready.push(await fresh.evaluate('tarnvik.ready.then(() => performance.now())'));
+      ready.push(await fresh.evaluate('tarnvik.ready'));
       await fresh.close();
     }
   } finally {
@@ -122,8 +123,12 @@ function gzipped(file) { return zlib.gzipSync(fs.readFileSync(file), { level: 9 
     `Node ${((median(times.node) - native) / blocks).toFixed(3)} ms.`);
   console.log(`\nGzipped (level 9): ${files.map((f) => `${f} ${(sizes[f] / 1024).toFixed(1)} KB`).join(', ')}; ` +
     `total ${(total / 1024).toFixed(1)} KB.`);
-  console.log(`\nPage ready (navigation start to core instantiated), 5 fresh loads: ` +
-    `${ready.map((ms) => ms.toFixed(0)).join(', ')} ms; median ${median(ready).toFixed(0)} ms.`);
+  const fromNavigation = ready.map((r) => r.readyAt);
+  const fromScript = ready.map((r) => r.readyMs);
+  console.log(`\nPage ready, 5 fresh loads: navigation start to core instantiated ` +
+    `${fromNavigation.map((ms) => ms.toFixed(0)).join(', ')} ms (median ${median(fromNavigation).toFixed(0)} ms); ` +
+    `page script start to core instantiated ${fromScript.map((ms) => ms.toFixed(0)).join(', ')} ms ` +
+    `(median ${median(fromScript).toFixed(0)} ms).`);
 })().catch((error) => {
   console.error(error.stack || error.message);
   process.exit(1);

@@ -18,13 +18,13 @@
       this.core = core;
       this.busy = false;
       this.lines = [];
-      this.picture = null;  // { width, height, rgba } of the last paint
+      this.painting = null;  // where the core's last paint is in its memory
       // What the page listens to; each may be replaced.
       this.onLog = () => {};
       this.onClearLog = () => {};
       this.onMessage = () => {};
       this.onState = () => {};
-      this.onPicture = () => {};
+      this.onPicture = () => {};  // the core painted: currentPicture() has it
       this.onFrame = () => true;
       const session = this;
       this.viewId = nextViewId++;
@@ -36,11 +36,10 @@
         clearLog() { session.lines = []; session.onClearLog(); },
         state(what, value) { session.onState(what, value); },
         painted(pointer, width, height) {
-          // A view on the module's memory, valid until the core runs again: copied once here,
-          // so that a listener may keep it.
-          const rgba = new Uint8ClampedArray(core.HEAPU8.buffer, pointer, width * height * 4).slice();
-          session.picture = { width, height, rgba };
-          session.onPicture(session.picture);
+          // Only where the picture is: the core repaints after every block, and a copy each time
+          // would cost more than the block. Copied when someone looks (currentPicture).
+          session.painting = { pointer, width, height };
+          session.onPicture();
         },
         frame(complete, completeFrames, incompleteFrames) {
           return session.onFrame({ complete, completeFrames, incompleteFrames }) !== false;
@@ -48,6 +47,15 @@
       };
       core.views.set(this.viewId, this.view);
       this.pointer = core.ccall('tarnvik_session_new', 'number', ['number'], [this.viewId]);
+    }
+
+    // The picture the core painted last, as { width, height, rgba } (a copy), or null.
+    currentPicture() {
+      const painting = this.painting;
+      if (!painting) return null;
+      const { pointer, width, height } = painting;
+      const rgba = new Uint8ClampedArray(this.core.HEAPU8.buffer, pointer, width * height * 4).slice();
+      return { width, height, rgba };
     }
 
     // Makes `port` (a Web Serial port, or anything with the same part of its API) the one the
@@ -76,7 +84,7 @@
       this.busy = true;
       this.view.cancelRequested = false;
       this.view.stopRequested = false;
-      this.picture = null;
+      this.painting = null;
       try {
         const args = [this.pointer, options.port, options.baudRate ?? 115200,
           options.autoBaud === false ? 0 : 1, depth, options.clearDisplay ? 1 : 0, ...extra];
@@ -84,7 +92,7 @@
         for (let i = 0; i < extra.length; ++i) types.push('number');
         const code = await this.core.ccall(name, 'number', types, args, { async: true });
         const reason = this.core.ccall('tarnvik_session_reason', 'string', ['number'], [this.pointer]);
-        const picture = this.picture || { width: 0, height: 0, rgba: null };
+        const picture = this.currentPicture() || { width: 0, height: 0, rgba: null };
         return { outcome: kOutcomes[code], reason, log: this.lines.slice(), ...picture };
       } finally {
         this.busy = false;

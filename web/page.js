@@ -11,7 +11,8 @@
   let session = null;
   let port = null;       // the port the user picked, granted to the core as kPortName
   let running = null;    // 'capture' or 'live' while one runs
-  let picture = null;    // { width, height, rgba } last painted
+  let picture = null;    // { width, height, rgba } last drawn
+  let pictureChanged = false;
   let drawScheduled = false;
   let liveFrames = 0;    // whole frames of the live view under way
   const base = document.createElement('canvas');  // the picture 1:1
@@ -60,6 +61,10 @@
     if (progressWanted.maximum !== progressShown.maximum) progress.max = progressWanted.maximum;
     if (progressWanted.position !== progressShown.position) progress.value = progressWanted.position;
     progressShown = { ...progressWanted };
+    if (pictureChanged) {
+      picture = session.currentPicture();
+      pictureChanged = false;
+    }
     if (!picture) return;
     const z = zoom();
     if (base.width !== picture.width || base.height !== picture.height) {
@@ -215,8 +220,8 @@
       else return;
       scheduleDraw();
     };
-    session.onPicture = (painted) => {
-      picture = painted;
+    session.onPicture = () => {
+      pictureChanged = true;
       scheduleDraw();
     };
     session.onFrame = (frame) => {
@@ -243,7 +248,8 @@
     const readyMs = performance.now() - started;
     $('ready').textContent = `Core ready in ${readyMs.toFixed(0)} ms. Browsers with Web Serial: Chrome, Edge, Opera (desktop).`;
     update();
-    return { readyMs };
+    // readyMs from this script's start, readyAt from the start of the navigation.
+    return { readyMs, readyAt: performance.now() };
   }, (error) => {
     notice(`The core could not be loaded: ${error.message}`);
     throw error;
