@@ -2,7 +2,8 @@
 //   - a paced 4096-colour download (the phone keeps the line's pace, 115200 baud): the time from
 //     the log line "downloading screen, please wait... " to "BFB mode closed", in headless
 //     Chromium through the Web Serial stand-in and its bridge, under Node through the same
-//     Web Serial subset without a browser, and with tarnvik-cli, in alternating rounds;
+//     stand-in and bridge, under Node through the Web Serial subset straight on the device, and
+//     with tarnvik-cli, in alternating rounds;
 //   - the gzipped size of the wasm and the JavaScript the page loads;
 //   - page ready over fresh page loads: from the start of navigation, and from the start of the
 //     page's script, to the core instantiated.
@@ -18,6 +19,8 @@ const CoreSession = require('../web/core-session.js');
 const { NodeSerialPort } = require(path.join(web, 'node_serial_port.js'));
 const { startServer, startChromium, openPage } = require(path.join(web, 'browser.js'));
 const { startPhone, loadCore, webBuild, nativeBuild } = require(path.join(web, 'support.js'));
+const { bridgedSerial } = require(path.join(web, 'web_serial_shim.js'));
+const WebSocket = require(path.join(web, 'node_modules', 'ws'));
 
 const kStart = 'downloading screen, please wait... ';
 const kEnd = 'BFB mode closed';
@@ -46,9 +49,9 @@ function nativeDownload(device, output) {
   });
 }
 
-async function nodeDownload(core, device) {
+async function nodeDownload(core, port) {
   const session = new CoreSession(core);
-  session.grant('phone', new NodeSerialPort(device));
+  session.grant('phone', port);
   const stamps = {};
   session.onLog = (line) => { stamps[line] = performance.now(); };
   const result = await session.capture({ port: 'phone', colors: '4096' });
@@ -81,7 +84,7 @@ function gzipped(file) { return zlib.gzipSync(fs.readFileSync(file), { level: 9 
   const phone = await startPhone(['--depth', '4096', '--pace']);
   const chromium = await startChromium();
   const server = await startServer(() => phone.device);
-  const times = { browser: [], node: [], native: [] };
+  const times = { browser: [], bridge: [], node: [], native: [] };
   const ready = [];
   try {
     const core = await loadCore();
@@ -89,7 +92,9 @@ function gzipped(file) { return zlib.gzipSync(fs.readFileSync(file), { level: 9 
     for (let round = 0; round < rounds; ++round) {
       times.native.push(await nativeDownload(phone.device, path.join(work, 'native.bmp')));
       times.browser.push(await browserDownload(page));
-      times.node.push(await nodeDownload(core, phone.device));
+      times.node.push(await nodeDownload(core, new NodeSerialPort(phone.device)));
+      const bridged = bridgedSerial(`${server.origin.replace('http', 'ws')}/bridge`, WebSocket);
+      times.bridge.push(await nodeDownload(core, await bridged.requestPort()));
     }
     await page.close();
     for (let load = 0; load < 5; ++load) {
@@ -118,9 +123,11 @@ function gzipped(file) { return zlib.gzipSync(fs.readFileSync(file), { level: 9 
   console.log('|-----|----------------|--------|----------|');
   console.log(row('tarnvik-cli (native)', times.native));
   console.log(row('headless Chromium, Web Serial stand-in over a WebSocket bridge', times.browser));
+  console.log(row('Node, the same core through the same WebSocket bridge', times.bridge));
   console.log(row('Node, the same core over serialport', times.node));
-  console.log(`\nPer block beyond native: browser ${((median(times.browser) - native) / blocks).toFixed(3)} ms, ` +
-    `Node ${((median(times.node) - native) / blocks).toFixed(3)} ms.`);
+  const perBlock = (list) => `${((median(list) - native) / blocks).toFixed(3)} ms`;
+  console.log(`\nPer block beyond native: browser ${perBlock(times.browser)}, Node through the bridge ` +
+    `${perBlock(times.bridge)}, Node ${perBlock(times.node)}.`);
   console.log(`\nGzipped (level 9): ${files.map((f) => `${f} ${(sizes[f] / 1024).toFixed(1)} KB`).join(', ')}; ` +
     `total ${(total / 1024).toFixed(1)} KB.`);
   const fromNavigation = ready.map((r) => r.readyAt);
