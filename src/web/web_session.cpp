@@ -46,6 +46,21 @@ ColorDepthChooser ChooserFor(int named, WebFrontEnd& ui, std::string& problem) {
   };
 }
 
+// A port that would not open, in the page's words: the system's advice (groups, ModemManager)
+// means nothing in a browser.
+std::string OpenFailureReason(const platform::SerialError& error) {
+  switch (error.kind) {
+    case platform::SerialErrorKind::kBusy:
+      return "the port is busy: another program or browser tab has it open";
+    case platform::SerialErrorKind::kNotFound:
+      return "no such port: click Connect and pick the phone's cable";
+    case platform::SerialErrorKind::kPermissionDenied:
+      return "the browser did not allow the port to be opened";
+    default:
+      return "the port could not be opened (" + platform::Describe(error) + ")";
+  }
+}
+
 std::string FailureReason(const CaptureResult& result, const std::string& portName) {
   const std::string portText = PortErrorText(result.portError, portName);
   if (result.connectionLost) return "connection lost: the cable was pulled or the port closed";
@@ -78,8 +93,8 @@ bool WebSession::Prepare(const WebRequest& request) {
   const PortError failure = port_.LastError();
   port_.ClosePort();
   reason_ = failure.operation == PortError::Operation::kOpen && failure.error
-                ? "cannot open the port: " + platform::Describe(failure.error)
-                : "cannot set up the port: " + PortErrorText(failure, request.port);
+                ? OpenFailureReason(failure.error)
+                : "the port could not be set up: " + PortErrorText(failure, request.port);
   return false;
 }
 

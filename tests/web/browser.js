@@ -116,14 +116,17 @@ function startChromium() {
 }
 
 // The page loaded from `origin` with the shim in place and the core ready. evaluate(expression)
-// runs an expression in the page and resolves to its (awaited) value.
-async function openPage(chromium, origin) {
+// runs an expression in the page and resolves to its (awaited) value. options.beforeLoad: a
+// script run in the page before its own; options.shim false: no stand-in put in.
+async function openPage(chromium, origin, options = {}) {
   const client = await CDP({ port: chromium.port, host: '127.0.0.1' });
   const { Page, Runtime } = client;
   await Page.enable();
   await Runtime.enable();
   const problems = [];
   Runtime.exceptionThrown(({ exceptionDetails }) => problems.push(exceptionDetails.exception?.description || exceptionDetails.text));
+  let early = null;
+  if (options.beforeLoad) early = await Page.addScriptToEvaluateOnNewDocument({ source: options.beforeLoad });
   const loaded = Page.loadEventFired();
   await Page.navigate({ url: `${origin}/` });
   await loaded;
@@ -132,8 +135,9 @@ async function openPage(chromium, origin) {
     if (exceptionDetails) throw new Error(exceptionDetails.exception?.description || exceptionDetails.text);
     return result.value;
   };
+  if (early) await Page.removeScriptToEvaluateOnNewDocument({ identifier: early.identifier });
   const readiness = await evaluate('window.tarnvik.ready');
-  await evaluate(fs.readFileSync(path.join(__dirname, 'web_serial_shim.js'), 'utf8'));
+  if (options.shim !== false) await evaluate(fs.readFileSync(path.join(__dirname, 'web_serial_shim.js'), 'utf8'));
   return { client, evaluate, readiness, problems, close: () => client.close() };
 }
 

@@ -85,7 +85,7 @@ describe('a capture through the wasm core', () => {
       try {
         const busy = await sessionOn(phone.device).capture({ port: 'phone' });
         assert.equal(busy.outcome, 'failed');
-        assert.match(busy.reason, /^cannot open the port: .*busy/i);
+        assert.equal(busy.reason, 'the port is busy: another program or browser tab has it open');
       } finally {
         await holder.close();
       }
@@ -93,7 +93,7 @@ describe('a capture through the wasm core', () => {
     const session = new CoreSession(core);
     const missing = await session.capture({ port: 'never-granted' });
     assert.equal(missing.outcome, 'failed');
-    assert.match(missing.reason, /^cannot open the port: .*not plugged in/);
+    assert.equal(missing.reason, "no such port: click Connect and pick the phone's cable");
   });
 
   it('runs the live loop for a number of frames and stops', () =>

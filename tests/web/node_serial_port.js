@@ -34,40 +34,52 @@ class NodeSerialPort {
     await new Promise((resolve, reject) =>
       device.open((error) => (error ? reject(domError('NetworkError', error.message)) : resolve())));
     this.device = device;
+    this.closing = false;
     let lost = false;
+    const pending = new Set();  // rejecters of the writes under way
+    const loseDevice = () => {
+      lost = true;
+      this.readable = null;
+      this.writable = null;
+      this.device = null;
+      for (const reject of pending) reject(domError('NetworkError', 'The device has been lost.'));
+      pending.clear();
+    };
     this.readable = new ReadableStream({
       start: (controller) => {
         device.on('data', (chunk) => controller.enqueue(new Uint8Array(chunk)));
-        device.on('close', (error) => {
-          // Closed by close(): the stream ends; otherwise the device went away.
-          if (error && error.disconnected) {
-            lost = true;
-            this.readable = null;
-            this.writable = null;
-            this.device = null;
-            controller.error(domError('NetworkError', 'The device has been lost.'));
-          } else {
-            try { controller.close(); } catch (ignored) { /* cancelled already */ }
-          }
+        // Closed by close(): the stream ends. Closed otherwise: the device went away (a
+        // hang-up, a pulled cable), and so does every write under way.
+        const gone = () => {
+          if (lost) return;
+          loseDevice();
+          controller.error(domError('NetworkError', 'The device has been lost.'));
+        };
+        device.on('close', () => {
+          if (!this.closing) return gone();
+          try { controller.close(); } catch (ignored) { /* cancelled already */ }
         });
-        device.on('error', () => {});
+        device.on('error', () => { if (!this.closing) gone(); });
       },
       cancel: () => {},
     });
     this.writable = new WritableStream({
       write: (chunk) => new Promise((resolve, reject) => {
         if (lost) return reject(domError('NetworkError', 'The device has been lost.'));
-        device.write(Buffer.from(chunk), (error) => {
-          if (error) return reject(domError('NetworkError', error.message));
-          device.drain((drainError) =>
-            drainError ? reject(domError('NetworkError', drainError.message)) : resolve());
-        });
+        pending.add(reject);
+        const done = (error) => {
+          pending.delete(reject);
+          if (error) reject(domError('NetworkError', error.message));
+          else resolve();
+        };
+        device.write(Buffer.from(chunk), (error) => (error ? done(error) : device.drain(done)));
       }),
     });
   }
 
   async close() {
     const device = this.device;
+    this.closing = true;
     this.device = null;
     this.readable = null;
     this.writable = null;

@@ -8,6 +8,7 @@ const path = require('node:path');
 const { describe, it, before, after } = require('node:test');
 const { startServer, startChromium, openPage } = require('./browser.js');
 const { startPhone, nativeCapture, firstDifference } = require('./support.js');
+const { NodeSerialPort } = require('./node_serial_port.js');
 
 // The canvas read back at its zoom, one sample from the middle of each enlarged pixel.
 const kCanvasPicture = `(() => {
@@ -40,9 +41,9 @@ describe('the page in headless Chromium', () => {
     fs.rmSync(work, { recursive: true, force: true });
   });
 
-  async function onPhone(args, body) {
+  async function onPhone(args, body, pageOptions = {}) {
     phone = await startPhone(args);
-    const page = await openPage(chromium, server.origin);
+    const page = await openPage(chromium, server.origin, pageOptions);
     try {
       await body(page);
       assert.deepEqual(page.problems, []);
@@ -73,4 +74,51 @@ describe('the page in headless Chromium', () => {
       // Live is over: the buttons are back for the next capture.
       assert.equal(await page.evaluate(`document.getElementById('capture').disabled`), false);
     }));
+
+  // What the page says when there is no picture to be had, in the notice above the settings.
+  const kNotice = `document.getElementById('notice').hidden ? '' : document.getElementById('notice').textContent`;
+  const messageCases = [
+    {
+      name: 'a browser without Web Serial',
+      pageOptions: { beforeLoad: 'delete Navigator.prototype.serial;', shim: false },
+      run: `tarnvik.capture().then(() => 'resolved', (e) => e.message)`,
+      notice: /^This browser has no Web Serial\. Use Chrome, Edge or Opera/,
+    },
+    {
+      name: 'no port picked in the chooser',
+      pageOptions: { shim: false },
+      run: `(tarnvik.setSerial({ requestPort: () => Promise.reject(Object.assign(new Error('No port selected by the user.'), { name: 'NotFoundError' })) }),
+        tarnvik.capture().then(() => 'resolved', (e) => e.message))`,
+      notice: /^No port picked\. Click Connect/,
+    },
+    {
+      name: 'a port that another program holds',
+      hold: true,
+      run: `tarnvik.capture().then((r) => r.outcome)`,
+      notice: /^The port is busy: another program or browser tab has it open/,
+    },
+    {
+      name: 'the cable pulled during the download',
+      args: ['--depth', '256', '--hang-up-after', '60'],
+      run: `tarnvik.capture().then((r) => r.outcome)`,
+      notice: /^The cable was pulled out/,
+    },
+  ];
+  for (const { name, args = [], pageOptions, hold, run, notice } of messageCases) {
+    it(`says what is wrong: ${name}`, () =>
+      onPhone(args, async (page) => {
+        let holder = null;
+        if (hold) {
+          holder = new NodeSerialPort(phone.device);
+          await holder.open({ baudRate: 9600 });
+        }
+        try {
+          const ended = await page.evaluate(run);
+          assert.notEqual(ended, 'complete');
+          assert.match(await page.evaluate(kNotice), notice);
+        } finally {
+          if (holder) await holder.close();
+        }
+      }, pageOptions));
+  }
 });
