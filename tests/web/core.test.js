@@ -106,4 +106,25 @@ describe('a capture through the wasm core', () => {
       assert.equal(frames.filter((frame) => frame.complete).length, 3);
       assert.ok(result.log.includes('BFB mode closed'), result.log.join('\n'));
     }));
+
+  it('stops the live loop within a frame when the page asks', () =>
+    withPhone(['--depth', '4096', '--animate'], async (phone) => {
+      const session = sessionOn(phone.device);
+      let frames = 0;
+      let stoppedAt = null;
+      // Four frames at most, so that a stop that is not heard fails here rather than hangs.
+      session.onFrame = () => { frames += 1; return frames < 4; };
+      // Stop a quarter into the second frame: the loop ends after the block under way.
+      session.onState = (what, value) => {
+        if (frames === 1 && stoppedAt === null && what === 'progressPosition' && value >= 4000) {
+          stoppedAt = value;
+          session.stop();
+        }
+      };
+      const result = await session.live({ port: 'phone' });
+      assert.equal(result.outcome, 'stopped', result.reason);
+      assert.notEqual(stoppedAt, null);
+      assert.ok(frames <= 2, `${frames} frames`);
+      assert.ok(result.log.includes('BFB mode closed'), result.log.join('\n'));
+    }));
 });
