@@ -19,11 +19,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bool IsComNumber(const std::string& digits) {
-  if (digits.empty() || digits.size() > 9) return false;
-  return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 int PollTimeout(std::optional<std::chrono::milliseconds> left) {
   if (!left) return -1;
   return static_cast<int>(std::min<std::int64_t>(left->count(), INT_MAX));
@@ -32,17 +27,6 @@ int PollTimeout(std::optional<std::chrono::milliseconds> left) {
 int ErrnoOr(int fallback) { return errno != 0 ? errno : fallback; }
 
 }  // namespace
-
-std::string DevicePathForName(const std::string& name) {
-  std::string path = name;
-  if (!path.empty() && path.back() == ':') path.pop_back();
-  if (path.size() > 3 && (path[0] == 'C' || path[0] == 'c') && (path[1] == 'O' || path[1] == 'o') &&
-      (path[2] == 'M' || path[2] == 'm') && IsComNumber(path.substr(3))) {
-    const long number = std::stol(path.substr(3));
-    if (number >= 1) return "/dev/ttyS" + std::to_string(number - 1);
-  }
-  return path;
-}
 
 std::unique_ptr<SerialDevice> SerialDevice::Open(const std::string& name, SerialError* error) {
   const std::string path = DevicePathForName(name);
@@ -86,7 +70,9 @@ std::unique_ptr<SerialDevice> SerialDevice::Open(const std::string& name, Serial
 }
 
 SerialDevice::SerialDevice(int fd, std::string path, const termios& saved)
-    : fd_(fd), path_(std::move(path)), saved_(saved) {}
+    : path_(std::move(path)), fd_(fd), saved_(saved) {}
+
+bool SerialDevice::LowLatency() const { return savedSerialFlags_.has_value(); }
 
 SerialDevice::~SerialDevice() {
   // Each step may fail on a device that is gone; closing must go on regardless.

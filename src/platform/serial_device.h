@@ -20,8 +20,13 @@
 // Interrupted system calls are retried.
 //
 // Not thread-safe: one thread uses a device at a time.
+//
+// The browser build (web/serial_device.cpp) keeps this contract on Web Serial, where it can;
+// what differs is said there.
 
+#if !defined(__EMSCRIPTEN__)
 #include <termios.h>
+#endif
 
 #include <cstdint>
 #include <memory>
@@ -58,7 +63,7 @@ class SerialDevice {
   void SetTimeouts(const CommTimeouts& timeouts) { timeouts_ = timeouts; }
   const CommTimeouts& Timeouts() const { return timeouts_; }
   // True when the driver offers low-latency mode and it is on for this open.
-  bool LowLatency() const { return savedSerialFlags_.has_value(); }
+  bool LowLatency() const;
 
   // Throws away every byte received and not yet read.
   void PurgeInput();
@@ -78,15 +83,20 @@ class SerialDevice {
   Transfer Write(const void* buffer, std::uint32_t count);
 
  private:
-  SerialDevice(int fd, std::string path, const termios& saved);
   Transfer Fail(Transfer result, const SerialError& error);
 
-  int fd_ = -1;
   std::string path_;
-  termios saved_{};
   CommTimeouts timeouts_{};
   bool hungUp_ = false;
+#if defined(__EMSCRIPTEN__)
+  SerialDevice(int line, std::string path);
+  int line_ = 0;  // the handle of the open line in serial_lines.js
+#else
+  SerialDevice(int fd, std::string path, const termios& saved);
+  int fd_ = -1;
+  termios saved_{};
   std::optional<int> savedSerialFlags_;  // the driver's serial flags before the open
+#endif
 };
 
 }  // namespace platform

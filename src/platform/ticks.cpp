@@ -1,7 +1,6 @@
 #include "platform/ticks.h"
 
 #include <chrono>
-#include <thread>
 
 namespace platform {
 
@@ -10,11 +9,6 @@ std::uint32_t TickCount() {
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count();
   // Truncation to 32 bits is the point: callers compare differences modulo 2^32.
   return static_cast<std::uint32_t>(ms);
-}
-
-void SleepMs(std::uint32_t ms) {
-  // sleep_for resumes after a signal with the remaining time, so the pause is never cut short.
-  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 }  // namespace platform

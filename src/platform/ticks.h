@@ -9,7 +9,8 @@ namespace platform {
 // Milliseconds since an arbitrary start, on the monotonic clock, truncated to 32 bits.
 std::uint32_t TickCount();
 
-// Blocks the calling thread for at least `ms` milliseconds (retries interrupted sleeps).
+// Blocks the calling thread for at least `ms` milliseconds (retries interrupted sleeps). In the
+// browser the caller is suspended instead and the page runs meanwhile (web/sleep_ms.cpp).
 void SleepMs(std::uint32_t ms);
 
 }  // namespace platform

@@ -1,0 +1,47 @@
+// The functions the page calls (tarnvik.js, through Module.ccall; capture and live with
+// {async: true}, as they wait inside). A session is made per page view and kept; the page must
+// not start a run while another one of the same module runs.
+#include <emscripten.h>
+
+#include "web/web_session.h"
+
+namespace {
+
+WebRequest RequestFrom(const char* port, int baudRate, int autoBaud, int colorDepth,
+                       int clearDisplay) {
+  WebRequest request;
+  request.port = port;
+  request.baudRate = baudRate;
+  request.autoBaud = autoBaud != 0;
+  request.colorDepth = colorDepth;
+  request.clearDisplay = clearDisplay != 0;
+  return request;
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE WebSession* tarnvik_session_new(int viewId) { return new WebSession(viewId); }
+
+EMSCRIPTEN_KEEPALIVE void tarnvik_session_delete(WebSession* session) { delete session; }
+
+// Returns a WebOutcome.
+EMSCRIPTEN_KEEPALIVE int tarnvik_capture(WebSession* session, const char* port, int baudRate,
+                                         int autoBaud, int colorDepth, int clearDisplay) {
+  return static_cast<int>(
+      session->Capture(RequestFrom(port, baudRate, autoBaud, colorDepth, clearDisplay)));
+}
+
+// Returns a WebOutcome; `frames` whole frames end it (0: only the page does).
+EMSCRIPTEN_KEEPALIVE int tarnvik_live(WebSession* session, const char* port, int baudRate,
+                                      int autoBaud, int colorDepth, int clearDisplay, int frames) {
+  return static_cast<int>(
+      session->Live(RequestFrom(port, baudRate, autoBaud, colorDepth, clearDisplay), frames));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tarnvik_session_reason(WebSession* session) {
+  return session->Reason().c_str();
+}
+
+}  // extern "C"

@@ -1,0 +1,124 @@
+// The page in headless Chromium, its serial port a stand-in bridged to the virtual phone:
+// a capture that lands pixel-exact on the canvas, and a live run of a few frames.
+'use strict';
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { describe, it, before, after } = require('node:test');
+const { startServer, startChromium, openPage } = require('./browser.js');
+const { startPhone, nativeCapture, firstDifference } = require('./support.js');
+const { NodeSerialPort } = require('./node_serial_port.js');
+
+// The canvas read back at its zoom, one sample from the middle of each enlarged pixel.
+const kCanvasPicture = `(() => {
+  const canvas = document.getElementById('screen');
+  const zoom = Number(document.getElementById('zoom').value);
+  const width = canvas.width / zoom, height = canvas.height / zoom;
+  const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+  const rgba = [];
+  for (let y = 0; y < height; ++y)
+    for (let x = 0; x < width; ++x) {
+      const at = ((y * zoom + (zoom >> 1)) * canvas.width + x * zoom + (zoom >> 1)) * 4;
+      rgba.push(data[at], data[at + 1], data[at + 2], data[at + 3]);
+    }
+  return { width, height, rgba };
+})()`;
+
+describe('the page in headless Chromium', () => {
+  let chromium;
+  let server;
+  let phone = null;
+  let work;
+  before(async () => {
+    work = fs.mkdtempSync(path.join(os.tmpdir(), 'tarnvik-page-'));
+    chromium = await startChromium();
+    server = await startServer(() => phone.device);
+  });
+  after(async () => {
+    if (server) await server.close();
+    if (chromium) await chromium.stop();
+    fs.rmSync(work, { recursive: true, force: true });
+  });
+
+  async function onPhone(args, body, pageOptions = {}) {
+    phone = await startPhone(args);
+    const page = await openPage(chromium, server.origin, pageOptions);
+    try {
+      await body(page);
+      assert.deepEqual(page.problems, []);
+    } finally {
+      await page.close();
+      await phone.stop();
+    }
+  }
+
+  it('takes a screenshot that shows on the canvas pixel for pixel', () =>
+    onPhone(['--depth', '4096'], async (page) => {
+      const native = nativeCapture(phone.device, '4096', path.join(work, 'native.bmp'));
+      const result = await page.evaluate(`tarnvik.capture({ colors: 'auto' }).then((r) =>
+        ({ outcome: r.outcome, reason: r.reason, width: r.width, height: r.height, log: r.log }))`);
+      assert.equal(result.outcome, 'complete', result.reason);
+      assert.equal(result.width, 101);
+      assert.ok(result.log.includes('display typ: 4096 colors.'), result.log.join('\n'));
+      const shown = await page.evaluate(kCanvasPicture);
+      assert.equal(firstDifference({ ...shown, rgba: Uint8Array.from(shown.rgba) }, native), null);
+      assert.equal(await page.evaluate(`document.getElementById('save').disabled`), false);
+    }));
+
+  it('mirrors the display live for a few frames', () =>
+    onPhone(['--depth', 'bw', '--animate'], async (page) => {
+      const result = await page.evaluate(`tarnvik.live({ frames: 3 }).then((r) => ({ outcome: r.outcome, reason: r.reason }))`);
+      assert.equal(result.outcome, 'stopped', result.reason);
+      assert.match(await page.evaluate(`document.getElementById('status').textContent`), /^Live view stopped after 3 frame/);
+      // Live is over: the buttons are back for the next capture.
+      assert.equal(await page.evaluate(`document.getElementById('capture').disabled`), false);
+    }));
+
+  // What the page says when there is no picture to be had, in the notice above the settings.
+  const kNotice = `document.getElementById('notice').hidden ? '' : document.getElementById('notice').textContent`;
+  const messageCases = [
+    {
+      name: 'a browser without Web Serial',
+      pageOptions: { beforeLoad: 'delete Navigator.prototype.serial;', shim: false },
+      run: `tarnvik.capture().then(() => 'resolved', (e) => e.message)`,
+      notice: /^This browser has no Web Serial\. Use Chrome, Edge or Opera/,
+    },
+    {
+      name: 'no port picked in the chooser',
+      pageOptions: { shim: false },
+      run: `(tarnvik.setSerial({ requestPort: () => Promise.reject(Object.assign(new Error('No port selected by the user.'), { name: 'NotFoundError' })) }),
+        tarnvik.capture().then(() => 'resolved', (e) => e.message))`,
+      notice: /^No port picked\. Click Connect/,
+    },
+    {
+      name: 'a port that another program holds',
+      hold: true,
+      run: `tarnvik.capture().then((r) => r.outcome)`,
+      notice: /^The port is busy: another program or browser tab has it open/,
+    },
+    {
+      name: 'the cable pulled during the download',
+      args: ['--depth', '256', '--hang-up-after', '60'],
+      run: `tarnvik.capture().then((r) => r.outcome)`,
+      notice: /^The cable was pulled out/,
+    },
+  ];
+  for (const { name, args = [], pageOptions, hold, run, notice } of messageCases) {
+    it(`says what is wrong: ${name}`, () =>
+      onPhone(args, async (page) => {
+        let holder = null;
+        if (hold) {
+          holder = new NodeSerialPort(phone.device);
+          await holder.open({ baudRate: 9600 });
+        }
+        try {
+          const ended = await page.evaluate(run);
+          assert.notEqual(ended, 'complete');
+          assert.match(await page.evaluate(kNotice), notice);
+        } finally {
+          if (holder) await holder.close();
+        }
+      }, pageOptions));
+  }
+});

@@ -1,0 +1,104 @@
+// One page's use of the wasm core (tarnvik-core.js): the view object the core reports to, and
+// capture / live / cancel / stop as promises. Loads in the page (as the global CoreSession) and
+// under Node (require), so that the page and the Node tests drive the core the same way.
+(function (root, factory) {
+  'use strict';
+  if (typeof module === 'object' && module.exports) module.exports = factory();
+  else root.CoreSession = factory();
+})(typeof self !== 'undefined' ? self : this, function () {
+  'use strict';
+
+  const kDepths = { auto: -1, bw: 0, 256: 1, 4096: 2 };
+  const kOutcomes = ['complete', 'failed', 'cancelled', 'stopped'];
+  let nextViewId = 1;
+
+  class CoreSession {
+    // `core`: the instantiated module (createTarnvikCore's result).
+    constructor(core) {
+      this.core = core;
+      this.busy = false;
+      this.lines = [];
+      this.painting = null;  // where the core's last paint is in its memory
+      // What the page listens to; each may be replaced.
+      this.onLog = () => {};
+      this.onClearLog = () => {};
+      this.onMessage = () => {};
+      this.onState = () => {};
+      this.onPicture = () => {};  // the core painted: currentPicture() has it
+      this.onFrame = () => true;
+      const session = this;
+      this.viewId = nextViewId++;
+      this.view = {
+        cancelRequested: false,
+        stopRequested: false,
+        message(kind, text, advice) { session.onMessage(kind, text, advice); },
+        log(line) { session.lines.push(line); session.onLog(line); },
+        clearLog() { session.lines = []; session.onClearLog(); },
+        state(what, value) { session.onState(what, value); },
+        painted(pointer, width, height) {
+          // Only where the picture is: the core repaints after every block, and a copy each time
+          // would cost more than the block. Copied when someone looks (currentPicture).
+          session.painting = { pointer, width, height };
+          session.onPicture();
+        },
+        frame(complete, completeFrames, incompleteFrames) {
+          return session.onFrame({ complete, completeFrames, incompleteFrames }) !== false;
+        },
+      };
+      core.views.set(this.viewId, this.view);
+      this.pointer = core.ccall('tarnvik_session_new', 'number', ['number'], [this.viewId]);
+    }
+
+    // The picture the core painted last, as { width, height, rgba } (a copy), or null.
+    currentPicture() {
+      const painting = this.painting;
+      if (!painting) return null;
+      const { pointer, width, height } = painting;
+      const rgba = new Uint8ClampedArray(this.core.HEAPU8.buffer, pointer, width * height * 4).slice();
+      return { width, height, rgba };
+    }
+
+    // Makes `port` (a Web Serial port, or anything with the same part of its API) the one the
+    // core opens by `name`.
+    grant(name, port) { this.core.serialLines.grant(name, port); }
+    revoke(name) { this.core.serialLines.revoke(name); }
+    lastOpenFailure() { return this.core.serialLines.lastOpenFailure(); }
+
+    // options: port (granted name), baudRate (115200), autoBaud (true), colors ('auto', 'bw',
+    // '256', '4096'), clearDisplay (false). Resolves to { outcome, reason, log, width, height,
+    // rgba } (the picture null when none was painted).
+    capture(options) { return this.run('tarnvik_capture', options, []); }
+
+    // As capture, until stop(), cancel(), or `frames` whole frames (0: no limit); onFrame is
+    // called after each frame and may return false to stop.
+    live(options) { return this.run('tarnvik_live', options, [options.frames | 0]); }
+
+    // Cancel returns the phone to AT mode after the current block; so does stop for live.
+    cancel() { this.view.cancelRequested = true; }
+    stop() { this.view.stopRequested = true; }
+
+    async run(name, options, extra) {
+      if (this.busy) throw new Error('a capture is already running');
+      const depth = kDepths[String(options.colors ?? 'auto')];
+      if (depth === undefined) throw new Error('colors: auto, bw, 256 or 4096');
+      this.busy = true;
+      this.view.cancelRequested = false;
+      this.view.stopRequested = false;
+      this.painting = null;
+      try {
+        const args = [this.pointer, options.port, options.baudRate ?? 115200,
+          options.autoBaud === false ? 0 : 1, depth, options.clearDisplay ? 1 : 0, ...extra];
+        const types = ['number', 'string', 'number', 'number', 'number', 'number'];
+        for (let i = 0; i < extra.length; ++i) types.push('number');
+        const code = await this.core.ccall(name, 'number', types, args, { async: true });
+        const reason = this.core.ccall('tarnvik_session_reason', 'string', ['number'], [this.pointer]);
+        const picture = this.currentPicture() || { width: 0, height: 0, rgba: null };
+        return { outcome: kOutcomes[code], reason, log: this.lines.slice(), ...picture };
+      } finally {
+        this.busy = false;
+      }
+    }
+  }
+
+  return CoreSession;
+});

@@ -1,0 +1,293 @@
+// The page: the buttons, the log, the progress bar and the enlarged picture around one
+// CoreSession, and window.tarnvik, the same actions for scripts and tests.
+(function () {
+  'use strict';
+  const started = performance.now();
+  const $ = (id) => document.getElementById(id);
+  const kPortName = 'cable';
+  const kNoPicture = 'No picture yet.';
+
+  let serial = 'serial' in navigator ? navigator.serial : null;
+  let session = null;
+  let port = null;       // the port the user picked, granted to the core as kPortName
+  let running = null;    // 'capture' or 'live' while one runs
+  let picture = null;    // { width, height, rgba } last drawn
+  let pictureChanged = false;
+  let drawScheduled = false;
+  let liveFrames = 0;    // whole frames of the live view under way
+  const base = document.createElement('canvas');  // the picture 1:1
+  const screen = $('screen');
+
+  // --- Messages ----------------------------------------------------------------------------
+  function notice(text, kind = 'problem') {
+    const box = $('notice');
+    box.textContent = text;
+    box.className = kind === 'info' ? 'notice info' : 'notice';
+    box.hidden = !text;
+  }
+
+  function noSerialText() {
+    if (!window.isSecureContext)
+      return 'Web Serial needs a secure page: open this page over https, or from 127.0.0.1 (scripts/web).';
+    return 'This browser has no Web Serial. Use Chrome, Edge or Opera on a desktop computer.';
+  }
+
+  function portProblemText(text, advice) {
+    const failure = session && session.lastOpenFailure();
+    switch (failure && failure.reason) {
+      case 1: return 'The port is gone: plug the cable in again and click Connect.';
+      case 2: return 'The port is busy: another program or browser tab has it open. Close it there and try again.';
+      case 3: return 'The browser did not allow this page to open the port.';
+      default: return advice ? `${text} (${advice})` : text;
+    }
+  }
+
+  function cablePulledText() {
+    return 'The cable was pulled out (or the port closed). Plug it in again and click Connect.';
+  }
+
+  // --- The picture -------------------------------------------------------------------------
+  function zoom() { return Number($('zoom').value) || 1; }
+
+  // Drawing and the progress bar follow the core at most once per animation frame: the core
+  // repaints the picture and moves the bar after every block, hundreds of times a second.
+  let progressShown = { visible: false, maximum: 1, position: 0 };
+  let progressWanted = { ...progressShown };
+
+  function draw() {
+    drawScheduled = false;
+    const progress = $('progress');
+    if (progressWanted.visible !== progressShown.visible) progress.hidden = !progressWanted.visible;
+    if (progressWanted.maximum !== progressShown.maximum) progress.max = progressWanted.maximum;
+    if (progressWanted.position !== progressShown.position) progress.value = progressWanted.position;
+    progressShown = { ...progressWanted };
+    if (pictureChanged) {
+      picture = session.currentPicture();
+      pictureChanged = false;
+    }
+    if (!picture) return;
+    const z = zoom();
+    if (base.width !== picture.width || base.height !== picture.height) {
+      base.width = picture.width;
+      base.height = picture.height;
+    }
+    base.getContext('2d').putImageData(new ImageData(picture.rgba, picture.width, picture.height), 0, 0);
+    // A new size clears and reallocates the canvas: only when the size changes.
+    if (screen.width !== picture.width * z || screen.height !== picture.height * z) {
+      screen.width = picture.width * z;
+      screen.height = picture.height * z;
+    }
+    const context = screen.getContext('2d');
+    context.imageSmoothingEnabled = false;
+    context.drawImage(base, 0, 0, screen.width, screen.height);
+  }
+
+  // While a capture runs, a few pictures a second are enough to watch it arrive; each redraw
+  // of the enlarged canvas costs the page's thread time that the serial line is waiting for.
+  const kRunningDrawMs = 100;
+  let lastDraw = 0;
+  function scheduleDraw() {
+    if (drawScheduled) return;
+    drawScheduled = true;
+    const wait = running ? Math.max(0, lastDraw + kRunningDrawMs - performance.now()) : 0;
+    setTimeout(() => requestAnimationFrame(() => { lastDraw = performance.now(); draw(); }), wait);
+  }
+
+  function pictureBlob() {
+    return new Promise((resolve, reject) =>
+      screen.toBlob((blob) => (blob ? resolve(blob) : reject(new Error('no picture'))), 'image/png'));
+  }
+
+  function fileName() {
+    const now = new Date();
+    const two = (n) => String(n).padStart(2, '0');
+    return `tarnvik-${now.getFullYear()}${two(now.getMonth() + 1)}${two(now.getDate())}-` +
+      `${two(now.getHours())}${two(now.getMinutes())}${two(now.getSeconds())}.png`;
+  }
+
+  async function savePng() {
+    const url = URL.createObjectURL(await pictureBlob());
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = fileName();
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(url), 10000);
+  }
+
+  async function copyPicture() {
+    try {
+      await navigator.clipboard.write([new ClipboardItem({ 'image/png': pictureBlob() })]);
+      notice('The picture is on the clipboard.', 'info');
+    } catch (error) {
+      notice(`The picture could not be copied: ${error.message}`);
+    }
+  }
+
+  // --- State of the buttons ----------------------------------------------------------------
+  function update() {
+    const canRun = Boolean(session && serial && !running);
+    $('connect').disabled = Boolean(!serial || running);
+    $('capture').disabled = !canRun;
+    $('live').disabled = !(canRun || running === 'live');
+    $('live').textContent = running === 'live' ? 'Stop' : 'Live';
+    $('cancel').disabled = !running;
+    $('save').disabled = !picture || Boolean(running);
+    $('copy').disabled = !picture || Boolean(running);
+    const state = $('port-state');
+    state.textContent = port ? 'port picked' : 'no port';
+    state.className = port ? 'port-state connected' : 'port-state';
+  }
+
+  // --- Actions -----------------------------------------------------------------------------
+  async function connect() {
+    if (!serial) throw new Error(noSerialText());
+    let picked;
+    try {
+      picked = await serial.requestPort();
+    } catch (error) {
+      const text = error && error.name === 'NotFoundError'
+        ? 'No port picked. Click Connect and pick the phone\'s cable in the list.'
+        : `No port: ${error.message}`;
+      notice(text);
+      throw new Error(text);
+    }
+    port = picked;
+    session.grant(kPortName, port);
+    notice('');
+    update();
+    return port;
+  }
+
+  function requestOf(options) {
+    return {
+      port: kPortName,
+      baudRate: Number(options.baudRate ?? $('baud').value),
+      autoBaud: options.autoBaud ?? $('auto-baud').checked,
+      colors: options.colors ?? $('colors').value,
+      clearDisplay: options.clearDisplay ?? $('clear-display').checked,
+      frames: options.frames ?? 0,
+    };
+  }
+
+  async function run(kind, options = {}) {
+    await ready;
+    if (running) throw new Error('a capture is already running');
+    if (!port) await connect();
+    running = kind;
+    liveFrames = 0;
+    notice('');
+    update();
+    try {
+      const result = kind === 'live'
+        ? await session.live(requestOf(options))
+        : await session.capture(requestOf(options));
+      if (result.outcome === 'failed') {
+        if (/^connection lost/.test(result.reason)) notice(cablePulledText());
+        else if (!$('notice').textContent) notice(result.reason);
+      }
+      $('status').textContent = result.outcome === 'complete' ? 'Screenshot taken.'
+        : result.outcome === 'stopped' ? `Live view stopped after ${liveFrames} frame(s).`
+          : `No screenshot: ${result.reason}`;
+      draw();
+      return result;
+    } finally {
+      running = null;
+      update();
+    }
+  }
+
+  function cancel() { if (session) session.cancel(); }
+  function stop() { if (session) session.stop(); }
+
+  // --- The core ----------------------------------------------------------------------------
+  function attach(core) {
+    session = new CoreSession(core);
+    session.onClearLog = () => { $('log').textContent = ''; };
+    session.onLog = (line) => {
+      const log = $('log');
+      log.textContent += `${line}\n`;
+      log.scrollTop = log.scrollHeight;
+    };
+    session.onMessage = (kind, text, advice) => {
+      if (kind === 'port') notice(portProblemText(text, advice));
+      else if (kind === 'error' || kind === 'information') notice(text, kind === 'error' ? 'problem' : 'info');
+      else session.onLog(text);
+    };
+    session.onState = (what, value) => {
+      if (what === 'progressVisible') progressWanted.visible = Boolean(value);
+      else if (what === 'progressMaximum') progressWanted.maximum = Math.max(1, value);
+      else if (what === 'progressPosition') progressWanted.position = value;
+      else return;
+      scheduleDraw();
+    };
+    session.onPicture = () => {
+      pictureChanged = true;
+      scheduleDraw();
+    };
+    session.onFrame = (frame) => {
+      liveFrames = frame.completeFrames;
+      $('status').textContent = `Live: ${frame.completeFrames} frame(s)` +
+        (frame.incompleteFrames ? `, ${frame.incompleteFrames} incomplete` : '');
+      return true;
+    };
+  }
+
+  function watchCable(target) {
+    if (!target || typeof target.addEventListener !== 'function') return;
+    target.addEventListener('disconnect', (event) => {
+      if (!port || (event.target !== port && event.port !== port)) return;
+      session.revoke(kPortName);
+      port = null;
+      notice(cablePulledText());
+      update();
+    });
+  }
+
+  const ready = createTarnvikCore().then((core) => {
+    attach(core);
+    const readyMs = performance.now() - started;
+    $('ready').textContent = `Core ready in ${readyMs.toFixed(0)} ms. Browsers with Web Serial: Chrome, Edge, Opera (desktop).`;
+    update();
+    // readyMs from this script's start, readyAt from the start of the navigation.
+    return { readyMs, readyAt: performance.now() };
+  }, (error) => {
+    notice(`The core could not be loaded: ${error.message}`);
+    throw error;
+  });
+
+  $('connect').addEventListener('click', () => { connect().catch(() => {}); });
+  $('capture').addEventListener('click', () => { run('capture').catch((error) => notice(error.message)); });
+  $('live').addEventListener('click', () => {
+    if (running === 'live') stop();
+    else run('live').catch((error) => notice(error.message));
+  });
+  $('cancel').addEventListener('click', cancel);
+  $('zoom').addEventListener('change', draw);
+  $('save').addEventListener('click', () => { savePng().catch((error) => notice(error.message)); });
+  $('copy').addEventListener('click', () => { copyPicture(); });
+  $('status').textContent = kNoPicture;
+  if (!serial) notice(noSerialText());
+  watchCable(serial);
+  update();
+
+  // For scripts and tests: the same actions as the buttons.
+  window.tarnvik = {
+    ready,
+    // Any object with requestPort() resolving to a port with the part of the Web Serial API
+    // the page uses: open, close, readable, writable (and addEventListener for 'disconnect').
+    setSerial(replacement) {
+      serial = replacement;
+      port = null;
+      notice('');
+      watchCable(serial);
+      update();
+    },
+    connect,
+    // Resolves to { outcome, reason, log, width, height, rgba } once the capture has ended.
+    capture: (options = {}) => run('capture', options),
+    // Runs until stop() or cancel(), or options.frames whole frames.
+    live: (options = {}) => run('live', options),
+    cancel,
+    stop,
+  };
+})();
