@@ -2,13 +2,17 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+
 #include "screenshot/live_loop.h"
 #include "screenshot/picture.h"
 #include "serial/tcomm_port.h"
 
 namespace {
 
-// The browser gets a turn at least this often (ms) while the core runs without waiting.
+// The browser gets a turn at least this often (ms) while the core runs without waiting. A read
+// that waited for the line has given it one: the pump adds none then, since a turn of its own
+// between two blocks would keep the line idle for it.
 constexpr double kTurnIntervalMs = 8;
 
 // clang-format off
@@ -32,6 +36,7 @@ EM_JS(void, ViewSetFlag, (int view, const char* name, int value), {
   Module.views.get(view)[UTF8ToString(name)] = value !== 0;
 });
 EM_ASYNC_JS(void, GiveTheBrowserATurn, (), { await Module.nextTask(); });
+EM_JS(double, LastLineWaitEnd, (), { return Module.serialLines.lastWaitEnd(); });
 // clang-format on
 
 }  // namespace
@@ -58,7 +63,7 @@ void WebFrontEnd::ClickClosePort() {
 
 void WebFrontEnd::ProcessMessages() {
   const double now = emscripten_get_now();
-  if (now - lastTurn_ >= kTurnIntervalMs) {
+  if (now - std::max(lastTurn_, LastLineWaitEnd()) >= kTurnIntervalMs) {
     GiveTheBrowserATurn();
     lastTurn_ = emscripten_get_now();
   }

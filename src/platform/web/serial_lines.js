@@ -19,6 +19,7 @@ Module['serialLines'] = (function () {
   let nextHandle = 1;
   // The reason of the last failed open, as the browser worded it: for the page's messages.
   let lastOpenFailure = null;
+  let lastWaitEnd = -Infinity;
 
   function reasonFor(error) {
     switch (error && error.name) {
@@ -104,6 +105,10 @@ Module['serialLines'] = (function () {
   }
 
   return {
+    // When (performance.now()) a read last waited for the line: the page's event loop ran
+    // meanwhile, so the core's event pump need not hand it a turn of its own so soon.
+    lastWaitEnd() { return lastWaitEnd; },
+
     // Makes `port` openable under `name`; a name granted again names the new port.
     grant(name, port) { ports.set(name, port); },
     // The port is gone (unplugged, forgotten): open lines on it hang up.
@@ -197,7 +202,10 @@ Module['serialLines'] = (function () {
       line.wanted = Math.max(1, wanted);
       if (line.size >= line.wanted) return Promise.resolve();
       return new Promise((resolve) => {
-        line.waiter = resolve;
+        line.waiter = () => {
+          lastWaitEnd = performance.now();
+          resolve();
+        };
         if (ms >= 0) line.timer = setTimeout(() => { line.timer = null; wake(line); }, ms);
       });
     },
