@@ -15,6 +15,7 @@
 #include "cli/output_name.h"
 #include "cli/picture_output.h"
 #include "cli/port_setup.h"
+#include "screenshot/capture_failure_text.h"
 #include "screenshot/capture_workflow.h"
 #include "screenshot/picture.h"
 #include "serial/tat_command.h"
@@ -32,12 +33,7 @@ std::string FailureReason(const std::string& stopReason, const CaptureResult& re
   if (result.connectionLost)
     return portText.empty() ? "connection lost" : "connection lost (" + portText + ")";
   if (result.downloadEnd == DownloadResult::End::kSilent) return "the phone stopped answering";
-  if (result.step == CaptureStep::kMemoryClosed)
-    return "Open BFB Patch not installed. Please install this patch to continue.";
-  if (!portText.empty()) return portText;
-  if (result.step == CaptureStep::kEnterBfbMode)
-    return "Error getting mobile in BFB mode. Check Baudrate.";
-  if (result.step == CaptureStep::kColorDepth) return "No color depth selected.";
+  if (std::string text = CaptureStepFailureText(result, portText); !text.empty()) return text;
   return result.step == CaptureStep::kDownload ? "the download ended early"
                                                : "the capture ended early";
 }

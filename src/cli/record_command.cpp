@@ -12,6 +12,7 @@
 #include "cli/port_setup.h"
 #include "recording/live_recording.h"
 #include "recording/recording_file.h"
+#include "screenshot/capture_failure_text.h"
 #include "screenshot/live_loop.h"
 #include "screenshot/picture.h"
 #include "serial/tat_command.h"
@@ -27,10 +28,8 @@ std::string FailureReason(const LiveResult& live, const std::string& portName) {
         return "the phone stopped answering";
       return portText;
     case LiveEnd::kFailed:
-      if (live.capture.step == CaptureStep::kMemoryClosed)
-        return "Open BFB Patch not installed. Please install this patch to continue.";
-      if (!portText.empty()) return portText;
-      if (live.capture.step == CaptureStep::kColorDepth) return "No color depth selected.";
+      if (std::string text = CaptureStepFailureText(live.capture, portText); !text.empty())
+        return text;
       return "Error getting mobile in BFB mode. Check Baudrate.";
     case LiveEnd::kStopped:
     case LiveEnd::kCancelled:

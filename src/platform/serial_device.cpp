@@ -123,13 +123,6 @@ SerialDevice::LineResult SerialDevice::SetLineSettings(const LineSettings& setti
 
 void SerialDevice::PurgeInput() { tcflush(fd_, TCIFLUSH); }
 
-SerialDevice::Transfer SerialDevice::Fail(Transfer result, const SerialError& error) {
-  result.error = error;
-  result.hungUp = error.kind == SerialErrorKind::kDisconnected;
-  if (result.hungUp) hungUp_ = true;
-  return result;
-}
-
 SerialDevice::Transfer SerialDevice::Read(void* buffer, std::uint32_t capacity) {
   Transfer result;
   auto* bytes = static_cast<unsigned char*>(buffer);

@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include "screenshot/capture_failure_text.h"
 #include "screenshot/capture_workflow.h"
 #include "screenshot/live_loop.h"
 #include "screenshot/selected_dump_size.h"
@@ -61,18 +62,15 @@ std::string OpenFailureReason(const platform::SerialError& error) {
   }
 }
 
-std::string FailureReason(const CaptureResult& result, const std::string& portName) {
+// `lineLost`: the live view ended for want of replies.
+std::string FailureReason(const CaptureResult& result, const std::string& portName,
+                          bool lineLost = false) {
   const std::string portText = PortErrorText(result.portError, portName);
   if (result.connectionLost) return "connection lost: the cable was pulled or the port closed";
   if (result.downloadEnd == DownloadResult::End::kSilent) return "the phone stopped answering";
-  if (result.step == CaptureStep::kMemoryClosed)
-    return "Open BFB Patch not installed. Please install this patch to continue.";
-  if (!portText.empty()) return portText;
-  if (result.step == CaptureStep::kEnterBfbMode)
-    return "Error getting mobile in BFB mode. Check Baudrate.";
-  if (result.step == CaptureStep::kColorDepth) return "No color depth selected.";
-  return result.step == CaptureStep::kDownload ? "the picture is incomplete"
-                                               : "the capture ended early";
+  if (std::string text = CaptureStepFailureText(result, portText); !text.empty()) return text;
+  if (result.step == CaptureStep::kDownload) return "the picture is incomplete";
+  return lineLost ? "the phone stopped answering" : "the capture ended early";
 }
 
 }  // namespace
@@ -142,8 +140,8 @@ WebOutcome WebSession::Live(const WebRequest& request, int frames) {
     case LiveEnd::kFailed:
       break;
   }
-  reason_ = depthProblem.empty() ? FailureReason(result.capture, request.port) : depthProblem;
-  if (result.end == LiveEnd::kLineLost && reason_ == "the capture ended early")
-    reason_ = "the phone stopped answering";
+  reason_ = depthProblem.empty()
+                ? FailureReason(result.capture, request.port, result.end == LiveEnd::kLineLost)
+                : depthProblem;
   return WebOutcome::kFailed;
 }
