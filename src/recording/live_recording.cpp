@@ -23,5 +23,6 @@ SinkResult LiveRecording::Finish() {
 std::string LiveRecording::Summary() const {
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.2f", static_cast<double>(lastMs_) / 1000.0);
-  return std::to_string(Frames()) + " frames in " + seconds + " s";
+  const std::size_t frames = Frames();
+  return std::to_string(frames) + (frames == 1 ? " frame in " : " frames in ") + seconds + " s";
 }
