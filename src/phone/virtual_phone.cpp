@@ -267,13 +267,26 @@ void VirtualPhone::Impl::Handle(EngineOutput& out, Clock::time_point heard, Cloc
     return;
   }
   const auto latency = std::chrono::milliseconds(options.latencyMs);
+  const PhoneReply* previous = nullptr;  // the last reply of this output that was queued
   for (PhoneReply& reply : out.replies) {
     if (reply.bytes.empty()) continue;
+    std::vector<Clock::time_point> due =
+        clock.Schedule(reply.bytes.size(), reply.baud, heard + latency + reply.delay);
+    // A reply that follows the one before back to back (the reply sent twice, a stray byte
+    // after it) leaves with it in one piece, as on a wire; written on its own, a busy machine
+    // could hold it back past the host's next request and make it a late reply instead.
+    if (previous != nullptr && previous->baud == reply.baud && previous->delay == reply.delay) {
+      Outgoing& joined = queue.back();
+      joined.bytes.insert(joined.bytes.end(), reply.bytes.begin(), reply.bytes.end());
+      joined.due.insert(joined.due.end(), due.begin(), due.end());
+      continue;
+    }
     Outgoing next;
-    next.due = clock.Schedule(reply.bytes.size(), reply.baud, heard + latency + reply.delay);
-    next.bytes = std::move(reply.bytes);
+    next.due = std::move(due);
+    next.bytes = reply.bytes;
     next.baud = reply.baud;
     queue.push_back(std::move(next));
+    previous = &reply;
   }
 }
 
