@@ -4,6 +4,9 @@
 //     Chromium through the Web Serial stand-in and its bridge, under Node through the same
 //     stand-in and bridge, under Node through the Web Serial subset straight on the device, and
 //     with tarnvik-cli, in alternating rounds;
+//   - where a block's time goes beyond the line: the turn-around from a reply's last bytes to the
+//     next request, seen at the bridge (the crossings to the page and back and the page's own
+//     turn) and in the page or the Node process (its own turn alone);
 //   - the gzipped size of the wasm and the JavaScript the page loads;
 //   - page ready over fresh page loads: from the start of navigation, and from the start of the
 //     page's script, to the core instantiated.
@@ -83,18 +86,26 @@ function gzipped(file) { return zlib.gzipSync(fs.readFileSync(file), { level: 9 
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'tarnvik-web-bench-'));
   const phone = await startPhone(['--depth', '4096', '--pace']);
   const chromium = await startChromium();
-  const server = await startServer(() => phone.device);
+  const bridgeTurns = [];
+  const server = await startServer(() => phone.device, { onTurn: (ms) => bridgeTurns.push(ms) });
   const times = { browser: [], bridge: [], node: [], native: [] };
+  const turns = { browser: { bridge: [], own: [] }, bridge: { bridge: [], own: [] } };
   const ready = [];
   try {
     const core = await loadCore();
     const page = await openPage(chromium, server.origin);
     for (let round = 0; round < rounds; ++round) {
       times.native.push(await nativeDownload(phone.device, path.join(work, 'native.bmp')));
+      bridgeTurns.length = 0;
       times.browser.push(await browserDownload(page));
+      turns.browser.bridge.push(...bridgeTurns.splice(0));
+      turns.browser.own.push(...(await page.evaluate('webSerialStandIn.takeTurnArounds()')));
       times.node.push(await nodeDownload(core, new NodeSerialPort(phone.device)));
       const bridged = bridgedSerial(`${server.origin.replace('http', 'ws')}/bridge`, WebSocket);
+      bridgeTurns.length = 0;
       times.bridge.push(await nodeDownload(core, await bridged.requestPort()));
+      turns.bridge.bridge.push(...bridgeTurns.splice(0));
+      turns.bridge.own.push(...bridged.takeTurnArounds());
     }
     await page.close();
     for (let load = 0; load < 5; ++load) {
@@ -128,6 +139,10 @@ function gzipped(file) { return zlib.gzipSync(fs.readFileSync(file), { level: 9 
   const perBlock = (list) => `${((median(list) - native) / blocks).toFixed(3)} ms`;
   console.log(`\nPer block beyond native: browser ${perBlock(times.browser)}, Node through the bridge ` +
     `${perBlock(times.bridge)}, Node ${perBlock(times.node)}.`);
+  const ms = (list) => `${median(list).toFixed(2)} ms`;
+  console.log(`\nTurn-around per block, median, from a reply's last bytes to the next request: seen at ` +
+    `the bridge, browser ${ms(turns.browser.bridge)} (in the page ${ms(turns.browser.own)}), Node through the ` +
+    `bridge ${ms(turns.bridge.bridge)} (in Node ${ms(turns.bridge.own)}). The page's clock counts in steps of 0.1 ms.`);
   console.log(`\nGzipped (level 9): ${files.map((f) => `${f} ${(sizes[f] / 1024).toFixed(1)} KB`).join(', ')}; ` +
     `total ${(total / 1024).toFixed(1)} KB.`);
   const fromNavigation = ready.map((r) => r.readyAt);

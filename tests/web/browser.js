@@ -17,7 +17,9 @@ const site = path.join(webBuild, 'site');
 const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
 
 // Serves the site; each WebSocket on /bridge holds one open of the serial device `device()`.
-function startServer(device) {
+// options.onTurn(ms): called with each turn-around the bridge sees, from the device's last bytes
+// sent on to the next bytes written to the device (the page's crossings and its own turn).
+function startServer(device, options = {}) {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/$/, '/index.html');
     const file = path.join(site, path.normalize(name));
@@ -29,7 +31,7 @@ function startServer(device) {
     fs.createReadStream(file).pipe(response);
   });
   const sockets = new WebSocketServer({ server, path: '/bridge' });
-  sockets.on('connection', (socket) => bridge(socket, device()));
+  sockets.on('connection', (socket) => bridge(socket, device(), options.onTurn || (() => {})));
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
     origin: `http://127.0.0.1:${server.address().port}`,
     close: () => new Promise((done) => { sockets.close(); server.closeAllConnections(); server.close(done); }),
@@ -38,11 +40,16 @@ function startServer(device) {
 
 // One WebSocket: text requests (open, close) answered in order, binary frames written to the
 // device and answered "written", bytes from the device sent as binary frames.
-function bridge(socket, device) {
+function bridge(socket, device, onTurn) {
   const port = new NodeSerialPort(device);
   let queue = Promise.resolve();  // requests are answered in the order they came
   const reply = (message) => socket.send(JSON.stringify(message));
+  const sent = { last: 0 };  // when the device's bytes were last sent on
   socket.on('message', (data, isBinary) => {
+    if (isBinary && sent.last) {
+      onTurn(performance.now() - sent.last);
+      sent.last = 0;
+    }
     queue = queue.then(async () => {
       if (isBinary) {
         try {
@@ -63,7 +70,7 @@ function bridge(socket, device) {
           return;
         }
         reply({ op: 'opened' });
-        pump(port, socket);
+        pump(port, socket, sent);
       } else if (request.op === 'close') {
         await port.close();
         reply({ op: 'closed' });
@@ -73,13 +80,14 @@ function bridge(socket, device) {
   socket.on('close', () => { port.close(); });
 }
 
-async function pump(port, socket) {
+async function pump(port, socket, sent) {
   const reader = port.readable.getReader();
   try {
     for (;;) {
       const { value, done } = await reader.read();
       if (done) return;
       socket.send(value);
+      sent.last = performance.now();
     }
   } catch (error) {
     socket.send(JSON.stringify({ op: 'lost' }));

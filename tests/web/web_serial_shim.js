@@ -13,6 +13,11 @@
   }
 
   function bridgedSerial(address, WebSocket) {
+    // The turn-arounds on this side, for the benchmark: from the last bytes received to the next
+    // bytes written, in ms.
+    const turns = [];
+    let lastReceived = 0;
+
     class BridgedPort {
       constructor() {
         this.readable = null;
@@ -37,6 +42,7 @@
         };
         socket.onmessage = (event) => {
           if (typeof event.data !== 'string') {
+            lastReceived = performance.now();
             controller.enqueue(new Uint8Array(event.data));
             return;
           }
@@ -53,6 +59,8 @@
         this.ask = ask;
         this.writable = new WritableStream({
           write: async (chunk) => {
+            if (lastReceived) turns.push(performance.now() - lastReceived);
+            lastReceived = 0;
             const reply = await ask(chunk);
             if (reply.op !== 'written') throw domError('NetworkError', reply.message || 'write failed');
           },
@@ -82,9 +90,14 @@
     }
 
     const port = new BridgedPort();
-    return { requestPort: async () => port, getPorts: async () => [port], addEventListener() {} };
+    return {
+      requestPort: async () => port,
+      getPorts: async () => [port],
+      addEventListener() {},
+      takeTurnArounds: () => turns.splice(0),
+    };
   }
 
   if (typeof module === 'object' && module.exports) module.exports = { bridgedSerial };
-  else window.tarnvik.setSerial(bridgedSerial(`ws://${location.host}/bridge`, window.WebSocket));
+  else window.tarnvik.setSerial(window.webSerialStandIn = bridgedSerial(`ws://${location.host}/bridge`, window.WebSocket));
 })();
