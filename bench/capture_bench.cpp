@@ -20,11 +20,11 @@
 #include <vector>
 
 #include "bench_front_end.h"
+#include "bench_phone.h"
 #include "bfb/bfb_mode.h"
 #include "bfb/display_services.h"
 #include "bfb/hex_frame.h"
 #include "bfb/setup_line_settings.h"
-#include "phone/virtual_phone.h"
 #include "screenshot/capture_workflow.h"
 #include "screenshot/memory_read_frame.h"
 #include "screenshot/pixel_format.h"
@@ -150,19 +150,15 @@ int main(int argc, char** argv) {
   phone::PhoneOptions options;
   options.depth = phone::ColorDepth::k4096;
   options.pace = true;
-  phone::VirtualPhone phone(options);
-  std::string error;
-  if (!phone.Start(&error)) {
-    std::fprintf(stderr, "the virtual phone did not start: %s\n", error.c_str());
-    return 1;
-  }
+  const std::unique_ptr<phone::VirtualPhone> phone = StartBenchPhone(options);
+  if (!phone) return 1;
 
   TATCommand port;
   BenchFrontEnd ui(port);
   port.SetFrontEnd(&ui);
   ui.setup.settingsFilePath = settings;
   // As the window leaves the port after start-up: 19200 baud, reads return at once.
-  port.SetPortSettings(phone.DevicePath(), 19200, 8, "1", "none", kStartupTimeouts);
+  port.SetPortSettings(phone->DevicePath(), 19200, 8, "1", "none", kStartupTimeouts);
 
   std::vector<double> downloads, bareLoops, gaps, bareBlocks;
   std::string dumpText;
@@ -192,9 +188,9 @@ int main(int argc, char** argv) {
     bareLoops.push_back(bare);
     bareBlocks.push_back(bareBlock);
   }
-  phone.Stop();
+  phone->Stop();
 
-  const bool pictureRight = picture == phone.ShownPicture();
+  const bool pictureRight = picture == phone->ShownPicture();
   const DecodeComparison decode = CompareDecodeWork(dumpText);
   const double download = Median(downloads);
   const double bareLoop = Median(bareLoops);

@@ -30,11 +30,11 @@
 #include <vector>
 
 #include "bench_front_end.h"
+#include "bench_phone.h"
 #include "bfb/bfb_mode.h"
 #include "bfb/display_services.h"
 #include "bfb/hex_frame.h"
 #include "bfb/setup_line_settings.h"
-#include "phone/virtual_phone.h"
 #include "recording/live_recording.h"
 #include "recording/recording_file.h"
 #include "screenshot/live_loop.h"
@@ -232,23 +232,19 @@ int main(int argc, char** argv) {
     options.animate = true;
     options.pace = true;
     options.keepTrace = false;
-    phone::VirtualPhone phone(options);
-    std::string error;
-    if (!phone.Start(&error)) {
-      std::fprintf(stderr, "the virtual phone did not start: %s\n", error.c_str());
-      return 1;
-    }
+    const std::unique_ptr<phone::VirtualPhone> phone = StartBenchPhone(options);
+    if (!phone) return 1;
     TATCommand port;
     LiveBenchFrontEnd ui(port);
     port.SetFrontEnd(&ui);
     ui.setup.settingsFilePath = settings;
     ui.setup.colorDepthIndex = d.colorIndex;
-    port.SetPortSettings(phone.DevicePath(), 19200, 8, "1", "none", kStartupTimeouts);
+    port.SetPortSettings(phone->DevicePath(), 19200, 8, "1", "none", kStartupTimeouts);
 
     const LiveFigures live = LiveFramePeriod(port, ui, d.frames, kCommandLinePolicy);
     const BareFigures bareFigures = BareFramePeriod(port, ui, d.dumpSize, d.frames);
     const double bare = bareFigures.period;
-    phone.Stop();
+    phone->Stop();
     if (!live.ok || live.period == 0 || bare == 0) {
       std::fprintf(stderr, "%s: %s missed replies\n", d.name,
                    live.ok ? "the bare read loop" : "the live view");
@@ -284,12 +280,9 @@ int main(int argc, char** argv) {
     options.depth = phone::ColorDepth::kBlackWhite;
     options.animate = true;
     options.keepTrace = false;
-    phone::VirtualPhone phone(options);
+    const std::unique_ptr<phone::VirtualPhone> phone = StartBenchPhone(options);
+    if (!phone) return figures;
     std::string error;
-    if (!phone.Start(&error)) {
-      std::fprintf(stderr, "the virtual phone did not start: %s\n", error.c_str());
-      return figures;
-    }
     std::unique_ptr<LiveRecording> recording;
     if (!recordingPath.empty()) {
       std::unique_ptr<RecordingSink> sink = OpenRecordingSink(recordingPath, 1, &error);
@@ -304,7 +297,7 @@ int main(int argc, char** argv) {
     port.SetFrontEnd(&ui);
     ui.setup.settingsFilePath = settings;
     ui.setup.colorDepthIndex = 0;
-    port.SetPortSettings(phone.DevicePath(), 19200, 8, "1", "none", kStartupTimeouts);
+    port.SetPortSettings(phone->DevicePath(), 19200, 8, "1", "none", kStartupTimeouts);
     constexpr int kWarmUp = 10;
     Picture picture;
     const Clock::time_point start = Clock::now();
@@ -322,7 +315,7 @@ int main(int argc, char** argv) {
           return recorded && frame.completeFrames + frame.incompleteFrames < frames;
         });
     figures.seconds = Seconds(Clock::now() - start);
-    phone.Stop();
+    phone->Stop();
     if (recording) {
       recorded = recorded && recording->Finish().Ok();
       std::error_code ignored;

@@ -283,7 +283,7 @@ void VirtualPhone::Impl::Handle(EngineOutput& out, Clock::time_point heard, Cloc
     }
     Outgoing next;
     next.due = std::move(due);
-    next.bytes = reply.bytes;
+    next.bytes = std::move(reply.bytes);
     next.baud = reply.baud;
     queue.push_back(std::move(next));
     previous = &reply;
