@@ -9,7 +9,7 @@ TARNVIK_PACKAGES=(
   xvfb xauth x11-apps imagemagick xdotool fonts-wine
   clang-14 libfuzzer-14-dev libclang-rt-14-dev
   clang-format
-  dpkg-dev appstream desktop-file-utils
+  dpkg-dev file appstream desktop-file-utils lintian
 )
 
 tarnvik_missing_packages() {
