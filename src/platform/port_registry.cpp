@@ -54,8 +54,13 @@ std::string DevicePath(const fs::path& ttyDir, std::string name) {
   return "/dev/" + name;
 }
 
+struct Naming {
+  std::string description;
+  bool usb = false;  // a USB device was on the way up
+};
+
 // Walks from the tty's device up towards the root of the device tree, collecting what names it.
-std::string Description(const fs::path& ttyDir, const fs::path& sysfsRoot) {
+Naming Describe(const fs::path& ttyDir, const fs::path& sysfsRoot) {
   std::error_code ec;
   fs::path node = fs::canonical(ttyDir / "device", ec);
   if (ec) return {};
@@ -79,15 +84,27 @@ std::string Description(const fs::path& ttyDir, const fs::path& sysfsRoot) {
     }
   }
 
+  const bool usb = product.has_value();
   if (!product || product->empty()) {
-    if (manufacturer && !manufacturer->empty()) return Printable(*manufacturer);
-    return Printable(driver.value_or(""));
+    if (manufacturer && !manufacturer->empty()) return {Printable(*manufacturer), usb};
+    return {Printable(driver.value_or("")), usb};
   }
   std::string text = *product;
   if (interfaceName && !interfaceName->empty() && *interfaceName != *product) {
     text += " - " + *interfaceName;
   }
   if (manufacturer && !manufacturer->empty()) text += " (" + *manufacturer + ")";
+  return {Printable(text), usb};
+}
+
+// An rfcomm tty names its far end itself; its device, when connected, is the Bluetooth
+// adapter, whose name would only mislead.
+std::string BluetoothDescription(const fs::path& ttyDir) {
+  std::string text = "Bluetooth";
+  if (const auto address = ReadAttribute(ttyDir / "address"); address && !address->empty())
+    text += " " + *address;
+  if (const auto channel = ReadAttribute(ttyDir / "channel"); channel && !channel->empty())
+    text += " channel " + *channel;
   return Printable(text);
 }
 
@@ -164,10 +181,17 @@ std::vector<SerialPortInfo> PortRegistry::KernelPorts() const {
   for (fs::directory_iterator it(classDir, ec), end; !ec && it != end; it.increment(ec)) {
     const fs::path ttyDir = it->path();
     const std::string name = ttyDir.filename().string();
+    if (name.starts_with("rfcomm")) {
+      ports.push_back(
+          {DevicePath(ttyDir, name), BluetoothDescription(ttyDir), PortKind::kBluetooth});
+      continue;
+    }
     std::error_code linkError;
     if (!fs::exists(ttyDir / "device", linkError)) continue;                          // virtual tty
     if (name.starts_with("ttyS") && ReadAttribute(ttyDir / "type") == "0") continue;  // no UART
-    ports.push_back({DevicePath(ttyDir, name), Description(ttyDir, sysfsRoot_)});
+    const Naming naming = Describe(ttyDir, sysfsRoot_);
+    ports.push_back({DevicePath(ttyDir, name), naming.description,
+                     naming.usb ? PortKind::kUsb : PortKind::kBuiltIn});
   }
   return ports;
 }
@@ -190,7 +214,7 @@ std::vector<SerialPortInfo> PortRegistry::AnnouncedPorts() const {
     struct stat st {};
     if (stat(path.c_str(), &st) != 0 || !IsTty(st, ttys)) continue;  // dangling, or no tty
     if (path.find(':') != std::string::npos) continue;
-    ports.push_back({path, Printable(it->path().filename().string())});
+    ports.push_back({path, Printable(it->path().filename().string()), PortKind::kVirtualPhone});
   }
   return ports;
 }

@@ -6,7 +6,10 @@
 //   (consoles, ptmx) and left out, as is a ttyS* whose `type` is 0 (a slot with no UART). The
 //   device path is /dev/ plus the tty's DEVNAME. The description is the USB product string,
 //   followed by " - <interface>" when the interface names itself and " (<manufacturer>)" when
-//   the manufacturer is known; without a product string, the name of the driver.
+//   the manufacturer is known; without a product string, the name of the driver. Bluetooth
+//   serial links (rfcomm*) count whether connected or not (a bound link that is not connected
+//   has no `device` link), described by their own remote address and channel:
+//   "Bluetooth 00:11:22:33:44:55 channel 1".
 // - The ports that running virtual phones announce: the symbolic links of the announced-ports
 //   folder (see port_folder.h), link name = description, link target = device path. The folder
 //   counts only while it is private to this user; a dangling link, a target that is no tty
@@ -20,9 +23,18 @@
 
 namespace platform {
 
+// What kind of line a port is, as far as its source tells.
+enum class PortKind {
+  kUsb,           // a kernel tty on a USB device: an adapter cable or a phone's own USB
+  kBluetooth,     // an rfcomm link
+  kVirtualPhone,  // announced by a running virtual phone
+  kBuiltIn,       // any other kernel tty: a UART of the machine (ttyS*, ttymxc*, ...)
+};
+
 struct SerialPortInfo {
   std::string path;         // e.g. "/dev/ttyUSB0"
   std::string description;  // e.g. "FT232R USB UART (FTDI)"
+  PortKind kind = PortKind::kBuiltIn;
 };
 
 class PortRegistry {

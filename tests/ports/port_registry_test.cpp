@@ -14,59 +14,18 @@
 #include <string>
 #include <vector>
 
+#include "fake_sysfs.h"
 #include "pty_pair.h"
 #include "scratch_folder.h"
 
 namespace fs = std::filesystem;
+using platform::PortKind;
 using platform::PortRegistry;
 using platform::SerialPortInfo;
+using testing_support::FakeSysfs;
+using testing_support::WriteFile;
 
 namespace {
-
-void WriteFile(const fs::path& file, const std::string& text) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << text;
-}
-
-// Builds a sysfs tree: devices under devices/, drivers under bus/, and the tty class folder
-// with a link per tty, as /sys has them.
-class FakeSysfs {
- public:
-  explicit FakeSysfs(fs::path root) : root_(std::move(root)) {
-    fs::create_directories(root_ / "class" / "tty");
-  }
-  const fs::path& Root() const { return root_; }
-
-  // A device folder (relative to devices/) with attribute files.
-  fs::path Device(const std::string& relative,
-                  const std::vector<std::pair<std::string, std::string>>& attributes = {}) {
-    const fs::path dir = root_ / "devices" / relative;
-    fs::create_directories(dir);
-    for (const auto& [name, value] : attributes) WriteFile(dir / name, value + "\n");
-    return dir;
-  }
-  // Binds `device` to `driver` of `bus`, with the subsystem link the kernel adds.
-  void Bind(const fs::path& device, const std::string& bus, const std::string& driver) {
-    const fs::path busDir = root_ / "bus" / bus;
-    fs::create_directories(busDir / "drivers" / driver);
-    fs::create_symlink(busDir / "drivers" / driver, device / "driver");
-    fs::create_symlink(busDir, device / "subsystem");
-  }
-  // A tty below `device` (no device at all for a virtual one), listed in class/tty.
-  fs::path Tty(const std::string& name, const fs::path& device,
-               const std::vector<std::pair<std::string, std::string>>& attributes = {}) {
-    const fs::path parent = device.empty() ? root_ / "devices" / "virtual" : device;
-    const fs::path dir = parent / "tty" / name;
-    fs::create_directories(dir);
-    for (const auto& [attr, value] : attributes) WriteFile(dir / attr, value + "\n");
-    if (!device.empty()) fs::create_symlink(device, dir / "device");
-    fs::create_symlink(dir, root_ / "class" / "tty" / name);
-    return dir;
-  }
-
- private:
-  fs::path root_;
-};
 
 TEST(PortRegistryKernel, NamesEachRealPortAndLeavesOutTheRest) {
   testing_support::ScratchFolder temp;
@@ -146,6 +105,49 @@ TEST(PortRegistryKernel, NamesEachRealPortAndLeavesOutTheRest) {
                                 }));
 }
 
+// Bluetooth links count whether connected or not, and are named by their far end: a bound
+// link has no device; a connected one hangs off the adapter, whose USB strings name the adapter.
+TEST(PortRegistryKernel, EachPortSaysWhatKindOfLineItIs) {
+  testing_support::ScratchFolder temp;
+  FakeSysfs sys(temp.Path() / "sys");
+  sys.Device("pci0000:00/usb1/1-1", {{"idVendor", "067b"}, {"product", "USB-Serial Controller"}});
+  const fs::path plIf = sys.Device("pci0000:00/usb1/1-1/1-1:1.0", {{"bInterfaceNumber", "00"}});
+  sys.Bind(plIf, "usb", "pl2303");
+  sys.Tty("ttyUSB0", plIf, {{"uevent", "DEVNAME=ttyUSB0"}});
+  sys.Device("pci0000:00/usb1/1-2", {{"idVendor", "0bda"}, {"product", "Bluetooth Radio"}});
+  const fs::path hci = sys.Device("pci0000:00/usb1/1-2/1-2:1.0/bluetooth/hci0/hci0:12");
+  sys.Tty("rfcomm0", {},
+          {{"uevent", "DEVNAME=rfcomm0"}, {"address", "00:1a:2b:3c:4d:5e"}, {"channel", "1"}});
+  sys.Tty("rfcomm1", hci,
+          {{"uevent", "DEVNAME=rfcomm1"}, {"address", "00:0e:07:aa:bb:cc"}, {"channel", "3"}});
+  sys.Tty("rfcomm2", {}, {{"uevent", "DEVNAME=rfcomm2"}});
+  const fs::path uart = sys.Device("platform/serial8250");
+  sys.Bind(uart, "platform", "serial8250");
+  sys.Tty("ttyS0", uart, {{"type", "4"}, {"uevent", "DEVNAME=ttyS0"}});
+
+  std::vector<SerialPortInfo> ports =
+      PortRegistry(sys.Root().string(), (temp.Path() / "no-folder").string()).Ports();
+  std::sort(ports.begin(), ports.end(),
+            [](const auto& a, const auto& b) { return a.path < b.path; });
+  const struct {
+    const char* path;
+    const char* description;
+    PortKind kind;
+  } expected[] = {
+      {"/dev/rfcomm0", "Bluetooth 00:1a:2b:3c:4d:5e channel 1", PortKind::kBluetooth},
+      {"/dev/rfcomm1", "Bluetooth 00:0e:07:aa:bb:cc channel 3", PortKind::kBluetooth},
+      {"/dev/rfcomm2", "Bluetooth", PortKind::kBluetooth},
+      {"/dev/ttyS0", "serial8250", PortKind::kBuiltIn},
+      {"/dev/ttyUSB0", "USB-Serial Controller", PortKind::kUsb},
+  };
+  ASSERT_EQ(ports.size(), std::size(expected));
+  for (std::size_t i = 0; i < ports.size(); ++i) {
+    EXPECT_EQ(ports[i].path, expected[i].path);
+    EXPECT_EQ(ports[i].description, expected[i].description) << ports[i].path;
+    EXPECT_EQ(ports[i].kind, expected[i].kind) << ports[i].path;
+  }
+}
+
 TEST(PortRegistryKernel, NoSysfsMeansNoPorts) {
   testing_support::ScratchFolder temp;
   const PortRegistry registry((temp.Path() / "nothing").string(),
@@ -203,6 +205,7 @@ TEST_F(PortRegistryAnnounced, ListsTheLinksToTtysOnly) {
   EXPECT_EQ(ports[1].description, "line break");
   EXPECT_EQ(ports[2].description, "virtual phone");
   EXPECT_EQ(ports[2].path, phone_.SlavePath());
+  for (const SerialPortInfo& port : ports) EXPECT_EQ(port.kind, PortKind::kVirtualPhone);
 }
 
 TEST_F(PortRegistryAnnounced, ARelativeLinkIsTakenFromTheFolder) {
