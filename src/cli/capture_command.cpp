@@ -46,7 +46,8 @@ std::string SecondsText(double seconds) {
 
 }  // namespace
 
-int RunCapture(const CliRequest& request, const platform::SettingsLocation& settings) {
+int RunCapture(const CliRequest& request, const CliContext& context) {
+  const platform::SettingsLocation& settings = context.settings;
   const InterruptSignal interrupt;
   TATCommand port;
   SetupValues setup;

@@ -13,64 +13,56 @@
 
 namespace {
 
-const QString kPort = QStringLiteral("port");
-const QString kBaud = QStringLiteral("baud");
-const QString kNoAutoBaud = QStringLiteral("no-auto-baud");
-const QString kColors = QStringLiteral("colors");
-const QString kClearDisplay = QStringLiteral("clear-display");
-const QString kOutput = QStringLiteral("output");
-const QString kFormat = QStringLiteral("format");
-const QString kScale = QStringLiteral("scale");
-const QString kRepeat = QStringLiteral("repeat");
-const QString kInterval = QStringLiteral("interval");
-const QString kQuiet = QStringLiteral("quiet");
-const QString kHelp = QStringLiteral("help");
-const QString kFrames = QStringLiteral("frames");
-const QString kDuration = QStringLiteral("duration");
-const QString kTrace = QStringLiteral("trace");
+// The long names as the parser knows them.
+QString Name(OptionId id) { return QString::fromLatin1(OptionName(id)); }
+const QString kPort = Name(OptionId::kPort);
+const QString kBaud = Name(OptionId::kBaud);
+const QString kNoAutoBaud = Name(OptionId::kNoAutoBaud);
+const QString kColors = Name(OptionId::kColors);
+const QString kClearDisplay = Name(OptionId::kClearDisplay);
+const QString kOutput = Name(OptionId::kOutput);
+const QString kFormat = Name(OptionId::kFormat);
+const QString kScale = Name(OptionId::kScale);
+const QString kRepeat = Name(OptionId::kRepeat);
+const QString kInterval = Name(OptionId::kInterval);
+const QString kQuiet = Name(OptionId::kQuiet);
+const QString kHelp = Name(OptionId::kHelp);
+const QString kFrames = Name(OptionId::kFrames);
+const QString kDuration = Name(OptionId::kDuration);
+const QString kTrace = Name(OptionId::kTrace);
 
 std::string S(const QString& text) { return text.toStdString(); }
 
-struct CommandWord {
-  const char* word;
-  CliCommand command;
-};
-constexpr CommandWord kCommands[] = {
-    {"capture", CliCommand::kCapture}, {"info", CliCommand::kInfo},
-    {"ports", CliCommand::kPorts},     {"doctor", CliCommand::kDoctor},
-    {"reset", CliCommand::kReset},     {"record", CliCommand::kRecord}};
-constexpr char kCommandList[] = "capture, record, info, ports, doctor, reset or help";
-
-std::optional<CliCommand> CommandNamed(const QString& word) {
-  for (const CommandWord& c : kCommands)
-    if (word == QLatin1String(c.word)) return c.command;
-  return std::nullopt;
-}
-
-// The options of one command; --help is taken everywhere.
+// The options of one command, as the table lists them.
 void AddOptions(QCommandLineParser& parser, CliCommand command) {
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-  parser.addOption({kHelp, {}});
-  if (command == CliCommand::kPorts) return;
-  parser.addOption({{QStringLiteral("p"), kPort}, {}, QStringLiteral("PORT")});
-  parser.addOption({kBaud, {}, QStringLiteral("N")});
-  if (command == CliCommand::kDoctor) return;
-  parser.addOption({kTrace, {}, QStringLiteral("FILE")});
-  parser.addOption({{QStringLiteral("q"), kQuiet}, {}});
-  if (command == CliCommand::kInfo || command == CliCommand::kReset) return;
-  parser.addOption({kNoAutoBaud, {}});
-  parser.addOption({{QStringLiteral("c"), kColors}, {}, QStringLiteral("DEPTH")});
-  parser.addOption({kClearDisplay, {}});
-  parser.addOption({{QStringLiteral("o"), kOutput}, {}, QStringLiteral("FILE")});
-  parser.addOption({kFormat, {}, QStringLiteral("FORMAT")});
-  parser.addOption({kScale, {}, QStringLiteral("N")});
-  if (command == CliCommand::kRecord) {
-    parser.addOption({kFrames, {}, QStringLiteral("N")});
-    parser.addOption({kDuration, {}, QStringLiteral("SECONDS")});
-    return;
+  for (const CliOption* option : OptionsOf(command)) {
+    QStringList names{QString::fromLatin1(option->name)};
+    if (option->letter != 0) names.prepend(QString(QLatin1Char(option->letter)));
+    if (option->value != nullptr)
+      parser.addOption({names, {}, QString::fromLatin1(option->value)});
+    else
+      parser.addOption({names, {}});
   }
-  parser.addOption({kRepeat, {}, QStringLiteral("N")});
-  parser.addOption({kInterval, {}, QStringLiteral("SECONDS")});
+}
+
+// The table's rules of presence: every required option given, exactly one of a command's
+// kOneOf options.
+std::string MissingOption(const QCommandLineParser& parser, CliCommand command) {
+  std::string oneOf;
+  int oneOfGiven = 0;
+  for (const CliOption* option : OptionsOf(command)) {
+    const bool given = parser.isSet(QString::fromLatin1(option->name));
+    if (option->need == OptionNeed::kRequired && !given)
+      return std::string("--") + option->name + " is required";
+    if (option->need != OptionNeed::kOneOf) continue;
+    oneOf +=
+        (oneOf.empty() ? "" : " and ") + std::string("--") + option->name + " " + option->value;
+    oneOfGiven += given ? 1 : 0;
+  }
+  if (!oneOf.empty() && oneOfGiven != 1)
+    return std::string(CommandInfo(command).word) + " takes one of " + oneOf;
+  return {};
 }
 
 bool ParseWhole(const QString& text, int low, int high, int& value) {
@@ -95,7 +87,7 @@ void ReadOutput(const QCommandLineParser& parser, CliRequest& request,
       return fail("--format takes png or bmp");
   }
   request.output = S(parser.value(kOutput));
-  if (request.output.empty()) return fail("--output is required");
+  if (request.output.empty()) return fail("--output needs a file name");
   if (request.output == kStandardOutput) {
     if (request.repeat > 1) return fail("--output - takes one picture; --repeat needs files");
     request.format = format.value_or(PictureFileFormat::kPng);
@@ -119,8 +111,6 @@ void ReadRecordOptions(const QCommandLineParser& parser, CliRequest& request) {
   auto fail = [&request](const std::string& text) {
     if (request.error.empty()) request.error = text;
   };
-  if (parser.isSet(kFrames) == parser.isSet(kDuration))
-    fail("record takes one of --frames N and --duration SECONDS");
   if (parser.isSet(kFrames) && !ParseWhole(parser.value(kFrames), 1, 1000000, request.frames))
     fail("--frames takes a whole number from 1 to 1000000");
   if (parser.isSet(kDuration)) {
@@ -133,7 +123,7 @@ void ReadRecordOptions(const QCommandLineParser& parser, CliRequest& request) {
   request.output = S(parser.value(kOutput));
   std::string error;
   if (request.output.empty())
-    fail("--output is required");
+    fail("--output needs a file name");
   else if (!RecordingFormatFor(request.output, &error))
     fail(error);
 }
@@ -145,7 +135,6 @@ void ReadOptions(const QCommandLineParser& parser, CliRequest& request) {
   };
 
   request.port = S(parser.value(kPort));
-  if (request.port.empty()) fail("--port is required");
 
   if (parser.isSet(kBaud)) {
     std::vector<std::string> rates;
@@ -206,11 +195,9 @@ CliRequest HelpRequest(const QStringList& arguments) {
   if (arguments.size() > 3) {
     request.error = "help takes at most one command";
   } else if (arguments.size() == 3) {
-    const std::optional<CliCommand> command = CommandNamed(arguments.at(2));
-    if (command)
-      request.command = *command;
-    else
-      request.error = "no help for '" + S(arguments.at(2)) + "': " + kCommandList;
+    request.command = CommandNamed(S(arguments.at(2)));
+    if (request.command == CliCommand::kNone)
+      request.error = "no help for '" + S(arguments.at(2)) + "': " + CommandList();
   }
   return request;
 }
@@ -220,7 +207,7 @@ CliRequest HelpRequest(const QStringList& arguments) {
 CliRequest ParseCliCommandLine(const QStringList& arguments) {
   CliRequest request;
   if (arguments.size() < 2) {
-    request.error = std::string("a command is required: ") + kCommandList;
+    request.error = "a command is required: " + CommandList();
     return request;
   }
   const QString word = arguments.at(1);
@@ -233,12 +220,11 @@ CliRequest ParseCliCommandLine(const QStringList& arguments) {
     return request;
   }
   if (word == QLatin1String("help")) return HelpRequest(arguments);
-  const std::optional<CliCommand> command = CommandNamed(word);
-  if (!command) {
-    request.error = "unknown command '" + S(word) + "': " + kCommandList;
+  request.command = CommandNamed(S(word));
+  if (request.command == CliCommand::kNone) {
+    request.error = "unknown command '" + S(word) + "': " + CommandList();
     return request;
   }
-  request.command = *command;
 
   QCommandLineParser parser;
   AddOptions(parser, request.command);
@@ -256,148 +242,7 @@ CliRequest ParseCliCommandLine(const QStringList& arguments) {
     request.error = "unexpected argument '" + S(parser.positionalArguments().first()) + "'";
     return request;
   }
+  request.error = MissingOption(parser, request.command);
   if (request.command != CliCommand::kPorts) ReadOptions(parser, request);
   return request;
-}
-
-namespace {
-
-constexpr char kPortOptions[] =
-    "  -p, --port PORT       the serial device, e.g. /dev/ttyUSB0 or an entry of 'ports'\n"
-    "  --baud N              the configured line speed (default 115200)\n";
-constexpr char kTraceOption[] =
-    "  --trace FILE          write every byte sent and received to FILE, one line a\n"
-    "                        transfer: <seconds> <TX|RX> <baud> <hex>\n";
-constexpr char kQuietOption[] =
-    "  -q, --quiet           print only warnings and errors on standard error\n";
-
-std::string CaptureHelp() {
-  return std::string(
-             "Usage: tarnvik-cli capture -p PORT -o FILE [OPTION]...\n"
-             "Take a screenshot of the phone's display and write it to FILE.\n"
-             "\n") +
-         kPortOptions +
-         "  -c, --colors DEPTH    auto, bw, 256 or 4096 (default auto: the depth of the display\n"
-         "                        type the phone reports)\n"
-         "  --clear-display       256 colours: the clear colour map instead of the tinted one\n"
-         "  --no-auto-baud        keep the configured speed instead of trying 57600 and 19200\n"
-         "  -o, --output FILE     FILE.bmp (24-bit bitmap) or FILE.png; - for standard output\n"
-         "                        (PNG unless --format bmp); %d or %03d numbers the pictures,\n"
-         "                        %% is a percent sign\n"
-         "  --format png|bmp      the format of the picture (default: FILE's ending)\n"
-         "  --scale N             enlarge by N whole pixels, 1 to 40 (default 1)\n"
-         "  --repeat N            N captures in one BFB session, numbered by the counter\n"
-         "  --interval SECONDS    wait after each picture before the next download (default 0)\n" +
-         kTraceOption + kQuietOption;
-}
-
-std::string InfoHelp() {
-  return std::string(
-             "Usage: tarnvik-cli info -p PORT [--baud N] [-q]\n"
-             "Show the phone's model and software version.\n"
-             "\n") +
-         kPortOptions + kTraceOption + kQuietOption;
-}
-
-std::string ResetHelp() {
-  return std::string(
-             "Usage: tarnvik-cli reset -p PORT [--baud N] [-q]\n"
-             "Send a phone that a killed run left in BFB mode back to AT mode: a BFB ping at\n"
-             "115200, 57600 and 19200 baud, then the leave frame at the speed that answered.\n"
-             "Says what it found; a phone already in AT mode is left as it is.\n"
-             "\n") +
-         kPortOptions + kTraceOption + kQuietOption;
-}
-
-std::string RecordHelp() {
-  return std::string(
-             "Usage: tarnvik-cli record -p PORT (--frames N | --duration SECONDS) -o FILE\n"
-             "                          [OPTION]...\n"
-             "Record the display as it changes: every whole frame with its real time, in one\n"
-             "stay in BFB mode. Ctrl-C, SIGTERM or SIGHUP end it with a finished file.\n"
-             "\n") +
-         kPortOptions +
-         "  -c, --colors DEPTH    auto, bw, 256 or 4096 (default auto: the depth of the display\n"
-         "                        type the phone reports)\n"
-         "  --clear-display       256 colours: the clear colour map instead of the tinted one\n"
-         "  --no-auto-baud        keep the configured speed instead of trying 57600 and 19200\n"
-         "  -o, --output FILE     FILE.webp (lossless animation), FILE.gif, or a name with %d\n"
-         "                        or %03d for numbered PNG pictures (%% a percent sign)\n"
-         "  --scale N             enlarge by N whole pixels, 1 to 40 (default 1)\n"
-         "  --frames N            stop after N whole frames\n"
-         "  --duration SECONDS    stop with the first whole frame after SECONDS\n" +
-         kTraceOption + kQuietOption;
-}
-
-std::string DoctorHelp() {
-  return std::string(
-             "Usage: tarnvik-cli doctor -p PORT [--baud N]\n"
-             "Check step by step what a capture needs: the device, its permission, other\n"
-             "programs on it, the USB adapter, the phone in AT and in BFB mode, the patch and\n"
-             "the display type. One line a step: ok, or the problem and what to do. Exit 0\n"
-             "when a capture would work. The phone is left in AT mode.\n"
-             "\n") +
-         kPortOptions;
-}
-
-constexpr char kPortsHelp[] =
-    "Usage: tarnvik-cli ports\n"
-    "List the serial ports this system knows, one \"<device>: <description>\" a line.\n";
-
-constexpr char kExitStatus[] =
-    "\n"
-    "Exit status: 0 the whole picture arrived and was written (info: both answers read;\n"
-    "doctor: a capture would work); 1 the capture or query failed, the last line says why;\n"
-    "2 bad usage; 128 + the signal's number when SIGINT (130), SIGTERM (143) or SIGHUP (129)\n"
-    "ended it (the phone is sent back to AT mode first).\n";
-
-}  // namespace
-
-std::string UsageText() {
-  return std::string(
-             "Usage: tarnvik-cli COMMAND [OPTION]...\n"
-             "Screenshots of a Siemens phone's display over its serial data cable.\n"
-             "\n"
-             "Commands:\n"
-             "  capture -p PORT -o FILE [OPTION]...\n"
-             "                        take a screenshot and write it to FILE\n"
-             "  record -p PORT (--frames N | --duration SECONDS) -o FILE [OPTION]...\n"
-             "                        record the display as it changes: FILE.webp, FILE.gif\n"
-             "                        or numbered PNG pictures\n"
-             "  info -p PORT [--baud N]\n"
-             "                        show the phone's model and software version\n"
-             "  doctor -p PORT [--baud N]\n"
-             "                        find out why a capture does not work\n"
-             "  ports                 list the serial ports this system knows\n"
-             "  reset -p PORT         send a phone left in BFB mode back to AT mode\n"
-             "  help [COMMAND]        show this text, or all options of COMMAND\n"
-             "\n"
-             "Common options:\n") +
-         kPortOptions +
-         "  -o, --output FILE     capture: FILE.bmp or FILE.png, - for standard output\n"
-         "  -c, --colors DEPTH    capture: auto (default), bw, 256 or 4096\n" +
-         kTraceOption + kQuietOption +
-         "  --help                show the help of the command before it and end\n"
-         "  --version             show the version and end\n" +
-         kExitStatus;
-}
-
-std::string CommandHelpText(CliCommand command) {
-  switch (command) {
-    case CliCommand::kCapture:
-      return CaptureHelp() + kExitStatus;
-    case CliCommand::kInfo:
-      return InfoHelp() + kExitStatus;
-    case CliCommand::kDoctor:
-      return DoctorHelp() + kExitStatus;
-    case CliCommand::kReset:
-      return ResetHelp() + kExitStatus;
-    case CliCommand::kRecord:
-      return RecordHelp() + kExitStatus;
-    case CliCommand::kPorts:
-      return kPortsHelp;
-    case CliCommand::kNone:
-      break;
-  }
-  return UsageText();
 }

@@ -1,15 +1,14 @@
 #pragma once
 // The command line of tarnvik-cli: a command word, then that command's options, given as
-// "--option value", "--option=value" or, for the common ones, "-p value". See UsageText(),
-// CommandHelpText() and the man page.
+// "--option value", "--option=value" or, for the common ones, "-p value". Which command takes
+// which option is the table of cli_options.h; the help is cli_help.h's.
 
 #include <QStringList>
 #include <optional>
 #include <string>
 
+#include "cli/cli_options.h"
 #include "cli/picture_output.h"
-
-enum class CliCommand { kNone, kCapture, kInfo, kPorts, kDoctor, kReset, kRecord };
 
 struct CliRequest {
   CliCommand command = CliCommand::kNone;
@@ -45,8 +44,3 @@ inline constexpr int kMaxScale = 40;
 // output's folder is checked here too (it must exist and be writable), so that a capture that
 // could not be saved never starts.
 CliRequest ParseCliCommandLine(const QStringList& arguments);
-
-// The overview of every command.
-std::string UsageText();
-// The help of one command: its synopsis and all its options.
-std::string CommandHelpText(CliCommand command);

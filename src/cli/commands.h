@@ -1,10 +1,18 @@
 #pragma once
-// The commands of tarnvik-cli. Each returns the program's exit status.
+// The commands of tarnvik-cli, one function each, all of one shape: the request read from the
+// command line and what the program knows about where it runs. Each returns the program's
+// exit status.
 
 #include <string>
 
 #include "cli/command_line.h"
 #include "platform/settings_location.h"
+
+// What a command may need beyond its request.
+struct CliContext {
+  // Where the settings file with the display-type table is (only read).
+  platform::SettingsLocation settings;
+};
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;  // the capture or the query failed; the last line says why
@@ -13,28 +21,28 @@ inline constexpr int kExitUsage = 2;
 // back: ExitStatusForSignal (interrupt_signal.h).
 
 // The setup page's port list: one "<device>: <description>" entry a line on standard output.
-int RunPorts();
+int RunPorts(const CliRequest& request, const CliContext& context);
 
 // The "read" button: "Typ: <model>" and "SW Version: <version>" on standard output; failed
 // when either is "error".
-int RunInfo(const CliRequest& request);
+int RunInfo(const CliRequest& request, const CliContext& context);
 
 // Looks for a phone left in BFB mode (at 115200, 57600 and 19200 baud) and sends it back to
 // AT mode; says what it found on standard output. Ok when the phone answers in AT mode at the
 // end.
-int RunReset(const CliRequest& request);
+int RunReset(const CliRequest& request, const CliContext& context);
 
 // "download the screen", once or request.repeat times in one stay in BFB mode, writing each
-// complete picture to its file. `settings` holds the display-type table (only read).
-int RunCapture(const CliRequest& request, const platform::SettingsLocation& settings);
+// complete picture to its file.
+int RunCapture(const CliRequest& request, const CliContext& context);
 
 // Checks one step at a time what a capture needs, one line each on standard output: the
 // device, its permission, other holders, ModemManager, the USB adapter, the phone in AT mode
 // and in BFB mode, the patch and the display type. Exit 0 when a capture would work. The phone
 // is sent back to AT mode whenever it was put in BFB mode.
-int RunDoctor(const CliRequest& request, const platform::SettingsLocation& settings);
+int RunDoctor(const CliRequest& request, const CliContext& context);
 
 // The live view into a recording: every whole frame with its time, into the file the output
 // name asks for, until request.frames frames or request.durationSeconds have been recorded.
 // Ctrl-C ends it with the file finalised and the phone back in AT mode.
-int RunRecord(const CliRequest& request, const platform::SettingsLocation& settings);
+int RunRecord(const CliRequest& request, const CliContext& context);

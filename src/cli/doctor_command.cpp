@@ -225,6 +225,6 @@ class Doctor {
 
 }  // namespace
 
-int RunDoctor(const CliRequest& request, const platform::SettingsLocation& settings) {
-  return Doctor(request, settings).Run();
+int RunDoctor(const CliRequest& request, const CliContext& context) {
+  return Doctor(request, context.settings).Run();
 }

@@ -8,7 +8,7 @@
 #include "serial/phone_info.h"
 #include "serial/tat_command.h"
 
-int RunInfo(const CliRequest& request) {
+int RunInfo(const CliRequest& request, const CliContext&) {
   TATCommand port;
   SetupValues setup;
   setup.baudRateText = request.baudRate;

@@ -40,7 +40,8 @@ std::string FailureReason(const LiveResult& live, const std::string& portName) {
 
 }  // namespace
 
-int RunRecord(const CliRequest& request, const platform::SettingsLocation& settings) {
+int RunRecord(const CliRequest& request, const CliContext& context) {
+  const platform::SettingsLocation& settings = context.settings;
   const InterruptSignal interrupt;
   TATCommand port;
   SetupValues setup;

@@ -7,7 +7,7 @@
 #include "cli/port_setup.h"
 #include "serial/tat_command.h"
 
-int RunReset(const CliRequest& request) {
+int RunReset(const CliRequest& request, const CliContext&) {
   TATCommand port;
   SetupValues setup;
   setup.baudRateText = request.baudRate;

@@ -1,0 +1,118 @@
+#include "cli/cli_options.h"
+
+namespace {
+
+constexpr CommandSet kCapture = CommandBit(CliCommand::kCapture);
+constexpr CommandSet kRecord = CommandBit(CliCommand::kRecord);
+constexpr CommandSet kInfo = CommandBit(CliCommand::kInfo);
+constexpr CommandSet kReset = CommandBit(CliCommand::kReset);
+constexpr CommandSet kDoctor = CommandBit(CliCommand::kDoctor);
+constexpr CommandSet kPorts = CommandBit(CliCommand::kPorts);
+constexpr CommandSet kDownloads = kCapture | kRecord;
+constexpr CommandSet kTalkToPhone = kDownloads | kInfo | kReset;
+constexpr CommandSet kOpenPort = kTalkToPhone | kDoctor;
+constexpr CommandSet kAll = kOpenPort | kPorts;
+
+using enum OptionId;
+using enum OptionNeed;
+using enum ValueKind;
+
+constexpr CliOption kOptions[] = {
+    {kPort, "port", 'p', "PORT", kDevice, nullptr, kOpenPort, kRequired,
+     "the serial device, e.g. /dev/ttyUSB0 or an entry of 'ports'"},
+    {kBaud, "baud", 0, "N", kNumber, nullptr, kOpenPort, kOptional,
+     "the configured line speed (default 115200)"},
+    {kColors, "colors", 'c', "DEPTH", kWord, "auto|bw|256|4096", kDownloads, kOptional,
+     "auto, bw, 256 or 4096 (default auto: the depth of the display "
+     "type the phone reports)"},
+    {kClearDisplay, "clear-display", 0, nullptr, kSwitch, nullptr, kDownloads, kOptional,
+     "256 colours: the clear colour map instead of the tinted one"},
+    {kNoAutoBaud, "no-auto-baud", 0, nullptr, kSwitch, nullptr, kDownloads, kOptional,
+     "keep the configured speed instead of trying 57600 and 19200"},
+    {kOutput, "output", 'o', "FILE", kFile, nullptr, kCapture, kRequired,
+     "FILE.bmp (24-bit bitmap) or FILE.png; - for standard output "
+     "(PNG unless --format bmp); %d or %03d numbers the pictures, "
+     "%% is a percent sign"},
+    {kOutput, "output", 'o', "FILE", kFile, nullptr, kRecord, kRequired,
+     "FILE.webp (lossless animation), FILE.gif, or a name with %d "
+     "or %03d for numbered PNG pictures (%% a percent sign)"},
+    {kFormat, "format", 0, "FORMAT", kWord, "png|bmp", kCapture, kOptional,
+     "the format of the picture (default: FILE's ending)"},
+    {kScale, "scale", 0, "N", kNumber, nullptr, kDownloads, kOptional,
+     "enlarge by N whole pixels, 1 to 40 (default 1)"},
+    {kRepeat, "repeat", 0, "N", kNumber, nullptr, kCapture, kOptional,
+     "N captures in one BFB session, numbered by the counter"},
+    {kInterval, "interval", 0, "SECONDS", kNumber, nullptr, kCapture, kOptional,
+     "wait after each picture before the next download (default 0)"},
+    {kFrames, "frames", 0, "N", kNumber, nullptr, kRecord, kOneOf, "stop after N whole frames"},
+    {kDuration, "duration", 0, "SECONDS", kNumber, nullptr, kRecord, kOneOf,
+     "stop with the first whole frame after SECONDS"},
+    {kTrace, "trace", 0, "FILE", kFile, nullptr, kTalkToPhone, kOptional,
+     "write every byte sent and received to FILE, one line a "
+     "transfer: <seconds> <TX|RX> <baud> <hex>"},
+    {kQuiet, "quiet", 'q', nullptr, kSwitch, nullptr, kTalkToPhone, kOptional,
+     "print only warnings and errors on standard error"},
+    {kHelp, "help", 0, nullptr, kSwitch, nullptr, kAll, kOptional, "show this help and end"},
+};
+
+constexpr CliCommandInfo kCommands[] = {
+    {CliCommand::kCapture, "capture", "take a screenshot and write it to FILE",
+     "Take a screenshot of the phone's display and write it to FILE.", true},
+    {CliCommand::kRecord, "record",
+     "record the display as it changes: FILE.webp, FILE.gif or numbered PNG pictures",
+     "Record the display as it changes: every whole frame with its real time, in one "
+     "stay in BFB mode. Ctrl-C, SIGTERM or SIGHUP end it with a finished file.",
+     true},
+    {CliCommand::kInfo, "info", "show the phone's model and software version",
+     "Show the phone's model and software version.", true},
+    {CliCommand::kPorts, "ports", "list the serial ports this system knows",
+     "List the serial ports this system knows, one \"<device>: <description>\" a line.", false},
+    {CliCommand::kDoctor, "doctor", "find out why a capture does not work",
+     "Check step by step what a capture needs: the device, its permission, other "
+     "programs on it, the USB adapter, the phone in AT and in BFB mode, the patch and "
+     "the display type. One line a step: ok, or the problem and what to do. Exit 0 "
+     "when a capture would work. The phone is left in AT mode.",
+     true},
+    {CliCommand::kReset, "reset", "send a phone left in BFB mode back to AT mode",
+     "Send a phone that a killed run left in BFB mode back to AT mode: a BFB ping at "
+     "115200, 57600 and 19200 baud, then the leave frame at the speed that answered. "
+     "Says what it found; a phone already in AT mode is left as it is.",
+     true},
+};
+
+}  // namespace
+
+std::span<const CliOption> CliOptions() { return kOptions; }
+std::span<const CliCommandInfo> CliCommands() { return kCommands; }
+
+CliCommand CommandNamed(const std::string& word) {
+  for (const CliCommandInfo& info : kCommands)
+    if (word == info.word) return info.command;
+  return CliCommand::kNone;
+}
+
+const CliCommandInfo& CommandInfo(CliCommand command) {
+  for (const CliCommandInfo& info : kCommands)
+    if (info.command == command) return info;
+  return kCommands[0];
+}
+
+std::vector<const CliOption*> OptionsOf(CliCommand command) {
+  std::vector<const CliOption*> options;
+  for (const CliOption& option : kOptions)
+    if ((option.commands & CommandBit(command)) != 0) options.push_back(&option);
+  return options;
+}
+
+std::string CommandList() {
+  std::string list;
+  for (const CliCommandInfo& info : kCommands) list += std::string(info.word) + ", ";
+  list.erase(list.size() - 2);
+  return list + " or help";
+}
+
+const char* OptionName(OptionId id) {
+  for (const CliOption& option : kOptions)
+    if (option.id == id) return option.name;
+  return "";
+}

@@ -1,0 +1,161 @@
+// tarnvik-cli's command line read in-process: what each line asks for, what is refused, and
+// that the help and the man page say what the parser takes.
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli_help.h"
+#include "cli/cli_options.h"
+#include "cli/command_line.h"
+
+namespace cli_testing {
+namespace {
+
+CliRequest Parse(const std::vector<std::string>& arguments) {
+  QStringList line{QStringLiteral("tarnvik-cli")};
+  for (const std::string& argument : arguments) line << QString::fromStdString(argument);
+  return ParseCliCommandLine(line);
+}
+
+struct AcceptedCase {
+  std::vector<std::string> arguments;
+  std::function<void(const CliRequest&)> check;
+};
+
+TEST(CommandLine, ReadsWhatEachLineAsksFor) {
+  const AcceptedCase cases[] = {
+      {{"capture", "-p", "/dev/ttyUSB0", "-o", "a.png"},
+       [](const CliRequest& r) {
+         EXPECT_EQ(r.command, CliCommand::kCapture);
+         EXPECT_EQ(r.port, "/dev/ttyUSB0");
+         EXPECT_EQ(r.format, PictureFileFormat::kPng);
+         EXPECT_FALSE(r.colorDepthIndex.has_value());
+         EXPECT_TRUE(r.autoBaudRate);
+         EXPECT_EQ(r.baudRate, "115200");
+       }},
+      {{"capture", "--port=/dev/ttyS0", "--output=A.BMP", "--colors=bw", "--scale", "3",
+        "--no-auto-baud", "--clear-display"},
+       [](const CliRequest& r) {
+         EXPECT_EQ(r.port, "/dev/ttyS0");
+         EXPECT_EQ(r.format, PictureFileFormat::kBmp);
+         EXPECT_EQ(r.colorDepthIndex, 0);
+         EXPECT_EQ(r.scale, 3);
+         EXPECT_FALSE(r.autoBaudRate);
+         EXPECT_TRUE(r.clearDisplay);
+       }},
+      {{"capture", "-p", "x", "-c", "4096", "-o", "-", "--format", "bmp", "-q"},
+       [](const CliRequest& r) {
+         EXPECT_EQ(r.output, "-");
+         EXPECT_EQ(r.format, PictureFileFormat::kBmp);
+         EXPECT_EQ(r.colorDepthIndex, 2);
+         EXPECT_TRUE(r.quiet);
+       }},
+      {{"capture", "-p", "x", "-o", "a%03d.png", "--repeat", "3", "--interval", "0.5", "-c", "256"},
+       [](const CliRequest& r) {
+         EXPECT_EQ(r.repeat, 3);
+         EXPECT_DOUBLE_EQ(r.intervalSeconds, 0.5);
+         EXPECT_EQ(r.colorDepthIndex, 1);
+       }},
+      {{"record", "-p", "x", "-o", "a.gif", "--duration", "2.5"},
+       [](const CliRequest& r) {
+         EXPECT_EQ(r.command, CliCommand::kRecord);
+         EXPECT_DOUBLE_EQ(r.durationSeconds, 2.5);
+         EXPECT_EQ(r.frames, 0);
+       }},
+      {{"info", "-p", "x", "--baud", "57600", "--trace", "t.txt"},
+       [](const CliRequest& r) {
+         EXPECT_EQ(r.baudRate, "57600");
+         EXPECT_EQ(r.traceFile, "t.txt");
+       }},
+      {{"record", "--help"},
+       [](const CliRequest& r) {
+         EXPECT_TRUE(r.help);
+         EXPECT_EQ(r.command, CliCommand::kRecord);
+       }},
+      {{"help", "doctor"},
+       [](const CliRequest& r) {
+         EXPECT_TRUE(r.help);
+         EXPECT_EQ(r.command, CliCommand::kDoctor);
+       }},
+  };
+  for (const AcceptedCase& c : cases) {
+    SCOPED_TRACE(c.arguments.front() + " " + c.arguments.back());
+    const CliRequest request = Parse(c.arguments);
+    EXPECT_EQ(request.error, "");
+    c.check(request);
+  }
+}
+
+TEST(CommandLine, RefusesWithTheFirstProblem) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"record", "-p", "x", "-o", "a.webp", "--frames", "0"},
+       "--frames takes a whole number from 1 to 1000000"},
+      {{"capture", "-p", "x", "-o", "a.png", "--interval", "soon"},
+       "--interval takes a number of seconds from 0 to 86400"},
+      {{"info", "-p", "x", "--trace="}, "--trace needs a file name"},
+      {{"capture", "-p", "x", "-o", "a.png", "--format", "gif"}, "--format takes png or bmp"},
+      {{"capture", "-o", "a.png"}, "--port is required"},
+      // Presence is checked before values: the missing option is named, not the bad value.
+      {{"capture", "-p", "x", "--colors", "16"}, "--output is required"},
+      {{"record", "-p", "x", "-o", "a.webp"},
+       "record takes one of --frames N and --duration SECONDS"},
+      {{"help", "capture", "record"}, "help takes at most one command"},
+      {{"capture", "-p"}, "Missing value after '-p'."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
+    EXPECT_EQ(Parse(c.arguments).error, c.error);
+  }
+}
+
+std::string Capture(const std::string& text, const std::string& start, const std::string& end) {
+  const std::size_t from = text.find(start);
+  if (from == std::string::npos) return {};
+  const std::size_t to = text.find(end, from + start.size());
+  return text.substr(from + start.size(), to - from - start.size());
+}
+
+// Each command's help names exactly the options its parser takes, and stays within the width
+// of a terminal.
+TEST(CommandHelp, NamesWhatTheParserTakes) {
+  for (const CliCommandInfo& info : CliCommands()) {
+    SCOPED_TRACE(info.word);
+    const std::string help = CommandHelpText(info.command);
+    EXPECT_EQ(help.rfind(std::string("Usage: tarnvik-cli ") + info.word, 0), 0u) << help;
+    for (const CliOption& option : CliOptions()) {
+      const std::string name = std::string("--") + option.name;
+      const CliRequest request = Parse({info.word, name});
+      const bool unknown = request.error.find("Unknown option") != std::string::npos;
+      const bool listed = help.find("  " + name) != std::string::npos ||
+                          help.find(", " + name) != std::string::npos;
+      EXPECT_EQ(listed, !unknown) << name << ": " << request.error;
+    }
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), kHelpColumns) << line;
+  }
+  std::istringstream lines(UsageText());
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), kHelpColumns) << line;
+}
+
+// The man page's synopsis is the table's: an option added to the table and not to the page
+// fails here with the text to paste.
+TEST(ManPage, SynopsisIsTheOptionTables) {
+  std::ifstream file(TARNVIK_CLI_MAN_PAGE);
+  ASSERT_TRUE(file) << TARNVIK_CLI_MAN_PAGE;
+  std::stringstream page;
+  page << file.rdbuf();
+  EXPECT_EQ(Capture(page.str(), ".SH SYNOPSIS\n", ".SH DESCRIPTION\n"), ManSynopsis());
+}
+
+}  // namespace
+}  // namespace cli_testing
