@@ -9,6 +9,7 @@ namespace {
 constexpr char kCrLf[] = "\r\n";
 constexpr char kOk[] = "\r\nOK\r\n";
 constexpr char kError[] = "\r\nERROR\r\n";
+constexpr char kKeyCommand[] = "AT+CKPD=";
 
 std::string Upper(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -32,6 +33,11 @@ AtAnswer AnswerAtCommand(const std::string& command, const AtIdentity& identity)
   } else if (upper == "AT^SBFB=1" && !identity.refuseBfb) {
     answer.reply += kOk;
     answer.enterBfb = true;
+  } else if (identity.keypad && !identity.refuseKeypad && upper == "AT+CMEC=2") {
+    answer.reply += kOk;
+  } else if (identity.keypad && !identity.refuseKeypad && upper.starts_with(kKeyCommand)) {
+    answer.keys = ParseKeyCommand(command.substr(sizeof kKeyCommand - 1));
+    answer.reply += answer.keys ? kOk : kError;
   } else {
     answer.reply += kError;
   }

@@ -114,6 +114,12 @@ const std::map<std::string, std::function<void(PhoneCommandLine&)>>& Switches() 
       {"--version", [](PhoneCommandLine& c) { c.version = true; }},
       {"--clear-display", [](PhoneCommandLine& c) { c.options.clearDisplay = true; }},
       {"--animate", [](PhoneCommandLine& c) { c.options.animate = true; }},
+      {"--keypad", [](PhoneCommandLine& c) { c.options.keypad = true; }},
+      {"--no-ckpd",
+       [](PhoneCommandLine& c) {
+         c.options.keypad = true;
+         c.options.faults.refuseKeypad = true;
+       }},
       {"--unpatched", [](PhoneCommandLine& c) { c.options.patched = false; }},
       {"--start-bfb", [](PhoneCommandLine& c) { c.options.startBfb = true; }},
       {"--pace", [](PhoneCommandLine& c) { c.options.pace = true; }},
@@ -182,6 +188,12 @@ The phone:
                         frame number over the picture; a memory read at the buffer's
                         address begins a new frame, unless the read before it was one too
   --unpatched           memory reads closed: the open check fails, reads give zero bytes
+  --keypad              the display shows the phone's own screens (idle with the number
+                        typed, a menu of nine icons, their lists and pages), driven by
+                        AT+CKPD="KEYS",TIME,PAUSE; each key is pressed TIME tenths of a
+                        second after the OK (default 2), the next one PAUSE tenths later
+                        (default 3); AT+CMEC=2 is answered OK
+  --no-ckpd             the screens of --keypad, but AT+CKPD and AT+CMEC answer "ERROR"
 
 The line:
   --at-baud N           AT mode hears only N baud (an old phone; default: every speed)
@@ -207,8 +219,9 @@ Faults (N counts the replies in BFB mode; N = 1 hits every reply):
   --short-read N        the N-th memory read (the open check is one) lacks its last byte
 
 Output:
-  --trace FILE          append a line per command or frame received and per reply sent:
-                        "<monotonic seconds> <RX|TX|NOISE> <baud> <bytes in hex>"
+  --trace FILE          append a line per command or frame received, per reply sent and
+                        per key pressed:
+                        "<monotonic seconds> <RX|TX|NOISE|KEY> <baud> <bytes in hex>"
   --dump FILE           write the display buffer's bytes to FILE before the device path
                         is printed
   --dump-frames PREFIX  write the display buffer of every frame begun to PREFIX000001.bin,

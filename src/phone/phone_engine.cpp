@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "phone/display_encoder.h"
+
 namespace phone {
 namespace {
 
@@ -14,8 +16,9 @@ Bytes ToBytes(const std::string& text) { return Bytes(text.begin(), text.end());
 PhoneEngine::PhoneEngine(const PhoneOptions& options, PhoneMemory memory,
                          std::optional<DisplayAnimation> animation)
     : faults_(options.faults),
-      atIdentity_{options.model, options.revision, !options.faults.echoOff,
-                  options.faults.refuseBfb},
+      atIdentity_{options.model,           options.revision,
+                  !options.faults.echoOff, options.faults.refuseBfb,
+                  options.keypad,          options.faults.refuseKeypad},
       bfbIdentity_{options.displayType.value_or(DefaultDisplayType(options.depth)),
                    options.bufferAddress},
       memory_(std::move(memory)),
@@ -23,7 +26,14 @@ PhoneEngine::PhoneEngine(const PhoneOptions& options, PhoneMemory memory,
       bfbBaud_(options.startBfb ? options.startBfbBaud : kBfbBaud),
       mode_(options.startBfb ? PhoneMode::kBfb : PhoneMode::kAt),
       animation_(std::move(animation)),
-      keepFrames_(!options.dumpFramesPrefix.empty()) {}
+      keepFrames_(!options.dumpFramesPrefix.empty()),
+      depth_(options.depth),
+      clearDisplay_(options.clearDisplay) {
+  if (options.keypad) {
+    screens_.emplace();
+    ShowScreen();
+  }
+}
 
 void PhoneEngine::Receive(const std::uint8_t* data, std::size_t count, unsigned hostBaud,
                           Clock::time_point now, EngineOutput& out) {
@@ -45,13 +55,13 @@ void PhoneEngine::Hear(Bytes& pending, unsigned hostBaud, Clock::time_point now,
     }
     lastBaud_ = hostBaud;
     if (mode_ == PhoneMode::kAt)
-      HearAt(pending, hostBaud, out);
+      HearAt(pending, hostBaud, now, out);
     else
       HearBfb(pending, hostBaud, now, out);
   }
 }
 
-void PhoneEngine::HearAt(Bytes& pending, unsigned baud, EngineOutput& out) {
+void PhoneEngine::HearAt(Bytes& pending, unsigned baud, Clock::time_point now, EngineOutput& out) {
   std::size_t used = 0;
   while (used < pending.size() && mode_ == PhoneMode::kAt) {
     const auto command = atReader_.Feed(pending[used++]);
@@ -62,6 +72,7 @@ void PhoneEngine::HearAt(Bytes& pending, unsigned baud, EngineOutput& out) {
     if (silent_) continue;
     const AtAnswer answer = AnswerAtCommand(*command, atIdentity_);
     out.replies.push_back({ToBytes(answer.reply), baud});
+    if (answer.keys) ScheduleKeys(*answer.keys, now);
     if (answer.enterBfb) {
       mode_ = PhoneMode::kBfb;
       bfbBaud_ = kBfbBaud;
@@ -138,7 +149,39 @@ void PhoneEngine::SendBfbReply(Bytes reply, unsigned baud, EngineOutput& out) {
   if (Hits(faults_.strayEvery, n)) out.replies.push_back({{VirtualPhone::kStrayByte}, baud});
 }
 
+void PhoneEngine::ScheduleKeys(const KeyBatch& batch, Clock::time_point now) {
+  // The OK goes out first; then each key is held and let go, with the pause after it (after
+  // the keys of an earlier command, when they are still being pressed). A key
+  // takes effect when it is let go, so the last one is on the screen before the whole time
+  // of the batch, presses * (hold + pause), has passed since the OK.
+  const std::chrono::milliseconds hold(batch.holdTenths * 100);
+  const std::chrono::milliseconds step((batch.holdTenths + batch.pauseTenths) * 100);
+  Clock::time_point start = std::max(now, keypadFree_);
+  for (const PhoneKey& key : batch.presses) {
+    dueKeys_.push_back({start + hold, key});
+    start += step;
+  }
+  keypadFree_ = start;
+}
+
+void PhoneEngine::PressDueKeys(Clock::time_point now, unsigned baud, EngineOutput& out) {
+  bool pressed = false;
+  while (!dueKeys_.empty() && dueKeys_.front().when <= now) {
+    const PhoneKey key = dueKeys_.front().key;
+    dueKeys_.pop_front();
+    out.trace.push_back({TraceKind::kKey, baud, Bytes{static_cast<std::uint8_t>(key.key)}});
+    if (screens_) screens_->Press(key);
+    pressed = true;
+  }
+  if (pressed) ShowScreen();
+}
+
+void PhoneEngine::ShowScreen() {
+  if (screens_) memory_.SetDisplay(EncodeDisplay(screens_->Draw(), depth_, clearDisplay_));
+}
+
 void PhoneEngine::Expire(Clock::time_point now, EngineOutput& out) {
+  if (!hungUp_) PressDueKeys(now, lastBaud_, out);
   if (hungUp_ || mode_ != PhoneMode::kBfb) return;
   Bytes dropped;
   while (mode_ == PhoneMode::kBfb && !hungUp_) {
@@ -161,8 +204,12 @@ void PhoneEngine::Expire(Clock::time_point now, EngineOutput& out) {
 }
 
 std::optional<Clock::time_point> PhoneEngine::NextDeadline() const {
-  if (hungUp_ || mode_ != PhoneMode::kBfb) return std::nullopt;
-  return frameReader_.StaleAt(VirtualPhone::kPartialFrameIdle);
+  if (hungUp_) return std::nullopt;
+  std::optional<Clock::time_point> deadline;
+  if (mode_ == PhoneMode::kBfb) deadline = frameReader_.StaleAt(VirtualPhone::kPartialFrameIdle);
+  if (!dueKeys_.empty() && (!deadline || dueKeys_.front().when < *deadline))
+    deadline = dueKeys_.front().when;
+  return deadline;
 }
 
 }  // namespace phone

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,11 +17,13 @@
 #include "phone/bfb_frame_reader.h"
 #include "phone/display_animation.h"
 #include "phone/phone_memory.h"
+#include "phone/phone_screens.h"
 #include "phone/virtual_phone.h"
 
 namespace phone {
 
-enum class TraceKind { kReceived, kSent, kNoise };
+// kKey: a key the phone pressed (its character, or the character typed).
+enum class TraceKind { kReceived, kSent, kNoise, kKey };
 
 struct TraceEvent {
   TraceKind kind;
@@ -59,7 +62,8 @@ class PhoneEngine {
   // Bytes the host sent at `hostBaud`, read at `now`.
   void Receive(const std::uint8_t* data, std::size_t count, unsigned hostBaud,
                Clock::time_point now, EngineOutput& out);
-  // Drops partial frames that have waited too long; call when NextDeadline() has come.
+  // Presses the keys whose time has come and drops partial frames that have waited too
+  // long; call when NextDeadline() has come.
   void Expire(Clock::time_point now, EngineOutput& out);
   std::optional<Clock::time_point> NextDeadline() const;
 
@@ -71,7 +75,10 @@ class PhoneEngine {
 
  private:
   void Hear(Bytes& pending, unsigned hostBaud, Clock::time_point now, EngineOutput& out);
-  void HearAt(Bytes& pending, unsigned baud, EngineOutput& out);
+  void HearAt(Bytes& pending, unsigned baud, Clock::time_point now, EngineOutput& out);
+  void ScheduleKeys(const KeyBatch& batch, Clock::time_point now);
+  void PressDueKeys(Clock::time_point now, unsigned baud, EngineOutput& out);
+  void ShowScreen();
   void HearBfb(Bytes& pending, unsigned baud, Clock::time_point now, EngineOutput& out);
   void TakeFrames(unsigned baud, EngineOutput& out);
   void Answer(const Bytes& frame, unsigned baud, EngineOutput& out);
@@ -97,6 +104,16 @@ class PhoneEngine {
   bool shortNext_ = false;  // the reply about to go out is the chosen short one
   bool hungUp_ = false;
   unsigned lastBaud_ = 0;
+  // A phone with a keypad: its screens, and the keys it is yet to press, in order.
+  struct DueKey {
+    Clock::time_point when;
+    PhoneKey key;
+  };
+  std::optional<PhoneScreens> screens_;
+  std::deque<DueKey> dueKeys_;
+  Clock::time_point keypadFree_{};  // when the last key scheduled and its pause are over
+  ColorDepth depth_;
+  bool clearDisplay_;
 };
 
 }  // namespace phone

@@ -16,6 +16,8 @@ const char* KindName(TraceKind kind) {
       return "TX";
     case TraceKind::kNoise:
       return "NOISE";
+    case TraceKind::kKey:
+      return "KEY";
   }
   return "?";
 }

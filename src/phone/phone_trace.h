@@ -1,6 +1,7 @@
 #pragma once
-// The phone's trace: one line per command or frame received, per reply sent, and per run of
-// noise, "<seconds on the monotonic clock, 6 decimals> <RX|TX|NOISE> <baud> <HEX>". Kept in
+// The phone's trace: one line per command or frame received, per reply sent, per run of
+// noise and per key pressed, "<seconds on the monotonic clock, 6 decimals>
+// <RX|TX|NOISE|KEY> <baud> <HEX>". Kept in
 // memory for tests and, when a file is given, appended to it and flushed line by line, so a
 // trace survives a phone that is killed. Safe to use from several threads.
 

@@ -108,8 +108,12 @@ bool VirtualPhone::Impl::Start(std::string* error) {
   if (options.latencyMs < 0 || options.faults.lateMs < 0)
     return SetError(error, "latency and lateness cannot be negative");
 
+  if (options.keypad && (options.animate || options.picture || !options.pictureFile.empty()))
+    return SetError(error, "a phone with a keypad shows its own screens: no picture, no animation");
   Picture picture;
-  if (options.picture) {
+  if (options.keypad) {
+    // The engine draws the first screen.
+  } else if (options.picture) {
     picture = *options.picture;
   } else if (!options.pictureFile.empty()) {
     if (!options.loadPicture)

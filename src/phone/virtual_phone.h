@@ -9,6 +9,10 @@
 //   "AT", "AT+CGMM" (model), "AT+CGMR" (revision) and "at^sbfb=1" (OK, then BFB mode at 57600
 //   baud) are known, in any case; every other line is answered "ERROR". Bytes before the "AT"
 //   of a command are noise and ignored.
+// - Keypad (`keypad`): "AT+CMEC=2" and AT+CKPD="<keys>",<time>,<pause> are answered OK, and the
+//   keys are pressed after the OK, each let go <time> tenths after it began and the next one
+//   <pause> tenths later; each key pressed is a trace line "KEY <baud> <its character>" and
+//   changes the screens on the display at once, whatever the mode by then.
 // - BFB mode: every request frame of the protocol gets its answer: ping, open check, speed
 //   switch (acknowledged at the old speed, then it listens at 115200), display type, buffer
 //   address (8 bytes), redirect/restore display, memory reads of any address and count, and the
@@ -66,13 +70,14 @@ std::uint8_t PatternByte(std::uint32_t address);
 // that the phone sends in BFB mode, from 1 (N = 1: every reply; 0: never). Several faults may
 // hit the same reply; they apply in the order garble, short, late, double, stray.
 struct PhoneFaults {
-  bool echoOff = false;      // AT mode answers without echoing the command
-  bool refuseBfb = false;    // "ERROR" to "at^sbfb=1"; the phone stays in AT mode
-  unsigned garbleEvery = 0;  // every payload byte (from byte 3 on) inverted
-  unsigned shortEvery = 0;   // the reply without its last byte
-  unsigned lateEvery = 0;    // the reply held back by lateMs
-  unsigned doubleEvery = 0;  // the reply sent twice
-  unsigned strayEvery = 0;   // one stray byte (kStrayByte) after the reply
+  bool echoOff = false;       // AT mode answers without echoing the command
+  bool refuseBfb = false;     // "ERROR" to "at^sbfb=1"; the phone stays in AT mode
+  bool refuseKeypad = false;  // "ERROR" to AT+CMEC and AT+CKPD (a phone without keypad control)
+  unsigned garbleEvery = 0;   // every payload byte (from byte 3 on) inverted
+  unsigned shortEvery = 0;    // the reply without its last byte
+  unsigned lateEvery = 0;     // the reply held back by lateMs
+  unsigned doubleEvery = 0;   // the reply sent twice
+  unsigned strayEvery = 0;    // one stray byte (kStrayByte) after the reply
   // Memory reads (the open check counts as one) that are answered; from the next one on the
   // phone answers nothing at all, in either mode.
   std::optional<unsigned> silenceAfterReads;
@@ -105,7 +110,10 @@ struct PhoneOptions {
   std::optional<Picture> picture;
   std::string pictureFile;
   PictureLoader loadPicture;
-  bool animate = false;           // the display changes from frame to frame
+  bool animate = false;  // the display changes from frame to frame
+  // The display shows the phone's own screens (phone_screens.h), which AT+CKPD drives; no
+  // picture and no animation then.
+  bool keypad = false;
   std::string dumpFramesPrefix;   // not empty: write each frame's buffer (see above)
   bool patched = true;            // memory reads open (the open check answers FA)
   unsigned atBaud = 0;            // AT mode hears only this speed; 0: every speed

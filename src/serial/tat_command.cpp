@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/ticks.h"
+#include "serial/keypad_keys.h"
+
+const char kKeyPressesRefused[] = "the phone does not take key presses (AT+CKPD answered ERROR)";
+
 namespace {
 
 constexpr char kError[] = "error";
@@ -11,6 +16,9 @@ constexpr char kError[] = "error";
 // CR LF. The answer starts at index 3 and the framing around it is 11 bytes long.
 constexpr std::size_t kAnswerStart = 3;
 constexpr std::size_t kAnswerFraming = 11;
+
+// The keypad commands answer at once: the phone presses the keys after its OK.
+constexpr std::int32_t kKeyCommandTimeoutMs = 1000;
 
 std::string AnswerOf(const std::string& reply) {
   if (reply.size() <= kAnswerFraming) return std::string();
@@ -37,6 +45,33 @@ std::string TATCommand::SendATCommand(const std::string& command, std::int32_t t
   std::string reply = SendAndWait(command, timeoutMs);
   if (reply.compare(0, command.size(), command) == 0) reply.erase(0, command.size());
   return reply;
+}
+
+KeyPressResult TATCommand::PressKeys(const std::string& keys, KeyTiming timing) {
+  using Outcome = KeyPressResult::Outcome;
+  const KeysCheck check = CheckKeys(keys);
+  if (!check.valid) return {Outcome::kBadKeys, check.error};
+  const auto inRange = [](int tenths) { return tenths >= 0 && tenths <= 255; };
+  if (!inRange(timing.holdTenths) || !inRange(timing.pauseTenths))
+    return {Outcome::kBadTiming, "hold and pause are tenths of a second from 0 to 255"};
+  if (keys.empty()) return {};
+
+  if (!FKeypadAsked) {
+    // Answered or not, the keypad control is tried below; an older phone needs no grant.
+    SendATCommand("AT+CMEC=2", kKeyCommandTimeoutMs);
+    FKeypadAsked = true;
+  }
+  const std::string command = "AT+CKPD=\"" + keys + "\"," + std::to_string(timing.holdTenths) +
+                              "," + std::to_string(timing.pauseTenths);
+  const std::string reply = SendATCommand(command, kKeyCommandTimeoutMs);
+  if (reply.find("ERROR") != std::string::npos) return {Outcome::kRefused, kKeyPressesRefused};
+  if (reply.find("OK") == std::string::npos)
+    return {Outcome::kNoAnswer, "the phone did not answer the key presses (AT+CKPD)"};
+
+  const auto tenths = static_cast<std::uint32_t>(check.presses) *
+                      static_cast<std::uint32_t>(timing.holdTenths + timing.pauseTenths);
+  platform::SleepMs(tenths * 100);
+  return {Outcome::kPressed, {}, tenths * 100};
 }
 
 std::string TATCommand::GetModel() { return ModelFromReply(SendATCommand("AT+CGMM", 500)); }

@@ -2,9 +2,32 @@
 // TATCommand: the AT command layer on top of the serial port object. Every operation reports
 // failure by returning the lower-case text "error" and shows no message of its own.
 
+#include <cstdint>
 #include <string>
 
 #include "serial/tcomm_port.h"
+
+// How long each key is held and the pause after it, in tenths of a second (0-255 each).
+struct KeyTiming {
+  int holdTenths = 1;
+  int pauseTenths = 1;
+};
+
+struct KeyPressResult {
+  enum class Outcome {
+    kPressed,    // the phone took the keys and has pressed them by now
+    kBadKeys,    // not keys (nothing was sent): `failure` names the first bad character
+    kBadTiming,  // hold or pause outside 0-255 (nothing was sent)
+    kRefused,    // the phone answered ERROR to AT+CKPD
+    kNoAnswer,   // no OK nor ERROR from the phone (silent, in BFB mode, or the port failed)
+  };
+  Outcome outcome = Outcome::kPressed;
+  std::string failure;         // empty once pressed
+  std::uint32_t waitedMs = 0;  // the wait after the OK for the phone to press the keys
+};
+
+// The failure text of a phone that answers ERROR to key presses.
+extern const char kKeyPressesRefused[];
 
 class TATCommand : public TCommPort {
  public:
@@ -22,7 +45,17 @@ class TATCommand : public TCommPort {
   std::string GetModel();
   std::string GetRevision();
 
+  // Presses `keys` (keypad_keys.h) on the phone: checks them before anything is sent, asks
+  // once per object for the keypad ("AT+CMEC=2"; an older phone answers ERROR and takes key
+  // presses all the same), sends AT+CKPD="<keys>",<hold>,<pause> and, since the phone answers
+  // OK before it presses them, waits until it has: presses * (hold + pause) tenths of a second
+  // after the OK. Empty keys: nothing is sent. Blocks for the exchanges and that wait.
+  KeyPressResult PressKeys(const std::string& keys, KeyTiming timing = {});
+
   bool ATReady() const { return FATReady; }
+
+ private:
+  bool FKeypadAsked = false;
 };
 
 // The cuts that GetModel and GetRevision make of a reply whose echo is gone: "error" when it

@@ -6,9 +6,8 @@ namespace testing_support {
 
 TraceEntry ParseTraceLine(const std::string& line) {
   std::istringstream in(line);
-  std::string seconds;
   TraceEntry entry;
-  in >> seconds >> entry.kind >> entry.baud >> entry.hex;
+  in >> entry.seconds >> entry.kind >> entry.baud >> entry.hex;
   return entry;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
-// One line of the virtual phone's trace, "<seconds> <RX|TX|NOISE> <baud> <HEX>", taken apart.
+// One line of the virtual phone's trace, "<seconds> <RX|TX|NOISE|KEY> <baud> <HEX>", taken
+// apart.
 
 #include <string>
 
 namespace testing_support {
 
 struct TraceEntry {
-  std::string kind;  // "RX", "TX" or "NOISE"
+  double seconds = 0;  // on the monotonic clock
+  std::string kind;    // "RX", "TX", "NOISE" or "KEY"
   unsigned baud = 0;
   std::string hex;
 };
