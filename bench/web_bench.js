@@ -135,7 +135,7 @@ function gzipped(file) { return zlib.gzipSync(fs.readFileSync(file), { level: 9 
   console.log(row('tarnvik-cli (native)', times.native));
   console.log(row('headless Chromium, Web Serial stand-in over a WebSocket bridge', times.browser));
   console.log(row('Node, the same core through the same WebSocket bridge', times.bridge));
-  console.log(row('Node, the same core over serialport', times.node));
+  console.log(row('Node, the same core over tty streams', times.node));
   const perBlock = (list) => `${((median(list) - native) / blocks).toFixed(3)} ms`;
   console.log(`\nPer block beyond native: browser ${perBlock(times.browser)}, Node through the bridge ` +
     `${perBlock(times.bridge)}, Node ${perBlock(times.node)}.`);

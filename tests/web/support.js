@@ -34,7 +34,7 @@ function startPhone(args = []) {
   });
 }
 
-// The wasm core, instantiated from the bytes (Node 20's fetch does not take file paths).
+// The wasm core, instantiated from the bytes (Node's fetch does not take file paths).
 async function loadCore() {
   const createTarnvikCore = require(coreJs);
   return createTarnvikCore({ wasmBinary: fs.readFileSync(coreWasm) });
