@@ -18,7 +18,14 @@ constexpr std::size_t kAnswerStart = 3;
 constexpr std::size_t kAnswerFraming = 11;
 
 // The keypad commands answer at once: the phone presses the keys after its OK.
-constexpr std::int32_t kKeyCommandTimeoutMs = 1000;
+constexpr std::uint32_t kKeyCommandTimeoutMs = 1000;
+constexpr char kOkLine[] = "\r\nOK\r\n";
+constexpr char kErrorLine[] = "\r\nERROR\r\n";
+// A read returns as soon as a byte is there, or after 100 ms without one.
+constexpr platform::CommTimeouts kFirstByteTimeouts{
+    .ReadIntervalTimeout = platform::kMaxDword,
+    .ReadTotalTimeoutMultiplier = platform::kMaxDword,
+    .ReadTotalTimeoutConstant = 100};
 
 std::string AnswerOf(const std::string& reply) {
   if (reply.size() <= kAnswerFraming) return std::string();
@@ -58,20 +65,42 @@ KeyPressResult TATCommand::PressKeys(const std::string& keys, KeyTiming timing) 
 
   if (!FKeypadAsked) {
     // Answered or not, the keypad control is tried below; an older phone needs no grant.
-    SendATCommand("AT+CMEC=2", kKeyCommandTimeoutMs);
+    ExchangeForResult("AT+CMEC=2", kKeyCommandTimeoutMs);
     FKeypadAsked = true;
   }
   const std::string command = "AT+CKPD=\"" + keys + "\"," + std::to_string(timing.holdTenths) +
                               "," + std::to_string(timing.pauseTenths);
-  const std::string reply = SendATCommand(command, kKeyCommandTimeoutMs);
-  if (reply.find("ERROR") != std::string::npos) return {Outcome::kRefused, kKeyPressesRefused};
-  if (reply.find("OK") == std::string::npos)
+  const std::string reply = ExchangeForResult(command, kKeyCommandTimeoutMs);
+  if (reply.find(kErrorLine) != std::string::npos) return {Outcome::kRefused, kKeyPressesRefused};
+  if (reply.find(kOkLine) == std::string::npos)
     return {Outcome::kNoAnswer, "the phone did not answer the key presses (AT+CKPD)"};
 
   const auto tenths = static_cast<std::uint32_t>(check.presses) *
                       static_cast<std::uint32_t>(timing.holdTenths + timing.pauseTenths);
   platform::SleepMs(tenths * 100);
   return {Outcome::kPressed, {}, tenths * 100};
+}
+
+std::string TATCommand::ExchangeForResult(const std::string& command, std::uint32_t timeoutMs) {
+  if (!IsOpen() && (!IsConfigured() || !OpenPort())) return {};
+  const platform::CommTimeouts saved = Timeouts();
+  SetTimeouts(kFirstByteTimeouts);
+  PurgePort();
+  const std::string line = command + '\r';
+  std::string reply;
+  if (WriteBytes(line.data(), static_cast<std::uint32_t>(line.size())) == line.size()) {
+    const std::uint32_t start = platform::TickCount();
+    char buffer[256];
+    while (reply.find(kOkLine) == std::string::npos &&
+           reply.find(kErrorLine) == std::string::npos &&
+           platform::TickCount() - start < timeoutMs) {
+      const std::uint32_t got = ReadBytes(buffer, sizeof buffer);
+      reply.append(buffer, got);
+      if (got == 0 && LastReadHungUp()) break;
+    }
+  }
+  SetTimeouts(saved);
+  return reply;
 }
 
 std::string TATCommand::GetModel() { return ModelFromReply(SendATCommand("AT+CGMM", 500)); }

@@ -49,12 +49,20 @@ class TATCommand : public TCommPort {
   // once per object for the keypad ("AT+CMEC=2"; an older phone answers ERROR and takes key
   // presses all the same), sends AT+CKPD="<keys>",<hold>,<pause> and, since the phone answers
   // OK before it presses them, waits until it has: presses * (hold + pause) tenths of a second
-  // after the OK. Empty keys: nothing is sent. Blocks for the exchanges and that wait.
+  // after the OK. No "AT" probe first: the answer to the keys says whether the phone listens.
+  // Empty keys: nothing is sent. Blocks for the exchanges (each returns with its result line)
+  // and that wait.
   KeyPressResult PressKeys(const std::string& keys, KeyTiming timing = {});
 
   bool ATReady() const { return FATReady; }
 
  private:
+  // One command line out and its reply in, read until a result line (CR LF "OK" CR LF, or
+  // "ERROR"; typed text in the echo cannot hold a CR) or `timeoutMs`, without SendAndWait's
+  // pause before the first read. The port's time-outs are as before afterwards. Opens a
+  // configured port.
+  std::string ExchangeForResult(const std::string& command, std::uint32_t timeoutMs);
+
   bool FKeypadAsked = false;
 };
 

@@ -46,8 +46,8 @@ TEST(PressKeys, AsksForTheKeypadOnceAndAlwaysSendsHoldAndPause) {
   EXPECT_EQ(second.outcome, Outcome::kPressed) << second.failure;
   EXPECT_EQ(second.waitedMs, 1200u);
   EXPECT_EQ(line.HeardUpTo(Hex("AT+CKPD=\"[\",0,12\r")),
-            (Lines{"RX " + Hex("AT\r"), "RX " + Hex("AT+CMEC=2\r"),
-                   "RX " + Hex("AT+CKPD=\"M>\",1,1\r"), "RX " + Hex("AT+CKPD=\"[\",0,12\r")}));
+            (Lines{"RX " + Hex("AT+CMEC=2\r"), "RX " + Hex("AT+CKPD=\"M>\",1,1\r"),
+                   "RX " + Hex("AT+CKPD=\"[\",0,12\r")}));
   EXPECT_EQ(line.ui.AllMessages(), Lines{});
 }
 
@@ -128,8 +128,7 @@ TEST(PressKeys, APhoneWithoutKeypadControlIsNamedAsSuch) {
     EXPECT_EQ(result.failure, "the phone does not take key presses (AT+CKPD answered ERROR)");
     // An ERROR to AT+CMEC does not stop the key presses from being tried.
     EXPECT_EQ(line.HeardUpTo(Hex("AT+CKPD=\"M\",1,1\r")),
-              (Lines{"RX " + Hex("AT\r"), "RX " + Hex("AT+CMEC=2\r"),
-                     "RX " + Hex("AT+CKPD=\"M\",1,1\r")}));
+              (Lines{"RX " + Hex("AT+CMEC=2\r"), "RX " + Hex("AT+CKPD=\"M\",1,1\r")}));
     EXPECT_EQ(line.phone.ShownPicture(), before);
   }
 }
