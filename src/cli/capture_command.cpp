@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bfb/pause.h"
+#include "cli/capture_reason.h"
 #include "cli/cli_front_end.h"
 #include "cli/color_depth_choice.h"
 #include "cli/commands.h"
@@ -15,28 +16,11 @@
 #include "cli/output_name.h"
 #include "cli/picture_output.h"
 #include "cli/port_setup.h"
-#include "screenshot/capture_failure_text.h"
 #include "screenshot/capture_workflow.h"
 #include "screenshot/picture.h"
 #include "serial/tat_command.h"
 
 namespace {
-
-// Why a capture failed, for the last line: what stopped the downloads here (an incomplete
-// picture, a file that could not be written), else a device that went away, as the log says
-// ("connection lost") with the port's words for it, else the port's failure at the step that ended
-// the capture, else that step in the words of its log line or box.
-std::string FailureReason(const std::string& stopReason, const CaptureResult& result,
-                          const std::string& portName) {
-  if (!stopReason.empty()) return stopReason;
-  const std::string portText = PortErrorText(result.portError, portName);
-  if (result.connectionLost)
-    return portText.empty() ? "connection lost" : "connection lost (" + portText + ")";
-  if (result.downloadEnd == DownloadResult::End::kSilent) return "the phone stopped answering";
-  if (std::string text = CaptureStepFailureText(result, portText); !text.empty()) return text;
-  return result.step == CaptureStep::kDownload ? "the download ended early"
-                                               : "the capture ended early";
-}
 
 std::string SecondsText(double seconds) {
   char text[32];
@@ -79,6 +63,11 @@ int RunCapture(const CliRequest& request, const CliContext& context) {
     ui.Warn("tarnvik-cli: capture failed: " + error);
     return kExitFailed;
   }
+  if (const KeyPressResult keys = port.PressKeys(request.keys, request.keyTiming);
+      keys.outcome != KeyPressResult::Outcome::kPressed) {
+    ui.Warn("tarnvik-cli: capture failed: " + keys.failure);
+    return kExitFailed;
+  }
 
   Picture picture;
   // Retries, the end of a silent line, progress by bytes, and a phone left in BFB mode by an
@@ -94,19 +83,7 @@ int RunCapture(const CliRequest& request, const CliContext& context) {
   });
   const auto afterDownload = [&](int index, const DownloadResult& result) {
     if (!result.Complete()) {
-      // A late reply also puts the later ones out of step; the missing replies say more.
-      if (!result.usableAddress)
-        stopReason = "the phone gave no display buffer address";
-      else if (result.outOfStep)
-        stopReason = "the replies stayed out of step with the requests after " +
-                     std::to_string(result.restarts) + " new starts of the download";
-      else if (result.fullReplies == result.blocks && result.bytesAfterLastReply > 0)
-        stopReason = "the replies came out of step with the requests (" +
-                     std::to_string(result.bytesAfterLastReply) + " bytes too many)";
-      else
-        stopReason = "the picture is incomplete: " + std::to_string(result.fullReplies) + " of " +
-                     std::to_string(result.blocks) + " blocks arrived whole (" +
-                     std::to_string(result.retries) + " asked again)";
+      stopReason = IncompleteDownloadReason(result);
       return false;
     }
     const int number = index + 1;
@@ -141,7 +118,8 @@ int RunCapture(const CliRequest& request, const CliContext& context) {
     return ExitStatusForSignal(ui.InterruptingSignal());
   }
   if (result.outcome != CaptureOutcome::kComplete || written < request.repeat) {
-    ui.Warn("tarnvik-cli: capture failed: " + FailureReason(stopReason, result, request.port));
+    ui.Warn("tarnvik-cli: capture failed: " +
+            CaptureFailureReason(stopReason, result, request.port));
     return kExitFailed;
   }
   return kExitOk;

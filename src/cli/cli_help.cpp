@@ -11,7 +11,8 @@ constexpr std::size_t kHelpColumn = 24;
 
 constexpr char kExitStatus[] =
     "Exit status: 0 the whole picture arrived and was written (info: both answers read; "
-    "doctor: a capture would work); 1 the capture or query failed, the last line says why; "
+    "doctor: a capture would work; keys: pressed; tour: every step taken); 1 the capture, "
+    "query or key press failed, the last line says why; "
     "2 bad usage; 128 + the signal's number when SIGINT (130), SIGTERM (143) or SIGHUP (129) "
     "ended it (the phone is sent back to AT mode first).";
 
@@ -66,7 +67,12 @@ std::vector<std::string> SynopsisWords(CliCommand command) {
   std::vector<std::string> words{CommandInfo(command).word};
   std::string oneOf;
   bool optional = false;
+  const char* operand = CommandInfo(command).operand;
   for (const CliOption* option : SynopsisOrder(command)) {
+    if (operand != nullptr && option->need != OptionNeed::kRequired) {
+      words.push_back(operand);
+      operand = nullptr;
+    }
     if (option->need == OptionNeed::kRequired) words.push_back(Usage(*option, true));
     if (option->need == OptionNeed::kOneOf)
       oneOf += (oneOf.empty() ? "(" : " | ") + Usage(*option, false);
@@ -148,7 +154,12 @@ std::string RoffOption(const CliOption& option) {
 std::string ManCommand(CliCommand command) {
   std::string text = ".B " + std::string(kProgram) + " " + CommandInfo(command).word + "\n";
   std::string oneOf;
+  const char* operand = CommandInfo(command).operand;
   for (const CliOption* option : SynopsisOrder(command)) {
+    if (operand != nullptr && option->need != OptionNeed::kRequired) {
+      text += ".I " + Roff(operand) + "\n";
+      operand = nullptr;
+    }
     switch (option->need) {
       case OptionNeed::kRequired:
         text += ".BI \\-\\-" + Roff(option->name) +

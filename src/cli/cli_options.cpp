@@ -8,8 +8,11 @@ constexpr CommandSet kInfo = CommandBit(CliCommand::kInfo);
 constexpr CommandSet kReset = CommandBit(CliCommand::kReset);
 constexpr CommandSet kDoctor = CommandBit(CliCommand::kDoctor);
 constexpr CommandSet kPorts = CommandBit(CliCommand::kPorts);
-constexpr CommandSet kDownloads = kCapture | kRecord;
-constexpr CommandSet kTalkToPhone = kDownloads | kInfo | kReset;
+constexpr CommandSet kKeysCommand = CommandBit(CliCommand::kKeys);
+constexpr CommandSet kTourCommand = CommandBit(CliCommand::kTour);
+constexpr CommandSet kDownloads = kCapture | kRecord | kTourCommand;
+constexpr CommandSet kPressKeys = kKeysCommand | kCapture | kTourCommand;
+constexpr CommandSet kTalkToPhone = kDownloads | kInfo | kReset | kKeysCommand;
 constexpr CommandSet kOpenPort = kTalkToPhone | kDoctor;
 constexpr CommandSet kAll = kOpenPort | kPorts;
 
@@ -36,6 +39,8 @@ constexpr CliOption kOptions[] = {
     {kOutput, "output", 'o', "FILE", kFile, nullptr, kRecord, kRequired,
      "FILE.webp (lossless animation), FILE.gif, or a name with %d "
      "or %03d for numbered PNG pictures (%% a percent sign)"},
+    {kOutput, "output", 'o', "FOLDER", kFile, nullptr, kTourCommand, kRequired,
+     "the folder for the pictures, index.html and tour.json (made when missing)"},
     {kFormat, "format", 0, "FORMAT", kWord, "png|bmp", kCapture, kOptional,
      "the format of the picture (default: FILE's ending)"},
     {kScale, "scale", 0, "N", kNumber, nullptr, kDownloads, kOptional,
@@ -47,6 +52,14 @@ constexpr CliOption kOptions[] = {
     {kFrames, "frames", 0, "N", kNumber, nullptr, kRecord, kOneOf, "stop after N whole frames"},
     {kDuration, "duration", 0, "SECONDS", kNumber, nullptr, kRecord, kOneOf,
      "stop with the first whole frame after SECONDS"},
+    {kKeys, "keys", 0, "KEYS", kNumber, nullptr, kCapture, kOptional,
+     "press KEYS on the phone first (see 'help keys')"},
+    {kHold, "hold", 0, "T", kNumber, nullptr, kPressKeys, kOptional,
+     "hold each key T tenths of a second, 0 to 255 (default 1)"},
+    {kPause, "pause", 0, "P", kNumber, nullptr, kPressKeys, kOptional,
+     "pause P tenths of a second after each key, 0 to 255 (default 1)"},
+    {kSettle, "settle", 0, "MS", kNumber, nullptr, kTourCommand, kOptional,
+     "wait MS milliseconds after a step's keys before its picture (default 0)"},
     {kTrace, "trace", 0, "FILE", kFile, nullptr, kTalkToPhone, kOptional,
      "write every byte sent and received to FILE, one line a "
      "transfer: <seconds> <TX|RX> <baud> <hex>"},
@@ -78,6 +91,22 @@ constexpr CliCommandInfo kCommands[] = {
      "115200, 57600 and 19200 baud, then the leave frame at the speed that answered. "
      "Says what it found; a phone already in AT mode is left as it is.",
      true},
+    {CliCommand::kKeys, "keys", "press keys on the phone",
+     "Press KEYS on the phone's keypad and return once the phone has pressed them. KEYS: "
+     "0-9 * # the number keys; < > ^ V the arrows; [ ] the soft keys; M menu, S send, E end, "
+     "C clear, Y delete, W a pause; the other letters of the keypad table (A-F L P-X) and % @, "
+     "in either case; :c the maker's key c; ;text; types text. Quote KEYS for the shell: "
+     "tarnvik-cli keys -p PORT 'M>>['",
+     true, "KEYS"},
+    {CliCommand::kTour, "tour",
+     "press keys and take a picture, step after step, with a contact sheet of them all",
+     "Photograph screen after screen: TOURFILE has one step a line, NAME: KEYS (NAME of "
+     "letters, digits, - and _; KEYS as for 'keys', or nothing for the screen as it is); "
+     "lines starting with # and blank lines are left out. Each step presses its keys, takes "
+     "a picture and writes FOLDER/NAME.png; then FOLDER/index.html (a contact sheet of all "
+     "pictures) and FOLDER/tour.json (each step's name, keys, file, seconds and outcome). A "
+     "failed step ends the tour; what was taken stays.",
+     true, "TOURFILE"},
 };
 
 }  // namespace

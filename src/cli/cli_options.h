@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-enum class CliCommand { kNone, kCapture, kInfo, kPorts, kDoctor, kReset, kRecord };
+enum class CliCommand { kNone, kCapture, kInfo, kPorts, kDoctor, kReset, kRecord, kKeys, kTour };
 
 // A set of commands.
 using CommandSet = unsigned;
@@ -43,6 +43,10 @@ enum class OptionId {
   kTrace,
   kQuiet,
   kHelp,
+  kKeys,
+  kHold,
+  kPause,
+  kSettle,
 };
 
 // One option as some commands take it. The same option may have a row for each group of
@@ -65,6 +69,9 @@ struct CliCommandInfo {
   const char* summary;      // what it does, for the overview
   const char* description;  // the first paragraph of its help
   bool exitStatus;          // its help ends with the exit status
+  // The one argument it takes besides options ("KEYS"), after its required options; null for
+  // none.
+  const char* operand = nullptr;
 };
 
 std::span<const CliOption> CliOptions();

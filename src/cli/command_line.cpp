@@ -9,6 +9,7 @@
 #include "cli/output_name.h"
 #include "cli/picture_output.h"
 #include "recording/recording_file.h"
+#include "serial/keypad_keys.h"
 #include "serial/tcomm_port.h"
 
 namespace {
@@ -30,6 +31,10 @@ const QString kHelp = Name(OptionId::kHelp);
 const QString kFrames = Name(OptionId::kFrames);
 const QString kDuration = Name(OptionId::kDuration);
 const QString kTrace = Name(OptionId::kTrace);
+const QString kKeys = Name(OptionId::kKeys);
+const QString kHold = Name(OptionId::kHold);
+const QString kPause = Name(OptionId::kPause);
+const QString kSettle = Name(OptionId::kSettle);
 
 std::string S(const QString& text) { return text.toStdString(); }
 
@@ -128,6 +133,36 @@ void ReadRecordOptions(const QCommandLineParser& parser, CliRequest& request) {
     fail(error);
 }
 
+// --hold and --pause, and the keys themselves (keys' KEYS, capture's --keys): all checked
+// here, so that nothing reaches the phone when one is wrong.
+void ReadKeyOptions(const QCommandLineParser& parser, CliRequest& request,
+                    const std::function<void(const std::string&)>& fail) {
+  if (parser.isSet(kHold) && !ParseWhole(parser.value(kHold), 0, 255, request.keyTiming.holdTenths))
+    fail("--hold takes tenths of a second from 0 to 255");
+  if (parser.isSet(kPause) &&
+      !ParseWhole(parser.value(kPause), 0, 255, request.keyTiming.pauseTenths))
+    fail("--pause takes tenths of a second from 0 to 255");
+  if (request.command == CliCommand::kTour) return;
+  request.keys = request.command == CliCommand::kKeys ? S(parser.positionalArguments().value(0))
+                                                      : S(parser.value(kKeys));
+  if (request.command == CliCommand::kKeys && request.keys.empty())
+    return fail("keys needs the KEYS to press");
+  if (const KeysCheck check = CheckKeys(request.keys); !check.valid) fail(check.error);
+}
+
+// The tour's wait, its folder and its file, which is read and checked here.
+void ReadTourOptions(const QCommandLineParser& parser, CliRequest& request,
+                     const std::function<void(const std::string&)>& fail) {
+  if (parser.isSet(kSettle) && !ParseWhole(parser.value(kSettle), 0, 60000, request.settleMs))
+    fail("--settle takes milliseconds from 0 to 60000");
+  request.output = S(parser.value(kOutput));
+  if (request.output.empty()) return fail("--output needs a folder name");
+  if (!request.error.empty()) return;
+  const TourFile tour = ReadTourFile(S(parser.positionalArguments().value(0)));
+  if (!tour.error.empty()) return fail(tour.error);
+  request.tour = tour.steps;
+}
+
 // The capture and info options into `request`; the first problem found is the error.
 void ReadOptions(const QCommandLineParser& parser, CliRequest& request) {
   const std::function<void(const std::string&)> fail = [&request](const std::string& text) {
@@ -152,7 +187,12 @@ void ReadOptions(const QCommandLineParser& parser, CliRequest& request) {
   request.quiet = parser.isSet(kQuiet);
   request.traceFile = S(parser.value(kTrace));
   if (parser.isSet(kTrace) && request.traceFile.empty()) fail("--trace needs a file name");
-  if (request.command != CliCommand::kCapture && request.command != CliCommand::kRecord) return;
+  if (request.command == CliCommand::kKeys || request.command == CliCommand::kCapture ||
+      request.command == CliCommand::kTour)
+    ReadKeyOptions(parser, request, fail);
+  if (request.command != CliCommand::kCapture && request.command != CliCommand::kRecord &&
+      request.command != CliCommand::kTour)
+    return;
 
   request.autoBaudRate = !parser.isSet(kNoAutoBaud);
   request.clearDisplay = parser.isSet(kClearDisplay);
@@ -173,6 +213,10 @@ void ReadOptions(const QCommandLineParser& parser, CliRequest& request) {
     fail("--scale takes a whole number from 1 to " + std::to_string(kMaxScale));
   if (request.command == CliCommand::kRecord) {
     ReadRecordOptions(parser, request);
+    return;
+  }
+  if (request.command == CliCommand::kTour) {
+    ReadTourOptions(parser, request, fail);
     return;
   }
   if (parser.isSet(kRepeat) && !ParseWhole(parser.value(kRepeat), 1, 1000000, request.repeat))
@@ -238,11 +282,15 @@ CliRequest ParseCliCommandLine(const QStringList& arguments) {
     request.help = true;
     return request;
   }
-  if (!parser.positionalArguments().isEmpty()) {
-    request.error = "unexpected argument '" + S(parser.positionalArguments().first()) + "'";
+  const QStringList operands = parser.positionalArguments();
+  const char* const operand = CommandInfo(request.command).operand;
+  if (operands.size() > (operand != nullptr ? 1 : 0)) {
+    request.error = "unexpected argument '" + S(operands.last()) + "'";
     return request;
   }
   request.error = MissingOption(parser, request.command);
+  if (request.error.empty() && operand != nullptr && operands.isEmpty())
+    request.error = std::string(operand) + " is required";
   if (request.command != CliCommand::kPorts) ReadOptions(parser, request);
   return request;
 }

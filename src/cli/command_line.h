@@ -6,9 +6,12 @@
 #include <QStringList>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/cli_options.h"
 #include "cli/picture_output.h"
+#include "cli/tour_file.h"
+#include "serial/tat_command.h"
 
 struct CliRequest {
   CliCommand command = CliCommand::kNone;
@@ -31,6 +34,14 @@ struct CliRequest {
   // record: how long it runs, by complete frames or by seconds (exactly one is set).
   int frames = 0;
   double durationSeconds = 0;
+  // keys, capture --keys: the keys to press (checked), how long each is held and the pause
+  // after it.
+  std::string keys;
+  KeyTiming keyTiming;
+  // tour: its steps (read and checked), the folder for its pictures (`output`), and the wait
+  // between a step's keys and its picture.
+  std::vector<TourStep> tour;
+  int settleMs = 0;
 };
 
 // The --output that names standard output.

@@ -46,3 +46,12 @@ int RunDoctor(const CliRequest& request, const CliContext& context);
 // name asks for, until request.frames frames or request.durationSeconds have been recorded.
 // Ctrl-C ends it with the file finalised and the phone back in AT mode.
 int RunRecord(const CliRequest& request, const CliContext& context);
+
+// Presses request.keys on the phone and returns once it has pressed them: failed when the
+// phone refuses keypad control or does not answer.
+int RunKeys(const CliRequest& request, const CliContext& context);
+
+// The tour: for each step its keys, then a picture into the output folder as NAME.png; then
+// index.html and tour.json there. Ends at the first failed step (failed) or at a signal, with
+// what was taken kept and written into both files.
+int RunTour(const CliRequest& request, const CliContext& context);

@@ -17,6 +17,7 @@ constexpr CommandEntry kCommandFunctions[] = {
     {CliCommand::kCapture, RunCapture}, {CliCommand::kRecord, RunRecord},
     {CliCommand::kInfo, RunInfo},       {CliCommand::kPorts, RunPorts},
     {CliCommand::kDoctor, RunDoctor},   {CliCommand::kReset, RunReset},
+    {CliCommand::kKeys, RunKeys},       {CliCommand::kTour, RunTour},
 };
 
 }  // namespace

@@ -83,6 +83,24 @@ TEST(CommandLine, ReadsWhatEachLineAsksFor) {
          EXPECT_TRUE(r.help);
          EXPECT_EQ(r.command, CliCommand::kDoctor);
        }},
+      {{"keys", "-p", "x", "m;Hi;:x", "--hold", "0", "--pause", "255"},
+       [](const CliRequest& r) {
+         EXPECT_EQ(r.command, CliCommand::kKeys);
+         EXPECT_EQ(r.keys, "m;Hi;:x");
+         EXPECT_EQ(r.keyTiming.holdTenths, 0);
+         EXPECT_EQ(r.keyTiming.pauseTenths, 255);
+       }},
+      {{"keys", "-p", "x", "#"},
+       [](const CliRequest& r) {
+         EXPECT_EQ(r.keys, "#");
+         EXPECT_EQ(r.keyTiming.holdTenths, 1);
+         EXPECT_EQ(r.keyTiming.pauseTenths, 1);
+       }},
+      {{"capture", "-p", "x", "-o", "a.png", "--keys", "M>", "--pause", "3"},
+       [](const CliRequest& r) {
+         EXPECT_EQ(r.keys, "M>");
+         EXPECT_EQ(r.keyTiming.pauseTenths, 3);
+       }},
   };
   for (const AcceptedCase& c : cases) {
     SCOPED_TRACE(c.arguments.front() + " " + c.arguments.back());
@@ -111,6 +129,19 @@ TEST(CommandLine, RefusesWithTheFirstProblem) {
        "record takes one of --frames N and --duration SECONDS"},
       {{"help", "capture", "record"}, "help takes at most one command"},
       {{"capture", "-p"}, "Missing value after '-p'."},
+      {{"keys", "-p", "x"}, "KEYS is required"},
+      {{"keys", "-p", "x", ""}, "keys needs the KEYS to press"},
+      {{"keys", "-p", "x", "M", "V"}, "unexpected argument 'V'"},
+      {{"keys", "-p", "x", "M", "--hold", "256"}, "--hold takes tenths of a second from 0 to 255"},
+      {{"keys", "-p", "x", "M", "--pause", "-1"}, "--pause takes tenths of a second from 0 to 255"},
+      {{"capture", "-p", "x", "-o", "a.png", "--keys", "M;x"},
+       "text without its closing \";\" at position 2 (keys are 0-9 * # % @ < > ^ [ ] and the "
+       "letters A-F L M P-Y in either case, :c for the maker's key c, ;text; to type text)"},
+      {{"tour", "-p", "x", "t.tour"}, "--output is required"},
+      {{"tour", "-p", "x", "-o", "out"}, "TOURFILE is required"},
+      {{"tour", "-p", "x", "-o", "out", "no-such.tour"}, "cannot read the tour no-such.tour"},
+      {{"tour", "-p", "x", "-o", "out", "t.tour", "--settle", "60001"},
+       "--settle takes milliseconds from 0 to 60000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.back());
