@@ -4,7 +4,9 @@
 //   - a capture alone (the command line's policy, 4096 colours, into the menu screen);
 //   - the keys alone ("M>" then back "C", held 1 and paused 1 tenth: 0.4 s of the phone's
 //     own time each), for what the wait after the OK adds;
-//   - a tour step: "M>" pressed, then a capture; then "C" pressed to go back.
+//   - tour steps as tarnvik-cli tour takes them, in one stay in BFB mode: the phone leaves it,
+//     takes "M>" (or "CC", back), enters it again, and the screen is downloaded; a step runs
+//     from the end of one download to the end of the next.
 // Goal: a tour step takes at most one capture plus the keys' own time plus 0.2 s.
 //
 // Usage: tarnvik_tour_bench [--rounds N]     (default 5; medians are shown)
@@ -24,6 +26,7 @@
 #include "bench_front_end.h"
 #include "bench_phone.h"
 #include "screenshot/capture_workflow.h"
+#include "screenshot/keys_between_downloads.h"
 #include "screenshot/picture.h"
 #include "serial/tat_command.h"
 
@@ -76,27 +79,42 @@ int main(int argc, char** argv) {
   ui.setup.settingsFilePath = settings.string();
   port.SetPortSettings(phone->DevicePath(), 19200, 8, "1", "none", kStartupTimeouts);
 
-  std::vector<double> captures, keys, steps;
+  std::vector<double> captures, keys;
   Picture picture;
-  bool right = true;
   for (int round = 0; round < rounds; ++round) {
     Clock::time_point start = Clock::now();
     if (!Capture(port, ui, picture)) return 1;
     captures.push_back(Seconds(Clock::now() - start));
-
     start = Clock::now();
     if (!Press(port, "M>")) return 1;
     keys.push_back(Seconds(Clock::now() - start));
     if (!Press(port, "CC")) return 1;
-
-    start = Clock::now();
-    if (!Press(port, "M>") || !Capture(port, ui, picture)) return 1;
-    steps.push_back(Seconds(Clock::now() - start));
-    right = right && picture == phone->ShownPicture();
-    std::printf("  round %d: capture %.3f s, keys %.3f s, step %.3f s\n", round + 1,
-                captures.back(), keys.back(), steps.back());
-    if (!Press(port, "CC")) return 1;
   }
+
+  // The tour's way: one stay in BFB mode, each step's keys between two downloads; a step runs
+  // from the end of one download to the end of the next. Steps go to the menu and back.
+  std::vector<double> steps;
+  bool right = true;
+  Clock::time_point last;
+  const CaptureResult tour =
+      CaptureWorkflow(port, ui.Roles(), picture, kCommandLinePolicy)
+          .Run([&](int index, const DownloadResult& result) {
+            const Clock::time_point now = Clock::now();
+            if (index > 0) steps.push_back(Seconds(now - last));
+            right = right && result.Complete() && picture == phone->ShownPicture();
+            if (index >= 2 * rounds) return false;
+            last = now;
+            const std::string next = index % 2 == 0 ? "M>" : "CC";
+            const FrontEnd roles = ui.Roles();
+            return PressKeysBetweenDownloads(port, roles.setup, roles.view, next, kTiming, true).ok;
+          });
+  if (tour.outcome != CaptureOutcome::kComplete || steps.size() != 2u * rounds) {
+    std::fprintf(stderr, "the tour's downloads did not all complete\n");
+    return 1;
+  }
+  for (int round = 0; round < rounds; ++round)
+    std::printf("  round %d: capture %.3f s, keys %.3f s, steps %.3f s and %.3f s\n", round + 1,
+                captures[round], keys[round], steps[2 * round], steps[2 * round + 1]);
   phone->Stop();
   std::filesystem::remove(settings);
 
@@ -109,7 +127,7 @@ int main(int argc, char** argv) {
   std::printf("  capture alone:                 %.3f s\n", capture);
   std::printf("  keys \"M>\" alone:               %.3f s (their own time %.3f s)\n", keysTime,
               kKeysOwnSeconds);
-  std::printf("  tour step (keys, capture):     %.3f s\n", step);
+  std::printf("  tour step (keys, download):    %.3f s\n", step);
   std::printf("  step - (capture + keys' time): %+.3f s (goal: at most +0.200 s): %s\n",
               step - capture - kKeysOwnSeconds, step <= budget ? "met" : "MISSED");
   std::printf("  the step's picture is the phone's screen: %s\n", right ? "yes" : "NO");

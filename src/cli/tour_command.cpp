@@ -18,6 +18,7 @@
 #include "cli/port_setup.h"
 #include "cli/tour_report.h"
 #include "screenshot/capture_workflow.h"
+#include "screenshot/keys_between_downloads.h"
 #include "screenshot/picture.h"
 #include "serial/tat_command.h"
 
@@ -44,10 +45,77 @@ std::string InFolder(const std::string& folder, const std::string& name) {
   return (std::filesystem::path(folder) / name).string();
 }
 
-// The picture of one step, after its keys; empty with `failure` set when none was taken.
-Picture CaptureStepPicture(Tour& tour, std::string* failure) {
+// The step under way: its record is written once its picture is saved or it failed.
+struct StepUnderWay {
+  std::size_t index = 0;
+  Clock::time_point start = Clock::now();
+};
+
+void Record(Tour& tour, const StepUnderWay& step, const std::string& file, std::string png,
+            const std::string& failure) {
+  const TourStep& taken = tour.request.tour[step.index];
+  TourRecord record{taken.name, taken.keys, file, 0, "ok"};
+  record.seconds = std::chrono::duration<double>(Clock::now() - step.start).count();
+  if (!failure.empty()) record.outcome = "failed: " + failure;
+  tour.records.push_back(record);
+  tour.pictures.push_back(std::move(png));
+  if (!failure.empty()) {
+    tour.ui.Warn("tarnvik-cli: tour step " + taken.name + " failed: " + failure);
+    return;
+  }
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.2f", record.seconds);
+  tour.ui.Say("step " + taken.name + ": " + InFolder(tour.request.output, file) + " (" + seconds +
+              " s)");
+}
+
+// The step's picture into NAME.png; false when it could not be written (recorded as failed).
+bool SavePicture(Tour& tour, const StepUnderWay& step, const Picture& picture) {
+  const std::string file = tour.request.tour[step.index].name + ".png";
+  const std::string path = InFolder(tour.request.output, file);
+  std::string failure;
+  if (!WritePictureFile(picture, path, PictureFileFormat::kPng, tour.request.scale, &failure)) {
+    Record(tour, step, {}, {}, failure);
+    return false;
+  }
+  Record(tour, step, file, FileBytes(path), {});
+  return true;
+}
+
+// After the picture of one step: the next step's keys, pressed between two downloads. False
+// when there is none or they failed (recorded as failed).
+bool NextStep(Tour& tour, StepUnderWay& step, const FrontEnd& roles) {
+  if (step.index + 1 >= tour.request.tour.size()) return false;
+  step = {step.index + 1, Clock::now()};
+  const KeysBetweenResult keys =
+      PressKeysBetweenDownloads(tour.port, roles.setup, roles.view,
+                                tour.request.tour[step.index].keys, tour.request.keyTiming, true);
+  if (!keys.ok) {
+    Record(tour, step, {}, {}, keys.failure);
+    return false;
+  }
+  // A cancel seen in the wait ends the downloads; the workflow then leaves BFB mode.
+  PauseUnlessCancelled(tour.ui, static_cast<std::uint32_t>(tour.request.settleMs));
+  return true;
+}
+
+// Every step in one stay in BFB mode: the first step's keys before it, each later step's keys
+// between two downloads. False when a step failed (its record says why).
+bool TakeSteps(Tour& tour) {
+  StepUnderWay step;
+  const KeyPressResult first =
+      tour.port.PressKeys(tour.request.tour[0].keys, tour.request.keyTiming);
+  if (first.outcome != KeyPressResult::Outcome::kPressed) {
+    Record(tour, step, {}, {}, first.failure);
+    return false;
+  }
+  if (!PauseUnlessCancelled(tour.ui, static_cast<std::uint32_t>(tour.request.settleMs))) {
+    Record(tour, step, {}, {}, "interrupted");
+    return false;
+  }
   Picture picture;
-  CaptureWorkflow workflow(tour.port, tour.ui.Roles(), picture, kCommandLinePolicy);
+  const FrontEnd roles = tour.ui.Roles();
+  CaptureWorkflow workflow(tour.port, roles, picture, kCommandLinePolicy);
   std::string stopReason;
   workflow.SetColorDepthChooser([&](const DisplayType& display) {
     const ColorDepthChoice choice = ChooseColorDepth(tour.request.colorDepthIndex, display);
@@ -56,53 +124,18 @@ Picture CaptureStepPicture(Tour& tour, std::string* failure) {
     return choice.index;
   });
   const CaptureResult result = workflow.Run([&](int, const DownloadResult& download) {
-    if (!download.Complete()) stopReason = IncompleteDownloadReason(download);
-    return false;
+    if (!download.Complete()) {
+      stopReason = IncompleteDownloadReason(download);
+      return false;
+    }
+    return SavePicture(tour, step, picture) && NextStep(tour, step, roles);
   });
-  if (tour.ui.Interrupted()) {
-    *failure = "interrupted";
-    return {};
-  }
-  if (result.outcome != CaptureOutcome::kComplete) {
-    *failure = CaptureFailureReason(stopReason, result, tour.request.port);
-    return {};
-  }
-  return picture;
-}
-
-// One step: its keys, the wait after them, its picture into NAME.png. False when it failed
-// (its record says why).
-bool TakeStep(Tour& tour, const TourStep& step) {
-  const Clock::time_point start = Clock::now();
-  TourRecord record{step.name, step.keys, {}, 0, "ok"};
-  std::string failure;
-  std::string png;
-  const KeyPressResult keys = tour.port.PressKeys(step.keys, tour.request.keyTiming);
-  if (keys.outcome != KeyPressResult::Outcome::kPressed) {
-    failure = keys.failure;
-  } else if (!PauseUnlessCancelled(tour.ui, static_cast<std::uint32_t>(tour.request.settleMs))) {
-    failure = "interrupted";
-  } else if (const Picture picture = CaptureStepPicture(tour, &failure); !picture.Empty()) {
-    record.file = step.name + ".png";
-    const std::string path = InFolder(tour.request.output, record.file);
-    if (WritePictureFile(picture, path, PictureFileFormat::kPng, tour.request.scale, &failure))
-      png = FileBytes(path);
-    else
-      record.file.clear();
-  }
-  record.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  if (!failure.empty()) record.outcome = "failed: " + failure;
-  tour.records.push_back(record);
-  tour.pictures.push_back(png);
-  if (!failure.empty()) {
-    tour.ui.Warn("tarnvik-cli: tour step " + step.name + " failed: " + failure);
-    return false;
-  }
-  char seconds[32];
-  std::snprintf(seconds, sizeof seconds, "%.2f", record.seconds);
-  tour.ui.Say("step " + step.name + ": " + InFolder(tour.request.output, record.file) + " (" +
-              seconds + " s)");
-  return true;
+  if (tour.records.size() > step.index) return tour.records.back().outcome == "ok";
+  // The step under way got no picture: the capture ended before or in its download.
+  Record(tour, step, {}, {},
+         tour.ui.Interrupted() ? "interrupted"
+                               : CaptureFailureReason(stopReason, result, tour.request.port));
+  return false;
 }
 
 bool WriteText(const std::string& path, const std::string& text, std::string* error) {
@@ -139,9 +172,7 @@ int RunTour(const CliRequest& request, const CliContext& context) {
     return status;
 
   Tour tour{request, port, ui, {}, {}};
-  bool allTaken = true;
-  for (const TourStep& step : request.tour)
-    if (!(allTaken = TakeStep(tour, step))) break;
+  const bool allTaken = TakeSteps(tour) && tour.records.size() == request.tour.size();
   port.ClosePort();
 
   std::string error;
