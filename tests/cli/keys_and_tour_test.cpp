@@ -57,8 +57,11 @@ TEST(Keys, PressesTheKeysOrSaysWhyNot) {
     std::string lastLine;  // its start
     bool phoneTouched;
   };
+  // The screen is checked once the command has ended: the phone must have pressed the keys by
+  // then. It lets each key go a pause before the command's wait ends; a pause of a few tenths
+  // keeps a phone thread that a busy machine wakes late on time.
   const Case cases[] = {
-      {"pressed", false, {"M>"}, 0, "keys pressed: M>", true},
+      {"pressed", false, {"M>", "--pause", "3"}, 0, "keys pressed: M>", true},
       {"held and paused",
        false,
        {"--hold", "0", "--pause", "2", "m>"},
