@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/tour_file.h"
+#include "cli/tour_report.h"
 #include "cli_phone.h"
 #include "cli_process.h"
 #include "phone/display_encoder.h"
@@ -247,6 +248,34 @@ TEST(TourFile, ReadsStepsCommentsAndKeysThatLookLikeComments) {
     EXPECT_EQ(tour.steps[i].name, expected[i].first);
     EXPECT_EQ(tour.steps[i].keys, expected[i].second);
   }
+}
+
+TEST(TourReport, Base64IsTheStandardOne) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""},        {"f", "Zg=="},          {"fo", "Zm8="},
+      {"foo", "Zm9v"}, {"foobar", "Zm9vYmFy"}, {std::string("\xFF\x00\x7F", 3), "/wB/"},
+  };
+  for (const auto& [bytes, text] : cases) EXPECT_EQ(Base64(bytes), text);
+}
+
+TEST(TourReport, EscapesWhatTheKeysAndReasonsMayHold) {
+  const std::vector<TourRecord> records = {
+      {"typed", ";a\\b<c>&;", "typed.png", 1.25, "ok"},
+      {"menu", "M", "", 0.5, "failed: the phone said \"no\"\tthen nothing"},
+  };
+  EXPECT_EQ(TourJson(records),
+            "{\"steps\": [\n"
+            "  {\"name\": \"typed\", \"keys\": \";a\\\\b<c>&;\", \"file\": \"typed.png\", "
+            "\"seconds\": 1.250, \"outcome\": \"ok\"},\n"
+            "  {\"name\": \"menu\", \"keys\": \"M\", \"file\": null, \"seconds\": 0.500, "
+            "\"outcome\": \"failed: the phone said \\\"no\\\"\\u0009then nothing\"}\n"
+            "]}\n");
+  const std::string sheet = ContactSheet(records, {"PNG", ""});
+  EXPECT_NE(sheet.find("<span class=\"keys\">;a\\b&lt;c&gt;&amp;;</span>"), std::string::npos)
+      << sheet;
+  EXPECT_NE(sheet.find("src=\"data:image/png;base64,UE5H\""), std::string::npos);
+  EXPECT_NE(sheet.find("failed: the phone said &quot;no&quot;"), std::string::npos);
+  EXPECT_EQ(sheet.find("<img alt=\"menu\""), std::string::npos) << "no picture, no image";
 }
 
 }  // namespace
