@@ -8,8 +8,8 @@
 
 int main(int argc, char** argv) {
   const QCoreApplication application(argc, argv);
-  // The display-type table lives in the settings file, found by the window's rule.
+  // The display-type table lives in the window's settings file, found by the window's rule.
   const CliContext context{
-      platform::SettingsLocationFor(QCoreApplication::applicationFilePath().toStdString())};
+      platform::WindowSettingsLocationFor(QCoreApplication::applicationFilePath().toStdString())};
   return RunCli(QCoreApplication::arguments(), context);
 }

@@ -129,10 +129,12 @@ std::string ReplaceFile(const std::string& path, const std::string& text) {
     return S_ISDIR(old.st_mode) ? std::strerror(EISDIR) : "not a regular file";
   }
   // The rename needs only the folder's permission: without this a write-protected file in a
-  // writable folder would be replaced behind its owner's back.
+  // writable folder would be replaced behind its owner's back. Root may write any file, so a
+  // file that nobody may write (0444) is kept by its mode as well.
   if (existed && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
     return std::strerror(errno);
   }
+  if (existed && (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return std::strerror(EACCES);
 
   std::string tempPath;
   const int fd = CreateTemporary(target, tempPath);

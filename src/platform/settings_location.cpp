@@ -59,4 +59,10 @@ SettingsLocation SettingsLocationFor(const std::string& executablePath) {
   return {ConfigHome() + "/tarnvik/" + fileName, defaults, true};
 }
 
+SettingsLocation WindowSettingsLocationFor(const std::string& executablePath) {
+  const std::size_t slash = executablePath.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : executablePath.substr(0, slash + 1);
+  return SettingsLocationFor(folder + kWindowProgramName);
+}
+
 }  // namespace platform

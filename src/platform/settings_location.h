@@ -33,4 +33,12 @@ inline constexpr const char* kInstalledDefaultsFromProgram = "../share/tarnvik/t
 // `defaults` is the installed defaults file when it exists. Looks, never creates anything.
 SettingsLocation SettingsLocationFor(const std::string& executablePath);
 
+// The window program's name; its settings file is the one file of the install.
+inline constexpr const char* kWindowProgramName = "tarnvik";
+
+// The window program's settings as another program of the same install finds them (the
+// command line, at `executablePath`): SettingsLocationFor a program named kWindowProgramName
+// in the same folder, so both read one file. Such a program only reads it.
+SettingsLocation WindowSettingsLocationFor(const std::string& executablePath);
+
 }  // namespace platform

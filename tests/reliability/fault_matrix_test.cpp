@@ -170,7 +170,7 @@ class FaultMatrix : public ::testing::TestWithParam<MatrixCase> {
     bin_ = root_ / "bin";
     fs::create_directory(bin_);
     fs::copy_file(TARNVIK_CLI_PATH, bin_ / "tarnvik-cli");
-    std::ofstream(bin_ / "tarnvik-cli.INI", std::ios::binary)
+    std::ofstream(bin_ / "tarnvik.INI", std::ios::binary)
         << "; display types of the phones in use\r\n[Display Typ]\r\n12=2\r\n21=256\r\n22=4096\r\n";
   }
   static void TearDownTestSuite() { scratch_.reset(); }

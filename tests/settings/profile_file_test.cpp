@@ -202,6 +202,34 @@ TEST_F(ProfileFileTest, AWriteKeepsTheModeAndOwnerOfTheFile) {
   EXPECT_EQ(ReadFileBytes(file), "[A]\nk=2\n");
 }
 
+// A file nobody may write is kept, also by root (whom the system would let write it); one that
+// anyone may write is replaced, its mode kept.
+TEST_F(ProfileFileTest, AFileWithoutWriteBitsIsKeptWhoeverWrites) {
+  const struct {
+    mode_t mode;
+    bool written;
+  } rows[] = {{0444, false}, {0400, false}, {0440, false}, {0644, true}, {0464, true}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.mode);
+    const fs::path file = folder_ / "t.INI";
+    fs::remove(file);
+    WriteFileBytes(file, "[A]\nk=1\n");
+    ASSERT_EQ(chmod(file.c_str(), row.mode), 0);
+    std::string error;
+    // The group's write bit counts for a writer in the group; as the owner, root or not, only
+    // the owner's bit lets this process write without root's privilege.
+    const bool mayWrite = row.written && (geteuid() == 0 || (row.mode & S_IWUSR) != 0);
+    EXPECT_EQ(ProfileFile(file.string()).WriteInteger("A", "k", 2, &error), mayWrite) << error;
+    EXPECT_EQ(ReadFileBytes(file), mayWrite ? "[A]\nk=2\n" : "[A]\nk=1\n");
+    if (!mayWrite) {
+      EXPECT_EQ(error.rfind("Unable to write to " + file.string() + ": ", 0), 0u) << error;
+    }
+    struct stat st {};
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, row.mode);
+  }
+}
+
 TEST_F(ProfileFileTest, ALinkedFileStaysALinkAndItsTargetChanges) {
   fs::create_directory(folder_ / "real");
   const fs::path target = folder_ / "real" / "tool.INI";

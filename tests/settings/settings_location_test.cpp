@@ -97,6 +97,24 @@ TEST_F(SettingsLocationRule, AnInstalledProgramKeepsItsSettingsPerUserEvenInAWri
   EXPECT_FALSE(portable.makeFolder);
 }
 
+// The command line beside the window finds the window's file: portable, per user, installed.
+TEST_F(SettingsLocationRule, TheCommandLineFindsTheWindowsFile) {
+  const ScopedEnv config("XDG_CONFIG_HOME", At("config").c_str());
+  fs::create_directory(At("bin"));
+  EXPECT_EQ(platform::WindowSettingsLocationFor(At("bin/tarnvik-cli")).file, At("bin/tarnvik.INI"));
+  EXPECT_EQ(platform::WindowSettingsLocationFor(At("gone/tarnvik-cli")).file,
+            At("config/tarnvik/tarnvik.INI"));
+  fs::create_directories(At("usr/bin"));
+  fs::create_directories(At("usr/share/tarnvik"));
+  WriteFileBytes(At("usr/share/tarnvik/tarnvik.INI"), "[Display Typ]\n22=4096\n");
+  const auto installed = platform::WindowSettingsLocationFor(At("usr/bin/tarnvik-cli"));
+  EXPECT_EQ(installed.file, At("config/tarnvik/tarnvik.INI"));
+  EXPECT_EQ(installed.defaults, At("usr/share/tarnvik/tarnvik.INI"));
+  WriteFileBytes(At("usr/bin/tarnvik.INI"), "");
+  EXPECT_EQ(platform::WindowSettingsLocationFor(At("usr/bin/tarnvik-cli")).file,
+            At("usr/bin/tarnvik.INI"));
+}
+
 TEST(InstalledDefaults, TheShippedTableKnowsEverySupportedDisplay) {
   const ProfileFile shipped(TARNVIK_SHIPPED_DEFAULTS);
   EXPECT_EQ(shipped.ReadInteger("Display Typ", "12", -1), 2);
