@@ -47,12 +47,31 @@
   }
 
   // --- The picture -------------------------------------------------------------------------
-  function zoom() { return Number($('zoom').value) || 1; }
+  // "fit": the largest whole zoom up to 4x at which the picture fits the page's width.
+  const kFitMost = 4;
+  function zoom() {
+    const chosen = $('zoom').value;
+    if (chosen !== 'fit') return Number(chosen) || 1;
+    const width = picture ? picture.width : kEmptyWidth;
+    const room = document.querySelector('main').clientWidth - 2;  // the canvas's border
+    return Math.max(1, Math.min(kFitMost, Math.floor(room / width)));
+  }
 
   // Drawing and the progress bar follow the core at most once per animation frame: the core
   // repaints the picture and moves the bar after every block, hundreds of times a second.
   let progressShown = { visible: false, maximum: 1, position: 0 };
   let progressWanted = { ...progressShown };
+
+  // Before the first picture the canvas has the size of the phones' display.
+  const kEmptyWidth = 101;
+  const kEmptyHeight = 80;
+
+  // A new size clears and reallocates the canvas: only when the size changes.
+  function resizeScreen(width, height) {
+    if (screen.width === width && screen.height === height) return;
+    screen.width = width;
+    screen.height = height;
+  }
 
   function draw() {
     drawScheduled = false;
@@ -65,18 +84,17 @@
       picture = session.currentPicture();
       pictureChanged = false;
     }
-    if (!picture) return;
     const z = zoom();
+    if (!picture) {
+      resizeScreen(kEmptyWidth * z, kEmptyHeight * z);
+      return;
+    }
     if (base.width !== picture.width || base.height !== picture.height) {
       base.width = picture.width;
       base.height = picture.height;
     }
     base.getContext('2d').putImageData(new ImageData(picture.rgba, picture.width, picture.height), 0, 0);
-    // A new size clears and reallocates the canvas: only when the size changes.
-    if (screen.width !== picture.width * z || screen.height !== picture.height * z) {
-      screen.width = picture.width * z;
-      screen.height = picture.height * z;
-    }
+    resizeScreen(picture.width * z, picture.height * z);
     const context = screen.getContext('2d');
     context.imageSmoothingEnabled = false;
     context.drawImage(base, 0, 0, screen.width, screen.height);
@@ -263,9 +281,11 @@
   });
   $('cancel').addEventListener('click', cancel);
   $('zoom').addEventListener('change', draw);
+  window.addEventListener('resize', () => { if ($('zoom').value === 'fit') scheduleDraw(); });
   $('save').addEventListener('click', () => { savePng().catch((error) => notice(error.message)); });
   $('copy').addEventListener('click', () => { copyPicture(); });
   $('status').textContent = kNoPicture;
+  draw();
   if (!serial) notice(noSerialText());
   watchCable(serial);
   update();

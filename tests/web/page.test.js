@@ -10,10 +10,11 @@ const { startServer, startChromium, openPage } = require('./browser.js');
 const { startPhone, nativeCapture, firstDifference } = require('./support.js');
 const { NodeSerialPort } = require('./node_serial_port.js');
 
-// The canvas read back at its zoom, one sample from the middle of each enlarged pixel.
+// The canvas read back at its zoom (the phones' display is 101 pixels wide), one sample from
+// the middle of each enlarged pixel.
 const kCanvasPicture = `(() => {
   const canvas = document.getElementById('screen');
-  const zoom = Number(document.getElementById('zoom').value);
+  const zoom = canvas.width / 101;
   const width = canvas.width / zoom, height = canvas.height / zoom;
   const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
   const rgba = [];
@@ -64,6 +65,30 @@ describe('the page in headless Chromium', () => {
       const shown = await page.evaluate(kCanvasPicture);
       assert.equal(firstDifference({ ...shown, rgba: Uint8Array.from(shown.rgba) }, native), null);
       assert.equal(await page.evaluate(`document.getElementById('save').disabled`), false);
+    }));
+
+  // Zoom "fit": the largest whole zoom up to 4x that the page's width holds, and no sideways
+  // scrolling, on a phone's screen as on a desktop's.
+  it('fits the picture to the screen at a whole zoom', () =>
+    onPhone(['--depth', 'bw'], async (page) => {
+      assert.equal(await page.evaluate(`document.getElementById('zoom').value`), 'fit');
+      const result = await page.evaluate(`tarnvik.capture().then((r) => r.outcome)`);
+      assert.equal(result, 'complete');
+      for (const [width, zoom] of [[390, 3], [1000, 4]]) {
+        await page.client.Emulation.setDeviceMetricsOverride({ width, height: 800, deviceScaleFactor: 1, mobile: false });
+        const drawn = await page.evaluate(`new Promise((resolve) => {
+          let frames = 0;
+          const check = () => {
+            if (document.getElementById('screen').width === ${101 * zoom}) resolve(true);
+            else if (++frames > 300) resolve(false);
+            else requestAnimationFrame(check);
+          };
+          check();
+        })`);
+        assert.ok(drawn, `at ${width} px the canvas is ${await page.evaluate(`document.getElementById('screen').width`)} wide`);
+        const overflow = await page.evaluate(`document.documentElement.scrollWidth - document.documentElement.clientWidth`);
+        assert.equal(overflow, 0, `at ${width} px the page scrolls sideways`);
+      }
     }));
 
   it('mirrors the display live for a few frames', () =>
