@@ -29,16 +29,12 @@
 #include <string>
 #include <vector>
 
+#include "bare_read_loop.h"
 #include "bench_front_end.h"
 #include "bench_phone.h"
-#include "bfb/bfb_mode.h"
-#include "bfb/display_services.h"
-#include "bfb/hex_frame.h"
-#include "bfb/setup_line_settings.h"
 #include "recording/live_recording.h"
 #include "recording/recording_file.h"
 #include "screenshot/live_loop.h"
-#include "screenshot/memory_read_frame.h"
 #include "serial/tat_command.h"
 
 namespace {
@@ -95,43 +91,6 @@ struct Depth {
   int dumpSize;
   int frames;
 };
-
-int Blocks(int dumpSize) { return dumpSize / 31 + 1; }
-
-// The same requests as the live loop's downloads, frame after frame, and nothing else. The
-// phone is brought into BFB mode at high speed first and sent back afterwards.
-struct BareFigures {
-  double period = 0;        // median time of one frame; 0 when BFB mode was not reached
-  double slowestBlock = 0;  // the longest single request and reply: the line's own gap
-  int missedReplies = 0;    // reads that did not bring all 35 bytes (a loaded machine)
-};
-
-BareFigures BareFramePeriod(TCommPort& port, BenchFrontEnd& ui, int dumpSize, int frames) {
-  BareFigures figures;
-  if (!EnterBfbMode(port, ui.setup, ui) || !SwitchToHighSpeed(port, ui.setup, ui)) return figures;
-  const std::uint32_t start = QueryDisplayBufferAddress(port);
-  std::vector<std::string> requests;
-  for (int n = 0; n < Blocks(dumpSize); ++n) requests.push_back(MemoryReadFrame(start + 31u * n));
-  char reply[kReplySize];
-  std::vector<double> periods;
-  for (int frame = 0; frame < frames; ++frame) {
-    const Clock::time_point begin = Clock::now();
-    Clock::time_point blockStart = begin;
-    for (const std::string& request : requests) {
-      SendHexFrame(port, request);
-      figures.missedReplies += port.ReadBytes(reply, kReplySize) == kReplySize ? 0 : 1;
-      const Clock::time_point blockEnd = Clock::now();
-      figures.slowestBlock = std::max(figures.slowestBlock, Seconds(blockEnd - blockStart));
-      blockStart = blockEnd;
-    }
-    periods.push_back(Seconds(Clock::now() - begin));
-  }
-  LeaveBfbMode(port);
-  ApplySetupPageLineSettings(port, ui.setup, 19200);
-  port.ClosePort();
-  figures.period = Median(periods);
-  return figures;
-}
 
 struct LiveFigures {
   bool ok = false;

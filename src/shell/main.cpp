@@ -11,6 +11,7 @@
 #include "shell/message_box.h"
 #include "shell/tform1.h"
 #include "shell/window_look.h"
+#include "shell/window_program.h"
 
 // Created at static initialisation, before the window exists; it lives as long as the process.
 TATCommand CommPort;
@@ -32,6 +33,7 @@ void ShowEntryError(const std::string& text) {
 int main(int argc, char** argv) {
   std::unique_ptr<QApplication> application;
   std::unique_ptr<TForm1> window;
+  int status = 0;
   try {
     application = std::make_unique<QApplication>(argc, argv);
     ApplyApplicationStyle();
@@ -39,8 +41,7 @@ int main(int argc, char** argv) {
         CommPort,
         platform::SettingsLocationFor(QCoreApplication::applicationFilePath().toStdString()));
     Form1 = window.get();
-    window->show();
-    application->exec();
+    status = RunWindowUntilClosed(*application, *window);
   } catch (const std::exception& error) {
     ShowEntryError(error.what());
   } catch (...) {
@@ -48,5 +49,5 @@ int main(int argc, char** argv) {
   }
   Form1 = nullptr;
   window.reset();
-  return 0;
+  return status;
 }

@@ -375,7 +375,7 @@ void TForm1::ConnectHandlers() {
   connect(chkBaudrateAuto, &QCheckBox::stateChanged, this,
           [this] { Guarded([this] { chkBaudrateAutoClick(); }); });
   connect(cmbAutoDetectPorts, &GreyableCheckBox::mouseReleased, this,
-          [this] { Guarded([this] { cmbAutoDetectPortsMouseUp(); }); });
+          [this] { UserAction([this] { cmbAutoDetectPortsMouseUp(); }); });
   OmbrelLink->installEventFilter(this);
   txtLog->installEventFilter(this);
 
@@ -390,8 +390,10 @@ void TForm1::ConnectHandlers() {
           [this] { Guarded([this] { ShowPhoneScreen(); }); });
   connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this), &QShortcut::activated, this,
           [this] { Guarded([this] { ShowPhoneScreen(); }); });
-  connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this,
-          [this] { Guarded([this] { CopyPicture(); }); });
+  // Text selected in the log is what the user means to copy, wherever the focus is now.
+  connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this, [this] {
+    Guarded([this] { txtLog->textCursor().hasSelection() ? txtLog->copy() : CopyPicture(); });
+  });
 
   connect(TrayIcon1, &QSystemTrayIcon::activated, this,
           [this](QSystemTrayIcon::ActivationReason reason) {

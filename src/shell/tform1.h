@@ -114,7 +114,8 @@ class TForm1 : public QWidget {
   // --- The picture beyond the capture page (tform1_picture_handlers.cpp).
   // Opens the phone screen window, or brings it to the front (Ctrl+E, double-click on Image2).
   void ShowPhoneScreen();
-  // Ctrl+C: the picture 1:1 to the clipboard as an image; nothing before the first capture.
+  // Ctrl+C: the text selected in the log when there is a selection; else this: the picture
+  // 1:1 to the clipboard as an image, nothing before the first capture.
   void CopyPicture();
   // Opening the port list adds the ports that appeared since start-up (detected lists only),
   // keeping the selection and without cmbPortChange; vanished entries stay.

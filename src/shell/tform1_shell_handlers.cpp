@@ -90,8 +90,8 @@ void TForm1::changeEvent(QEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  // Ctrl+C in the log copies its selected text; with nothing selected it is the window's:
-  // the picture goes to the clipboard.
+  // Ctrl+C in the log with nothing selected is the window's: the picture goes to the
+  // clipboard (with a selection the window's shortcut copies the text too).
   if (watched == txtLog && event->type() == QEvent::ShortcutOverride &&
       static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy) &&
       !txtLog->textCursor().hasSelection()) {

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <cstdio>
 
 #include "serial/tat_command.h"
 #include "shell/greyable_check_box.h"
@@ -45,51 +46,79 @@ PortFailure FailureOf(const TCommPort& port) {
 
 }  // namespace
 
-WindowFrontEnd::Action::Action(WindowFrontEnd& ui) : ui_(ui) {
-  if (ui_.actionDepth_++ == 0) {
-    ui_.shownTexts_.clear();
-    ui_.shownPortFailures_.clear();
-  }
+WindowFrontEnd::Action::Action(WindowFrontEnd& ui)
+    : ui_(ui), outerTexts_(std::move(ui.shownTexts_)) {
+  ui_.shownTexts_.clear();
+  if (ui_.actionDepth_++ == 0) ui_.shownPortFailures_.clear();
 }
 
-WindowFrontEnd::Action::~Action() { --ui_.actionDepth_; }
+WindowFrontEnd::Action::~Action() {
+  ui_.shownTexts_ = std::move(outerTexts_);
+  --ui_.actionDepth_;
+}
 
 bool WindowFrontEnd::FirstOfItsFailure(const QString& text, bool fromPort) {
   if (actionDepth_ == 0) return true;
   const PortFailure failure = fromPort ? FailureOf(form_.Port()) : kNone;
+  // Every exchange after a failed open fails for want of that device, whatever port the setup
+  // page names by now.
+  const std::pair<std::string, int> portFailure{
+      failure == kNoDevice ? failedOpenPort_ : form_.Port().PortName(), failure};
   if (shownTexts_.count(text) != 0) return false;
-  if (failure != kNone && shownPortFailures_.count(failure) != 0) return false;
+  if (failure != kNone && shownPortFailures_.count(portFailure) != 0) return false;
   shownTexts_.insert(text);
-  if (failure != kNone) shownPortFailures_.insert(failure);
+  if (failure != kNone) shownPortFailures_.insert(portFailure);
+  return true;
+}
+
+bool WindowFrontEnd::WrittenInsteadOfBox(const std::string& text, const std::string& detail) const {
+  if (!boxesEnded_) return false;
+  std::fprintf(stderr, "tarnvik: %s%s%s\n", text.c_str(), detail.empty() ? "" : " ",
+               detail.c_str());
   return true;
 }
 
 void WindowFrontEnd::ShowMessage(const std::string& text) {
-  if (!FirstOfItsFailure(Q(text), IsPortMessage(text))) return;
+  if (!FirstOfItsFailure(Q(text), IsPortMessage(text)) || WrittenInsteadOfBox(text)) return;
   ShowModalMessage(form_.isVisible() ? &form_ : nullptr, QMessageBox::NoIcon,
                    form_.ApplicationTitle(), Q(text));
 }
 
 void WindowFrontEnd::ShowInformation(const std::string& text) {
-  if (!FirstOfItsFailure(Q(text), false)) return;
+  if (!FirstOfItsFailure(Q(text), false) || WrittenInsteadOfBox(text)) return;
   ShowModalMessage(form_.isVisible() ? &form_ : nullptr, QMessageBox::Information,
                    QStringLiteral("Information"), Q(text));
 }
 
 void WindowFrontEnd::ShowError(const std::string& text) {
-  if (!FirstOfItsFailure(Q(text), false)) return;
+  if (!FirstOfItsFailure(Q(text), false) || WrittenInsteadOfBox(text)) return;
   ShowModalMessage(form_.isVisible() ? &form_ : nullptr, QMessageBox::Critical,
                    QStringLiteral("Error"), Q(text));
 }
 
 void WindowFrontEnd::ShowPortError(const std::string& text, const std::string& advice) {
-  if (!FirstOfItsFailure(Q(text), true)) return;
+  failedOpenPort_ = form_.Port().PortName();
+  if (!FirstOfItsFailure(Q(text), true) || WrittenInsteadOfBox(text, advice)) return;
   // The system's box had no owner window.
   ShowModalMessage(nullptr, QMessageBox::Critical, QStringLiteral("COM Port Error"), Q(text),
                    Q(advice));
 }
 
-void WindowFrontEnd::ProcessMessages() { QCoreApplication::processEvents(); }
+void WindowFrontEnd::ProcessMessages() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastRepaint_ >= kRepaintInterval) {
+    lastRepaint_ = now;
+    ShowPending();
+  }
+  QCoreApplication::processEvents();
+}
+
+void WindowFrontEnd::ShowPending() {
+  if (pendingPosition_ >= 0) form_.ScreenshotProgess->setValue(pendingPosition_);
+  pendingPosition_ = -1;
+  if (pendingPicture_ != nullptr) form_.ShowPicture(*pendingPicture_);
+  pendingPicture_ = nullptr;
+}
 
 std::string WindowFrontEnd::BaudRateText() const { return S(form_.cmbBaudrate->currentText()); }
 std::string WindowFrontEnd::DataBitsText() const { return S(form_.cmbDataBits->currentText()); }
@@ -133,16 +162,20 @@ void WindowFrontEnd::SetBfbModeLabel(bool online) {
 }
 
 void WindowFrontEnd::ClearLog() { form_.txtLog->clear(); }
-void WindowFrontEnd::Log(const std::string& line) { form_.txtLog->appendPlainText(Q(line)); }
+void WindowFrontEnd::Log(const std::string& line) {
+  ShowPending();  // a download that ended early (a silent phone) hid no progress bar
+  form_.txtLog->appendPlainText(Q(line));
+}
 void WindowFrontEnd::SetCancelVisible(bool visible) { form_.cmdCancel->setVisible(visible); }
 void WindowFrontEnd::SetProgressVisible(bool visible) {
+  ShowPending();  // the download's last block, or what an earlier one left
   form_.ScreenshotProgess->setVisible(visible);
 }
 void WindowFrontEnd::SetProgressMaximum(int maximum) {
   form_.ScreenshotProgess->setMaximum(maximum);
 }
-void WindowFrontEnd::SetProgressPosition(int position) {
-  form_.ScreenshotProgess->setValue(position);
-}
+void WindowFrontEnd::SetProgressPosition(int position) { pendingPosition_ = position; }
 
-void WindowFrontEnd::PicturePainted(const Picture& picture) { form_.ShowPicture(picture); }
+// Shown by the next ProcessMessages that is due, or when the download ends; the picture lives
+// until then (the download's).
+void WindowFrontEnd::PicturePainted(const Picture& picture) { pendingPicture_ = &picture; }

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include "platform/serial_device.h"
 #include "pty_pair.h"
 #include "scratch_folder.h"
+#include "shell/greyable_check_box.h"
 #include "window_fixture.h"
 
 namespace {
@@ -202,6 +204,79 @@ INSTANTIATE_TEST_SUITE_P(
                     OneBoxCase{"PortBusyRead", OpenFault::kBusy, Action::kRead},
                     OneBoxCase{"MissingDeviceDownload", OpenFault::kMissing, Action::kDownload},
                     OneBoxCase{"MissingDeviceRead", OpenFault::kMissing, Action::kRead}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Inside a capture on a busy port the user acts while its attempts wait: each action is run on
+// the first turn of the event loop after the port's box was shown.
+struct ClickDuringCaptureCase {
+  const char* name;
+  void (*act)(TForm1& window);
+  // The boxes after the port's own; "<B>" stands for the second port's entry.
+  std::vector<std::string> laterBoxes;
+};
+
+class ClickDuringCapture : public testing::TestWithParam<ClickDuringCaptureCase> {};
+
+TEST_P(ClickDuringCapture, GetsItsOwnBoxes) {
+  const ClickDuringCaptureCase& c = GetParam();
+  phone::VirtualPhone first(BlackAndWhite());
+  phone::VirtualPhone second(BlackAndWhite());
+  ASSERT_TRUE(first.Start());
+  ASSERT_TRUE(second.Start());
+  platform::SerialError error;
+  const auto holdFirst = platform::SerialDevice::Open(first.DevicePath(), &error);
+  const auto holdSecond = platform::SerialDevice::Open(second.DevicePath(), &error);
+  ASSERT_TRUE(holdFirst && holdSecond);
+  const std::string entryA = first.DevicePath() + ": virtual phone";
+  const std::string entryB = second.DevicePath() + ": virtual phone";
+  WindowFixture fixture(kSettings, {entryA, entryB});
+  TForm1& window = fixture.Open();
+  window.show();
+  window.cmbColors->setCurrentIndex(0);
+  ASSERT_EQ(window.cmbPort->currentText().toStdString(), entryA);
+  fixture.Boxes().Clear();
+
+  QTimer actor;
+  QObject::connect(&actor, &QTimer::timeout, &window, [&] {
+    if (fixture.Boxes().Boxes().empty()) return;
+    actor.stop();
+    c.act(window);
+  });
+  actor.start(0);
+  QTest::mouseClick(window.cmdDownloadScreen, Qt::LeftButton);
+
+  std::vector<std::string> expected = {"COM Port Error: Error opening the port: " + entryA +
+                                       ". Port already in use?"};
+  for (std::string box : c.laterBoxes) {
+    if (const auto at = box.find("<B>"); at != std::string::npos) box.replace(at, 3, entryB);
+    expected.push_back(box);
+  }
+  EXPECT_EQ(BoxesOf(fixture.Boxes()), expected);
+  EXPECT_EQ(first.MemoryReads() + second.MemoryReads(), 0u);
+}
+
+void PickSecondPort(TForm1& window) {
+  window.cmbPort->setCurrentIndex(1);
+  emit window.cmbPort->activated(1);
+}
+
+void AskForRestartTwice(TForm1& window) {
+  emit window.cmbAutoDetectPorts->mouseReleased();
+  emit window.cmbAutoDetectPorts->mouseReleased();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowFaults, ClickDuringCapture,
+    testing::Values(
+        ClickDuringCaptureCase{
+            "AnotherBusyPort",
+            PickSecondPort,
+            {"COM Port Error: Error opening the port: <B>. Port already in use?"}},
+        ClickDuringCaptureCase{
+            "RestartMessageTwice",
+            AskForRestartTwice,
+            {"Information: Please restart the Application to proceed this change.",
+             "Information: Please restart the Application to proceed this change."}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WindowFaults, HangUpMidDownload) {

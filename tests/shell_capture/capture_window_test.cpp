@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 #include <fstream>
 #include <functional>
@@ -333,6 +334,33 @@ TEST(CaptureWindow, CtrlCCopiesThePicture) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(w.window));
   QTest::keyClick(w.window, Qt::Key_C, Qt::ControlModifier);
   ASSERT_TRUE(ShowsEnlarged(QApplication::clipboard()->image(), PhonesPicture(*w.phone, 8080), 1));
+
+  // Text selected in the log is copied instead, wherever the focus is; without a selection the
+  // log's Ctrl+C is the picture's.
+  const struct {
+    const char* name;
+    bool select;
+    QWidget* focus;
+  } rows[] = {{"selection, log focused", true, w.window->txtLog},
+              {"selection, button focused", true, w.window->cmdDownloadScreen},
+              {"no selection, log focused", false, w.window->txtLog}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    QTextCursor cursor = w.window->txtLog->textCursor();
+    cursor.movePosition(QTextCursor::Start);
+    if (row.select) cursor.movePosition(QTextCursor::EndOfLine, QTextCursor::KeepAnchor);
+    w.window->txtLog->setTextCursor(cursor);
+    row.focus->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row.focus->hasFocus(); }));
+    QTest::keyClick(row.focus, Qt::Key_C, Qt::ControlModifier);
+    if (row.select) {
+      EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Try #0"));
+    } else {
+      EXPECT_TRUE(
+          ShowsEnlarged(QApplication::clipboard()->image(), PhonesPicture(*w.phone, 8080), 1));
+    }
+  }
 }
 
 TEST(CaptureWindow, PhoneScreenFollowsTheCaptureAndSaves) {
