@@ -961,6 +961,7 @@ TEST_F(WindowTest, FrontEndOfTheWindow) {
   picture.SetPixel(3, 4, {1, 2, 3});
   picture.SetPixel(100, 79, {255, 128, 0});
   ui.PicturePainted(picture);
+  ui.SetProgressVisible(false);  // at the latest at the download's end
   ASSERT_EQ(window.Image2->Image().size(), QSize(101, 80));
   ASSERT_EQ(window.Image2->Image().pixel(3, 4), qRgb(1, 2, 3));
   ASSERT_EQ(window.Image2->Image().pixel(100, 79), qRgb(255, 128, 0));

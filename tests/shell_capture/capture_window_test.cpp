@@ -234,9 +234,9 @@ TEST(CaptureWindow, ClosingTheWindowDuringCapture) {
   window.show();
   window.cmbColors->setCurrentIndex(2);
 
+  // A hundred blocks into the download (the progress bar moves only a few times a second).
   EveryTurn closeWindow([&] {
-    if (!window.ScreenshotProgess->isVisible() || window.ScreenshotProgess->value() < 3100)
-      return false;
+    if (!window.ScreenshotProgess->isVisible() || phone.MemoryReads() < 1u + 100u) return false;
     window.close();
     return true;
   });
