@@ -398,8 +398,12 @@ TEST_P(DownloadWithLineTroublePolicy, RetriesToAnExactPictureOrSaysWhy) {
   ASSERT_TRUE(rig.Started());
 
   Picture picture;
-  const DownloadResult result = DownloadScreen(rig.port, rig.ui, rig.ui, picture, kStart,
-                                               *DepthOfDumpSize(c.dumpSize), kLineTroublePolicy);
+  // A size of no depth (0: one block) is read as bare memory.
+  const ColorDepth* depth = DepthOfDumpSize(static_cast<std::size_t>(c.dumpSize));
+  const DownloadResult result =
+      depth ? DownloadScreen(rig.port, rig.ui, rig.ui, picture, kStart, *depth, kLineTroublePolicy)
+            : DownloadMemory(rig.port, rig.ui, rig.ui, picture, kStart, c.dumpSize,
+                             kLineTroublePolicy);
 
   EXPECT_EQ(result.end, c.end);
   EXPECT_EQ(result.Complete(), c.complete);
