@@ -108,7 +108,7 @@ DecodeComparison CompareDecodeWork(const std::string& dumpText) {
   Picture full;
   for (int repetition = 0; repetition < 5; ++repetition) {
     const Work a = MeasureWork([&] {
-      ScreenPainter painter(PixelFormat::kColor4096);
+      ScreenPainter painter(*ColorDepthForColours(4096));
       for (const std::size_t length : lengths)
         painter.Paint(text.substr(0, length), incremental, false);
     });

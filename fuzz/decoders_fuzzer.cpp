@@ -12,12 +12,14 @@
 // After every step the picture must equal what one full pass over the same text would have made
 // of the picture as the step found it.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "fuzz_check.h"
+#include "screenshot/color_depth.h"
 #include "screenshot/dump_text.h"
 #include "screenshot/picture.h"
 #include "screenshot/pixel_format.h"
@@ -25,15 +27,9 @@
 
 namespace {
 
-PixelFormat FormatOf(std::uint8_t b) {
-  switch (b & 3) {
-    case 0:
-      return PixelFormat::kMono;
-    case 1:
-      return PixelFormat::kColor256;
-    default:
-      return PixelFormat::kColor4096;
-  }
+// Black and white, 256 colours, and 4096 colours twice.
+const ColorDepth& DepthOf(std::uint8_t b) {
+  return kColorDepths[std::min<std::size_t>(b & 3, std::size(kColorDepths) - 1)];
 }
 
 // `before` is the picture as the step found it; a full pass over it must leave what the painter
@@ -48,11 +44,12 @@ void CheckFullPass(PixelFormat format, std::string_view text, Picture before,
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  const PixelFormat format = FormatOf(data[0]);
+  const ColorDepth& depth = DepthOf(data[0]);
+  const PixelFormat format = depth.format;
   bool useClearDisplay = (data[0] & 4) != 0;
   std::string_view script(reinterpret_cast<const char*>(data) + 1, size - 1);
 
-  ScreenPainter painter(format);
+  ScreenPainter painter(depth);
   Picture pictures[2];
   int current = 0;
   std::string text;

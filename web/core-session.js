@@ -8,7 +8,6 @@
 })(typeof self !== 'undefined' ? self : this, function () {
   'use strict';
 
-  const kDepths = { auto: -1, bw: 0, 256: 1, 4096: 2 };
   const kOutcomes = ['complete', 'failed', 'cancelled', 'stopped'];
   let nextViewId = 1;
 
@@ -46,6 +45,8 @@
         },
       };
       core.views.set(this.viewId, this.view);
+      // The colour depths the core decodes: [{ entry, word, name, phones }], in its order.
+      this.depths = JSON.parse(core.ccall('tarnvik_color_depths', 'string', [], []));
       this.pointer = core.ccall('tarnvik_session_new', 'number', ['number'], [this.viewId]);
     }
 
@@ -64,9 +65,9 @@
     revoke(name) { this.core.serialLines.revoke(name); }
     lastOpenFailure() { return this.core.serialLines.lastOpenFailure(); }
 
-    // options: port (granted name), baudRate (115200), autoBaud (true), colors ('auto', 'bw',
-    // '256', '4096'), clearDisplay (false). Resolves to { outcome, reason, log, width, height,
-    // rgba } (the picture null when none was painted).
+    // options: port (granted name), baudRate (115200), autoBaud (true), colors ('auto' or the
+    // word of one of `depths`: 'bw', '256', '4096'), clearDisplay (false). Resolves to
+    // { outcome, reason, log, width, height, rgba } (the picture null when none was painted).
     capture(options) { return this.run('tarnvik_capture', options, []); }
 
     // As capture, until stop(), cancel(), or `frames` whole frames (0: no limit); onFrame is
@@ -77,10 +78,18 @@
     cancel() { this.view.cancelRequested = true; }
     stop() { this.view.stopRequested = true; }
 
+    // The entry a request names for `word` ('auto': -1); throws for a word of no depth.
+    depthEntry(word) {
+      if (word === 'auto') return -1;
+      const depth = this.depths.find((d) => d.word === word);
+      if (depth) return depth.entry;
+      const words = this.depths.map((d) => d.word);
+      throw new Error(`colors: auto, ${words.slice(0, -1).join(', ')} or ${words[words.length - 1]}`);
+    }
+
     async run(name, options, extra) {
       if (this.busy) throw new Error('a capture is already running');
-      const depth = kDepths[String(options.colors ?? 'auto')];
-      if (depth === undefined) throw new Error('colors: auto, bw, 256 or 4096');
+      const depth = this.depthEntry(String(options.colors ?? 'auto'));
       this.busy = true;
       this.view.cancelRequested = false;
       this.view.stopRequested = false;

@@ -218,8 +218,20 @@
   function stop() { if (session) session.stop(); }
 
   // --- The core ----------------------------------------------------------------------------
+  // The depth chooser's entries after "auto", from the core's list.
+  function listDepths() {
+    const select = $('colors');
+    for (const depth of session.depths) {
+      const option = document.createElement('option');
+      option.value = depth.word;
+      option.textContent = depth.phones ? `${depth.name} (${depth.phones})` : depth.name;
+      select.append(option);
+    }
+  }
+
   function attach(core) {
     session = new CoreSession(core);
+    listDepths();
     session.onClearLog = () => { $('log').textContent = ''; };
     session.onLog = (line) => {
       const log = $('log');

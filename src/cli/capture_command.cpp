@@ -38,7 +38,7 @@ int RunCapture(const CliRequest& request, const CliContext& context) {
   setup.baudRateText = request.baudRate;
   setup.autoBaudRate = request.autoBaudRate;
   setup.useClearDisplay = request.clearDisplay;
-  setup.colorDepthIndex = request.colorDepthIndex.value_or(0);
+  setup.colorDepthIndex = request.colorDepth ? request.colorDepth->entry : 0;
   setup.settingsFilePath = settings.file;
   setup.settingsDefaultsPath = settings.defaults;
   CliFrontEnd ui(port, setup, stderr, &interrupt, isatty(STDERR_FILENO) == 1, request.quiet);
@@ -76,10 +76,10 @@ int RunCapture(const CliRequest& request, const CliContext& context) {
   int written = 0;
   std::string stopReason;
   workflow.SetColorDepthChooser([&](const DisplayType& display) {
-    const ColorDepthChoice choice = ChooseColorDepth(request.colorDepthIndex, display);
+    const ColorDepthChoice choice = ChooseColorDepth(request.colorDepth, display);
     if (!choice.warning.empty()) ui.Warn("tarnvik-cli: warning: " + choice.warning);
-    if (choice.index < 0) stopReason = choice.problem;
-    return choice.index;
+    if (!choice.depth) stopReason = choice.problem;
+    return choice.depth;
   });
   const auto afterDownload = [&](int index, const DownloadResult& result) {
     if (!result.Complete()) {

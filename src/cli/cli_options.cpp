@@ -1,5 +1,9 @@
 #include "cli/cli_options.h"
 
+#include <string>
+
+#include "screenshot/color_depth.h"
+
 namespace {
 
 constexpr CommandSet kCapture = CommandBit(CliCommand::kCapture);
@@ -20,14 +24,23 @@ using enum OptionId;
 using enum OptionNeed;
 using enum ValueKind;
 
-constexpr CliOption kOptions[] = {
+// --colors takes "auto" and the word of each colour depth.
+std::string ColorsChoices() {
+  std::string choices = "auto";
+  for (const ColorDepth& depth : ColorDepths()) choices += "|" + std::string(depth.word);
+  return choices;
+}
+const std::string kColorsChoices = ColorsChoices();
+const std::string kColorsHelp = "auto, " + ColorDepthWords() +
+                                " (default auto: the depth of the display type the phone reports)";
+
+const CliOption kOptions[] = {
     {kPort, "port", 'p', "PORT", kDevice, nullptr, kOpenPort, kRequired,
      "the serial device, e.g. /dev/ttyUSB0 or an entry of 'ports'"},
     {kBaud, "baud", 0, "N", kNumber, nullptr, kOpenPort, kOptional,
      "the configured line speed (default 115200)"},
-    {kColors, "colors", 'c', "DEPTH", kWord, "auto|bw|256|4096", kDownloads, kOptional,
-     "auto, bw, 256 or 4096 (default auto: the depth of the display "
-     "type the phone reports)"},
+    {kColors, "colors", 'c', "DEPTH", kWord, kColorsChoices.c_str(), kDownloads, kOptional,
+     kColorsHelp.c_str()},
     {kClearDisplay, "clear-display", 0, nullptr, kSwitch, nullptr, kDownloads, kOptional,
      "256 colours: the clear colour map instead of the tinted one"},
     {kNoAutoBaud, "no-auto-baud", 0, nullptr, kSwitch, nullptr, kDownloads, kOptional,

@@ -197,17 +197,9 @@ void ReadOptions(const QCommandLineParser& parser, CliRequest& request) {
   request.autoBaudRate = !parser.isSet(kNoAutoBaud);
   request.clearDisplay = parser.isSet(kClearDisplay);
   if (parser.isSet(kColors)) {
-    const QString depth = parser.value(kColors);
-    if (depth == QLatin1String("auto"))
-      request.colorDepthIndex.reset();
-    else if (depth == QLatin1String("bw"))
-      request.colorDepthIndex = 0;
-    else if (depth == QLatin1String("256"))
-      request.colorDepthIndex = 1;
-    else if (depth == QLatin1String("4096"))
-      request.colorDepthIndex = 2;
-    else
-      fail("--colors takes auto, bw, 256 or 4096");
+    const std::string depth = S(parser.value(kColors));
+    request.colorDepth = ColorDepthForWord(depth);
+    if (depth != "auto" && !request.colorDepth) fail("--colors takes auto, " + ColorDepthWords());
   }
   if (parser.isSet(kScale) && !ParseWhole(parser.value(kScale), 1, kMaxScale, request.scale))
     fail("--scale takes a whole number from 1 to " + std::to_string(kMaxScale));

@@ -11,6 +11,7 @@
 #include "cli/cli_options.h"
 #include "cli/picture_output.h"
 #include "cli/tour_file.h"
+#include "screenshot/color_depth.h"
 #include "serial/tat_command.h"
 
 struct CliRequest {
@@ -22,7 +23,7 @@ struct CliRequest {
   std::string port;
   std::string baudRate = "115200";  // one of the setup page's rates
   bool autoBaudRate = true;
-  std::optional<int> colorDepthIndex;  // bw 0, 256 1, 4096 2; none: the phone's display type
+  const ColorDepth* colorDepth = nullptr;  // --colors; none: the phone's display type
   bool clearDisplay = false;
   std::string output;  // a .bmp or .png name, or "-" for standard output
   PictureFileFormat format = PictureFileFormat::kPng;  // of what is written

@@ -17,7 +17,7 @@
 #include "cli/port_examination.h"
 #include "cli/port_setup.h"
 #include "platform/serial_device.h"
-#include "screenshot/selected_dump_size.h"
+#include "screenshot/color_depth.h"
 #include "serial/tat_command.h"
 
 namespace {
@@ -205,13 +205,11 @@ class Doctor {
     display.code = QueryDisplayTypeCode(port_);
     if (display.code.empty())
       return Problem("display type", "no answer", "name the depth with --colors when capturing");
-    display.colours = ListedDisplayColours(display.code, ui_.Roles().setup);
-    if (display.colours == -1) display.colours = KnownDisplayColours(display.code);
-    const ColorDepthChoice choice = ChooseColorDepth(std::nullopt, display);
-    if (choice.index < 0) return Problem("display type", choice.problem, "");
-    static constexpr const char* kColors[] = {"bw", "256", "4096"};
-    return Ok("display type", display.code + ": " + ColorDepthName(choice.index) +
-                                  " (--colors auto takes " + kColors[choice.index] + ")");
+    display.colours = DisplayTypeColours(display.code, ui_.Roles().setup);
+    const ColorDepthChoice choice = ChooseColorDepth(nullptr, display);
+    if (!choice.depth) return Problem("display type", choice.problem, "");
+    return Ok("display type", display.code + ": " + std::string(choice.depth->name) +
+                                  " (--colors auto takes " + std::string(choice.depth->word) + ")");
   }
 
   const CliRequest& request_;

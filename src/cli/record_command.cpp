@@ -48,7 +48,7 @@ int RunRecord(const CliRequest& request, const CliContext& context) {
   setup.baudRateText = request.baudRate;
   setup.autoBaudRate = request.autoBaudRate;
   setup.useClearDisplay = request.clearDisplay;
-  setup.colorDepthIndex = request.colorDepthIndex.value_or(0);
+  setup.colorDepthIndex = request.colorDepth ? request.colorDepth->entry : 0;
   setup.settingsFilePath = settings.file;
   setup.settingsDefaultsPath = settings.defaults;
   // No progress bar: it would start again with every frame.
@@ -79,10 +79,10 @@ int RunRecord(const CliRequest& request, const CliContext& context) {
   LiveLoop live(port, ui.Roles(), picture, kCommandLinePolicy);
   std::string depthProblem;
   live.SetColorDepthChooser([&](const DisplayType& display) {
-    const ColorDepthChoice choice = ChooseColorDepth(request.colorDepthIndex, display);
+    const ColorDepthChoice choice = ChooseColorDepth(request.colorDepth, display);
     if (!choice.warning.empty()) ui.Warn("tarnvik-cli: warning: " + choice.warning);
-    if (choice.index < 0) depthProblem = choice.problem;
-    return choice.index;
+    if (!choice.depth) depthProblem = choice.problem;
+    return choice.depth;
   });
   LiveRecording recording(std::move(sink));
   std::string sinkError;

@@ -118,10 +118,10 @@ bool TakeSteps(Tour& tour) {
   CaptureWorkflow workflow(tour.port, roles, picture, kCommandLinePolicy);
   std::string stopReason;
   workflow.SetColorDepthChooser([&](const DisplayType& display) {
-    const ColorDepthChoice choice = ChooseColorDepth(tour.request.colorDepthIndex, display);
+    const ColorDepthChoice choice = ChooseColorDepth(tour.request.colorDepth, display);
     if (!choice.warning.empty()) tour.ui.Warn("tarnvik-cli: warning: " + choice.warning);
-    if (choice.index < 0) stopReason = choice.problem;
-    return choice.index;
+    if (!choice.depth) stopReason = choice.problem;
+    return choice.depth;
   });
   const CaptureResult result = workflow.Run([&](int, const DownloadResult& download) {
     if (!download.Complete()) {
@@ -162,7 +162,7 @@ int RunTour(const CliRequest& request, const CliContext& context) {
   setup.baudRateText = request.baudRate;
   setup.autoBaudRate = request.autoBaudRate;
   setup.useClearDisplay = request.clearDisplay;
-  setup.colorDepthIndex = request.colorDepthIndex.value_or(0);
+  setup.colorDepthIndex = request.colorDepth ? request.colorDepth->entry : 0;
   setup.settingsFilePath = context.settings.file;
   setup.settingsDefaultsPath = context.settings.defaults;
   CliFrontEnd ui(port, setup, stderr, &interrupt, isatty(STDERR_FILENO) == 1, request.quiet);

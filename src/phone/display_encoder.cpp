@@ -11,7 +11,8 @@ namespace {
 
 constexpr int kWidth = Picture::kScreenWidth;
 constexpr int kHeight = Picture::kScreenHeight;
-constexpr int kMonoRowBytes = 13;
+// Black and white: a row of 101 bits padded to whole bytes.
+constexpr int kMonoRowBytes = (kWidth + 7) / 8;
 
 int Distance(Rgb a, Rgb b) {
   const int dr = a.r - b.r;
@@ -78,16 +79,18 @@ std::vector<Rgb> ShownColours(ColorDepth depth, bool clearDisplay) {
 
 }  // namespace
 
+const ::ColorDepth& DepthRow(ColorDepth depth) {
+  return *ColorDepthForEntry(static_cast<int>(depth));
+}
+
+std::optional<ColorDepth> DepthForWord(std::string_view word) {
+  const ::ColorDepth* row = ColorDepthForWord(word);
+  if (!row) return std::nullopt;
+  return static_cast<ColorDepth>(row->entry);
+}
+
 std::size_t DisplayBufferSize(ColorDepth depth) {
-  switch (depth) {
-    case ColorDepth::kBlackWhite:
-      return kMonoRowBytes * kHeight;
-    case ColorDepth::k256:
-      return kWidth * kHeight;
-    case ColorDepth::k4096:
-      return 2 * kWidth * kHeight;
-  }
-  return 0;
+  return static_cast<std::size_t>(DepthRow(depth).dumpSize);
 }
 
 std::uint8_t DefaultDisplayType(ColorDepth depth) {

@@ -59,15 +59,9 @@ const std::map<std::string, Setter>& ValueOptions() {
       {"--dump-frames", Text([](PhoneCommandLine& c) { return &c.options.dumpFramesPrefix; })},
       {"--depth",
        [](PhoneCommandLine& c, const std::string& v) {
-         if (v == "bw")
-           c.options.depth = ColorDepth::kBlackWhite;
-         else if (v == "256")
-           c.options.depth = ColorDepth::k256;
-         else if (v == "4096")
-           c.options.depth = ColorDepth::k4096;
-         else
-           return false;
-         return true;
+         const std::optional<ColorDepth> depth = DepthForWord(v);
+         if (depth) c.options.depth = *depth;
+         return depth.has_value();
        }},
       {"--display-type",
        [](PhoneCommandLine& c, const std::string& v) {

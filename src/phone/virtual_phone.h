@@ -50,16 +50,22 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "screenshot/color_depth.h"
 #include "screenshot/picture.h"
 
 namespace phone {
 
-enum class ColorDepth { kBlackWhite, k256, k4096 };
+// The display's depth: the entry of its row in kColorDepths (screenshot/color_depth.h).
+enum class ColorDepth { kBlackWhite = 0, k256 = 1, k4096 = 2 };
 enum class PhoneMode { kAt, kBfb };
 
-// Bytes of a full display buffer: 1040, 8080 or 16160.
+// The depth's row of the table, and the depth of a row's word ("bw"): none for another word.
+const ::ColorDepth& DepthRow(ColorDepth depth);
+std::optional<ColorDepth> DepthForWord(std::string_view word);
+// Bytes of a full display buffer: the row's dump size (1040, 8080 or 16160).
 std::size_t DisplayBufferSize(ColorDepth depth);
 // The display type code a phone of that depth reports: 12, 21 or 22.
 std::uint8_t DefaultDisplayType(ColorDepth depth);

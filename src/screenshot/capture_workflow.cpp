@@ -8,7 +8,7 @@
 #include "bfb/pause.h"
 #include "bfb/setup_line_settings.h"
 #include "bfb/stranded_phone.h"
-#include "screenshot/selected_dump_size.h"
+#include "screenshot/color_depth.h"
 #include "serial/tcomm_port.h"
 
 namespace {
@@ -102,34 +102,32 @@ CaptureResult CaptureWorkflow::InBfbMode(const AfterDownload& afterDownload, boo
   highSpeed = SwitchToHighSpeed(port_, ui_.setup, ui_.view);
   ui_.view.Log(highSpeed ? "highspeed mode." : "highspeed not possible.");
 
-  const int dumpSize = DisplayTypeStep();
-  return Downloads(afterDownload, dumpSize);
+  const ColorDepth* depth = DisplayTypeStep();
+  return Downloads(afterDownload, depth);
 }
 
-// Step 8, and the dump size that step 10 downloads.
-int CaptureWorkflow::DisplayTypeStep() {
+// Step 8, and the colour depth that step 10 downloads.
+const ColorDepth* CaptureWorkflow::DisplayTypeStep() {
   const auto logColours = [this](std::int32_t colours) {
     ui_.view.Log(colours == -1 ? std::string("display typ: unknown")
                                : "display typ: " + std::to_string(colours) + " colors.");
   };
   if (!chooseDepth_) {
     logColours(QueryDisplayType(port_, ui_.messages, ui_.setup));
-    return SelectedDumpSize(ui_.setup);
+    return SelectedColorDepth(ui_.setup);
   }
   DisplayType display;
   display.code = QueryDisplayTypeCode(port_);
-  if (!display.code.empty()) {
-    display.colours = ListedDisplayColours(display.code, ui_.setup);
-    if (display.colours == -1) display.colours = KnownDisplayColours(display.code);
-  }
+  if (!display.code.empty()) display.colours = DisplayTypeColours(display.code, ui_.setup);
   logColours(display.colours);
-  return DumpSizeFor(chooseDepth_(display));
+  return chooseDepth_(display);
 }
 
-CaptureResult CaptureWorkflow::Downloads(const AfterDownload& afterDownload, int dumpSize) {
+CaptureResult CaptureWorkflow::Downloads(const AfterDownload& afterDownload,
+                                         const ColorDepth* depth) {
   const std::uint32_t address = QueryDisplayBufferAddress(port_);
   ui_.view.Log(BufferAddressLine(address));
-  if (dumpSize < 0) {
+  if (!depth) {
     ui_.view.Log("No color depth selected.");
     return Ended(CaptureOutcome::kFailed, CaptureStep::kColorDepth);
   }
@@ -139,7 +137,7 @@ CaptureResult CaptureWorkflow::Downloads(const AfterDownload& afterDownload, int
   for (int index = 0;; ++index) {
     ui_.view.Log("downloading screen, please wait... ");
     const DownloadResult result =
-        DownloadScreen(port_, ui_.setup, ui_.view, picture_, address, dumpSize, policy_.download);
+        DownloadScreen(port_, ui_.setup, ui_.view, picture_, address, *depth, policy_.download);
     if (result.end != DownloadResult::End::kDone) {
       ended.downloadEnd = result.end;
       ended.outcome = result.end == DownloadResult::End::kCancelled ? CaptureOutcome::kCancelled

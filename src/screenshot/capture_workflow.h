@@ -23,8 +23,8 @@
 //   8. QueryDisplayType: "display typ: unknown" for -1, else "display typ: <n> colors.".
 //   9. QueryDisplayBufferAddress: "display buffer address: 0x" and at least six upper-case
 //      hex digits (0 when the query failed, and downloaded from all the same).
-//  10. "downloading screen, please wait... " (with the trailing blank) and DownloadScreen with
-//      the size of the selected colour depth. With no depth selected the line is
+//  10. "downloading screen, please wait... " (with the trailing blank) and DownloadScreen in
+//      the colour depth selected on the setup page. With no depth selected the line is
 //      "No color depth selected." and nothing is downloaded.
 //  11. LeaveBfbMode: "BFB mode closed" or "Error closing BFB mode."
 //  12. Only when step 7 succeeded: the setup page's baud rate (19200 when its text is no
@@ -53,6 +53,7 @@
 
 #include "front_end/front_end.h"
 #include "screenshot/capture_policy.h"
+#include "screenshot/color_depth.h"
 #include "screenshot/download_screen.h"
 #include "serial/tcomm_port.h"
 
@@ -97,17 +98,17 @@ using AfterDownload = std::function<bool(int index, const DownloadResult& result
 
 // The display type the phone reported: its code ("" when the reply carried none) and its
 // colour count, as the settings file lists it or else as the three codes of the supported
-// phones give it (-1 when neither knows the code).
+// phones give it (-1 when neither knows the code; DisplayTypeColours).
 struct DisplayType {
   std::string code;
   std::int32_t colours = -1;
 };
 
 // A front end that lets the phone's display type choose the colour depth: called once, after
-// the display-type query, with what the phone reported; returns the colour-depth entry to
-// download (0 black and white, 1 256 colours, 2 4096 colours), or -1 to download nothing
-// (step 10's "No color depth selected.", ending at CaptureStep::kColorDepth). It may print.
-using ColorDepthChooser = std::function<int(const DisplayType& display)>;
+// the display-type query, with what the phone reported; returns the colour depth to download
+// (a row of kColorDepths), or nullptr to download nothing (step 10's "No color depth
+// selected.", ending at CaptureStep::kColorDepth). It may print.
+using ColorDepthChooser = std::function<const ColorDepth*(const DisplayType& display)>;
 
 class CaptureWorkflow {
  public:
@@ -124,7 +125,7 @@ class CaptureWorkflow {
   CaptureResult Run(const AfterDownload& afterDownload);
 
   // With a chooser, step 8 looks the code up without the "Unknown Display Typ" message (the
-  // chooser words an unknown code) and the chooser's entry replaces the capture page's choice
+  // chooser words an unknown code) and the chooser's depth replaces the capture page's choice
   // in step 10. Without one (the window), steps 8 and 10 are as above.
   void SetColorDepthChooser(ColorDepthChooser chooser) { chooseDepth_ = std::move(chooser); }
 
@@ -133,8 +134,8 @@ class CaptureWorkflow {
   Attempts EnterBfbModeWithAttempts();
   void SetAutoSpeed(int baudRate);
   CaptureResult InBfbMode(const AfterDownload& afterDownload, bool& highSpeed);
-  int DisplayTypeStep();
-  CaptureResult Downloads(const AfterDownload& afterDownload, int dumpSize);
+  const ColorDepth* DisplayTypeStep();
+  CaptureResult Downloads(const AfterDownload& afterDownload, const ColorDepth* depth);
   CaptureResult Ended(CaptureOutcome outcome, CaptureStep step) const;
   void LeaveAndClose(bool highSpeed, bool connectionLost);
 

@@ -10,7 +10,6 @@
 #include "platform/comm_timeouts.h"
 #include "platform/ticks.h"
 #include "screenshot/memory_read_frame.h"
-#include "screenshot/pixel_format.h"
 #include "screenshot/screen_painter.h"
 #include "serial/tcomm_port.h"
 
@@ -57,17 +56,15 @@ bool HeaderMatches(const std::array<char, kReplySize>& reply) {
   return BytesToHex(std::string_view(reply.data(), kReplyHeaderSize)) == kMemoryReadReplyHeader;
 }
 
-}  // namespace
-
-DownloadResult DownloadScreen(TCommPort& port, const SetupPage& setup, CaptureView& view,
-                              Picture& picture, std::uint32_t startAddress, int dumpSize,
-                              const DownloadPolicy& policy) {
+// `dumpSize` bytes from `startAddress`, painted in `depth` when there is one.
+DownloadResult Download(TCommPort& port, const SetupPage& setup, CaptureView& view,
+                        Picture& picture, std::uint32_t startAddress, const ColorDepth* depth,
+                        int dumpSize, const DownloadPolicy& policy) {
   DownloadResult result;
   if (dumpSize < 0) return result;
 
   std::optional<ScreenPainter> painter;
-  if (const auto format = PixelFormatForDumpSize(static_cast<std::size_t>(dumpSize)))
-    painter.emplace(*format);
+  if (depth) painter.emplace(*depth);
   if (painter) painter->SetPaintOver(policy.paintOver);
   result.painted = painter.has_value();
   result.usableAddress = startAddress != 0;
@@ -200,4 +197,18 @@ DownloadResult DownloadScreen(TCommPort& port, const SetupPage& setup, CaptureVi
   paint();
   view.SetProgressVisible(false);
   return result;
+}
+
+}  // namespace
+
+DownloadResult DownloadScreen(TCommPort& port, const SetupPage& setup, CaptureView& view,
+                              Picture& picture, std::uint32_t startAddress, const ColorDepth& depth,
+                              const DownloadPolicy& policy) {
+  return Download(port, setup, view, picture, startAddress, &depth, depth.dumpSize, policy);
+}
+
+DownloadResult DownloadMemory(TCommPort& port, const SetupPage& setup, CaptureView& view,
+                              Picture& picture, std::uint32_t startAddress, int byteCount,
+                              const DownloadPolicy& policy) {
+  return Download(port, setup, view, picture, startAddress, nullptr, byteCount, policy);
 }

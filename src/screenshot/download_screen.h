@@ -23,11 +23,11 @@
 // byte, with the port's time-outs put back afterwards; it takes nothing that LeaveBfbMode would
 // not purge anyway. Then the whole dump text is painted once more and the progress bar hidden.
 //
-// The progress bar is shown with the maximum dumpSize before the first request. Only the
-// sizes 1040, 8080 and 16160 paint (black and white, 256 and 4096 colours); any other
-// non-negative size is downloaded and paints nothing. A negative size (no colour depth) sends
-// nothing at all. The painting is incremental (ScreenPainter): after every block the picture
-// is exactly what a full decode of the text so far leaves; the first pass repaints it whole.
+// The dump is the colour depth's (ColorDepth::dumpSize bytes), painted by the depth's decoder;
+// the progress bar is shown with the dump size as its maximum before the first request. The
+// painting is incremental (ScreenPainter): after every block the picture is exactly what a
+// full decode of the text so far leaves; the first pass repaints it whole. DownloadMemory
+// reads a count of bytes in the same way and paints nothing; a negative count sends nothing.
 //
 // With the default policy (the window's), a late, short or missing reply from a phone that is
 // still there is not detected beyond being counted: the bytes of a late reply are read as the
@@ -51,6 +51,7 @@
 #include "screenshot/download_policy.h"
 #include "serial/tcomm_port.h"
 
+struct ColorDepth;
 class CaptureView;
 class Picture;
 class SetupPage;
@@ -63,13 +64,13 @@ struct DownloadResult {
     kSilent,     // the line gave no byte for the policy's silence limit
   };
   End end = End::kDone;
-  std::size_t blocks = 0;       // blocks requested (a block asked again counts once)
-  std::size_t fullReplies = 0;  // blocks whose reply had all 35 bytes (and, when the policy
-                                // checks replies, the right header and nothing after it)
-  std::size_t retries = 0;      // requests that asked a block again
-  std::size_t restarts = 0;     // times the download started again, the replies out of step
-  bool outOfStep = false;       // out of step after the last restart the policy allows
-  bool painted = false;         // the dump size names a colour depth: the picture was painted
+  std::size_t blocks = 0;               // blocks requested (a block asked again counts once)
+  std::size_t fullReplies = 0;          // blocks whose reply had all 35 bytes (and, when the policy
+                                        // checks replies, the right header and nothing after it)
+  std::size_t retries = 0;              // requests that asked a block again
+  std::size_t restarts = 0;             // times the download started again, the replies out of step
+  bool outOfStep = false;               // out of step after the last restart the policy allows
+  bool painted = false;                 // a colour depth was downloaded: the picture was painted
   std::size_t bytesAfterLastReply = 0;  // replies out of step with their requests
   bool usableAddress = true;            // false for the start address 0: the address query failed
   std::string dumpText;                 // the bytes received, as dump text
@@ -84,5 +85,11 @@ struct DownloadResult {
 };
 
 DownloadResult DownloadScreen(TCommPort& port, const SetupPage& setup, CaptureView& view,
-                              Picture& picture, std::uint32_t startAddress, int dumpSize,
+                              Picture& picture, std::uint32_t startAddress, const ColorDepth& depth,
+                              const DownloadPolicy& policy = {});
+
+// `byteCount` bytes from `startAddress`, block by block as above, with no picture: the
+// result's painted is false and `picture` is left as it is.
+DownloadResult DownloadMemory(TCommPort& port, const SetupPage& setup, CaptureView& view,
+                              Picture& picture, std::uint32_t startAddress, int byteCount,
                               const DownloadPolicy& policy = {});

@@ -2,19 +2,6 @@
 
 #include "screenshot/decoders.h"
 
-std::optional<PixelFormat> PixelFormatForDumpSize(std::size_t dumpSize) {
-  switch (dumpSize) {
-    case 1040:
-      return PixelFormat::kMono;
-    case 8080:
-      return PixelFormat::kColor256;
-    case 16160:
-      return PixelFormat::kColor4096;
-    default:
-      return std::nullopt;
-  }
-}
-
 void PaintDumpText(PixelFormat format, std::string_view dumpText, Picture& picture,
                    bool useClearDisplay) {
   constexpr int w = Picture::kScreenWidth;
@@ -31,3 +18,17 @@ void PaintDumpText(PixelFormat format, std::string_view dumpText, Picture& pictu
       break;
   }
 }
+
+Rgb DumpPixel(PixelFormat format, std::string_view dumpText, std::size_t k, bool useClearDisplay) {
+  switch (format) {
+    case PixelFormat::kColor256:
+      return Pixel256(dumpText, k, useClearDisplay);
+    case PixelFormat::kColor4096:
+      return Pixel4096(dumpText, k);
+    case PixelFormat::kMono:
+      break;
+  }
+  return kBlack;
+}
+
+bool FollowsClearDisplay(PixelFormat format) { return format == PixelFormat::kColor256; }

@@ -24,14 +24,14 @@ bool ScreenPainter::BuildsOnLastPass(std::string_view dumpText, const Picture& p
                                      bool useClearDisplay) const {
   if (!painted_ || picture_ != &picture) return false;
   if (picture.Width() != pictureWidth_ || picture.Height() != pictureHeight_) return false;
-  if (format_ == PixelFormat::kColor256 && useClearDisplay != useClearDisplay_) return false;
+  if (FollowsClearDisplay(depth_.format) && useClearDisplay != useClearDisplay_) return false;
   return dumpText.size() >= text_.size() && dumpText.substr(0, text_.size()) == text_;
 }
 
 void ScreenPainter::Paint(std::string_view dumpText, Picture& picture, bool useClearDisplay) {
   if (BuildsOnLastPass(dumpText, picture, useClearDisplay)) {
     const std::size_t oldLength = text_.size();
-    if (format_ == PixelFormat::kMono)
+    if (BitWise())
       PaintMonoBits(dumpText.substr(oldLength), picture);
     else
       PaintChangedBytes(dumpText, oldLength, picture, useClearDisplay);
@@ -47,13 +47,13 @@ void ScreenPainter::StartOver(std::string_view dumpText, Picture& picture, bool 
   bitCount_ = 0;
   if (paintOver_ && picture.Width() == Picture::kScreenWidth &&
       picture.Height() == Picture::kScreenHeight) {
-    if (format_ == PixelFormat::kMono)
+    if (BitWise())
       PaintMonoBits(dumpText, picture);  // counts the bits as it goes
     else
       PaintChangedBytes(dumpText, 0, picture, useClearDisplay);
   } else {
-    PaintDumpText(format_, dumpText, picture, useClearDisplay);
-    if (format_ == PixelFormat::kMono)
+    PaintDumpText(depth_.format, dumpText, picture, useClearDisplay);
+    if (BitWise())
       for (char c : dumpText) bitCount_ += HexDigitValue(c) < 0 ? 0 : 4;
   }
   text_.assign(dumpText);
@@ -82,20 +82,18 @@ void ScreenPainter::PaintMonoBits(std::string_view newText, Picture& picture) {
   }
 }
 
-// A byte is two characters and a 4096-colour pixel four, so the pixels to repaint are those
+// A byte is two characters (a 4096-colour pixel four), so the pixels to repaint are those
 // whose characters reach into the new text; the first of them may have had only part of its
 // characters before.
 void ScreenPainter::PaintChangedBytes(std::string_view dumpText, std::size_t oldLength,
                                       Picture& picture, bool useClearDisplay) const {
-  const std::size_t charsPerPixel = format_ == PixelFormat::kColor256 ? 2 : 4;
+  const auto charsPerPixel = static_cast<std::size_t>(depth_.bitsPerPixel / 4);
   const std::size_t first = oldLength / charsPerPixel;
   const std::size_t end =
       std::min((dumpText.size() + charsPerPixel - 1) / charsPerPixel, kScreenPixels);
   for (std::size_t k = first; k < end; ++k) {
     const auto x = static_cast<int>(k % Picture::kScreenWidth);
     const auto y = static_cast<int>(k / Picture::kScreenWidth);
-    picture.SetPixel(x, y,
-                     format_ == PixelFormat::kColor256 ? Pixel256(dumpText, k, useClearDisplay)
-                                                       : Pixel4096(dumpText, k));
+    picture.SetPixel(x, y, DumpPixel(depth_.format, dumpText, k, useClearDisplay));
   }
 }

@@ -8,7 +8,8 @@
 //   - the first pass, and the first after Reset;
 //   - a text that does not begin with the text painted last (compared, never assumed);
 //   - another picture than last time (told apart by address), or the picture's size changed;
-//   - 256 colours only: "Use Clear Display" differs from the last pass.
+//   - a depth whose colours follow "Use Clear Display" (256 colours): it differs from the last
+//     pass.
 // Between passes nothing else may paint the picture; a change that keeps its size is not
 // noticed (call Reset after one). The painter keeps a copy of the text painted last.
 //
@@ -22,14 +23,14 @@
 #include <string>
 #include <string_view>
 
+#include "screenshot/color_depth.h"
 #include "screenshot/picture.h"
-#include "screenshot/pixel_format.h"
 
 class ScreenPainter {
  public:
-  explicit ScreenPainter(PixelFormat format) : format_(format) {}
+  explicit ScreenPainter(const ColorDepth& depth) : depth_(depth) {}
 
-  PixelFormat Format() const { return format_; }
+  const ColorDepth& Depth() const { return depth_; }
 
   void Paint(std::string_view dumpText, Picture& picture, bool useClearDisplay);
 
@@ -39,6 +40,8 @@ class ScreenPainter {
   void SetPaintOver(bool paintOver) { paintOver_ = paintOver; }
 
  private:
+  // One bit a pixel (black and white): painted bit by bit as the bits arrive.
+  bool BitWise() const { return depth_.bitsPerPixel == 1; }
   bool BuildsOnLastPass(std::string_view dumpText, const Picture& picture,
                         bool useClearDisplay) const;
   void PaintMonoBits(std::string_view newText, Picture& picture);
@@ -46,7 +49,7 @@ class ScreenPainter {
   void PaintChangedBytes(std::string_view dumpText, std::size_t oldLength, Picture& picture,
                          bool useClearDisplay) const;
 
-  PixelFormat format_;
+  ColorDepth depth_;
   bool paintOver_ = false;
   bool painted_ = false;
   std::string text_;

@@ -19,6 +19,7 @@
 #include <QTabWidget>
 
 #include "recording/live_recording.h"
+#include "screenshot/color_depth.h"
 #include "serial/tat_command.h"
 #include "shell/greyable_check_box.h"
 #include "shell/message_box.h"
@@ -192,9 +193,9 @@ void TForm1::CreateControls() {
                      QStringLiteral("Select the color depth of your mobile here:"));
   SetTextColour(Label2, kGreen);
   cmbColors = PickList(TabSheet5, "cmbColors", 8, 24, 233, /*sixteenPixelRows=*/false);
-  cmbColors->addItems({QStringLiteral("(black / white) (101 * 80)"),
-                       QStringLiteral("256 (101 * 80) (S55)"),
-                       QStringLiteral("4096 (101 * 80) (SL55, M55, A60, C60, ...)")});
+  for (const ColorDepth& depth : ColorDepths())
+    cmbColors->addItem(
+        QString::fromUtf8(depth.entryText.data(), static_cast<qsizetype>(depth.entryText.size())));
   cmbColors->setCurrentIndex(0);
   txtLog = new QPlainTextEdit(TabSheet5);
   txtLog->setObjectName("txtLog");

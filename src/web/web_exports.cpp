@@ -3,9 +3,32 @@
 // not start a run while another one of the same module runs.
 #include <emscripten.h>
 
+#include <string>
+#include <string_view>
+
+#include "screenshot/color_depth.h"
 #include "web/web_session.h"
 
 namespace {
+
+std::string JsonText(std::string_view text) {
+  std::string json = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') json += '\\';
+    json += c;
+  }
+  return json + "\"";
+}
+
+std::string ColorDepthsJson() {
+  std::string json = "[";
+  for (const ColorDepth& depth : ColorDepths()) {
+    if (json.size() > 1) json += ",";
+    json += "{\"entry\":" + std::to_string(depth.entry) + ",\"word\":" + JsonText(depth.word) +
+            ",\"name\":" + JsonText(depth.name) + ",\"phones\":" + JsonText(depth.phones) + "}";
+  }
+  return json + "]";
+}
 
 WebRequest RequestFrom(const char* port, int baudRate, int autoBaud, int colorDepth,
                        int clearDisplay) {
@@ -38,6 +61,13 @@ EMSCRIPTEN_KEEPALIVE int tarnvik_live(WebSession* session, const char* port, int
                                       int autoBaud, int colorDepth, int clearDisplay, int frames) {
   return static_cast<int>(
       session->Live(RequestFrom(port, baudRate, autoBaud, colorDepth, clearDisplay), frames));
+}
+
+// The colour depths as JSON: [{entry, word, name, phones}, ...] in the order of their entries;
+// a request names a depth by its entry (-1: the display type's).
+EMSCRIPTEN_KEEPALIVE const char* tarnvik_color_depths() {
+  static const std::string json = ColorDepthsJson();
+  return json.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* tarnvik_session_reason(WebSession* session) {

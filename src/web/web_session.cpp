@@ -4,8 +4,8 @@
 
 #include "screenshot/capture_failure_text.h"
 #include "screenshot/capture_workflow.h"
+#include "screenshot/color_depth.h"
 #include "screenshot/live_loop.h"
-#include "screenshot/selected_dump_size.h"
 
 namespace {
 
@@ -16,29 +16,18 @@ EM_JS(int, ViewFrame, (int view, int complete, int completeFrames, int incomplet
 });
 // clang-format on
 
-const char* DepthName(int index) {
-  switch (index) {
-    case 0:
-      return "black and white";
-    case 1:
-      return "256 colours";
-    default:
-      return "4096 colours";
-  }
-}
-
 // "auto" takes the depth of the display type; a named depth is taken as it is, with a warning
-// when the phone says otherwise. -1 (nothing downloaded) when auto finds no depth.
+// when the phone says otherwise. None (nothing downloaded) when auto finds no depth.
 ColorDepthChooser ChooserFor(int named, WebFrontEnd& ui, std::string& problem) {
   return [named, &ui, &problem](const DisplayType& display) {
-    const int reported = display.colours == -1 ? -1 : ColorDepthIndexFor(display.colours);
-    if (named >= 0) {
-      if (reported >= 0 && reported != named)
-        ui.Say(std::string("warning: the phone reports ") + DepthName(reported) +
-               "; capturing in " + DepthName(named) + " as asked");
-      return named;
+    const ColorDepth* reported = ColorDepthForColours(display.colours);
+    if (const ColorDepth* depth = ColorDepthForEntry(named)) {
+      if (reported && reported != depth)
+        ui.Say("warning: the phone reports " + std::string(reported->name) + "; capturing in " +
+               std::string(depth->name) + " as asked");
+      return depth;
     }
-    if (reported < 0)
+    if (!reported)
       problem = display.code.empty() ? "the phone reported no display type: pick the colour depth"
                                      : "display type " + display.code +
                                            " is not one this page knows: pick the "

@@ -19,7 +19,7 @@ struct WebRequest {
   std::string port;       // the name the page granted the port under
   int baudRate = 115200;  // the line speed of the page's settings
   bool autoBaud = true;   // also try 57600 and 19200 ("auto")
-  int colorDepth = -1;    // 0 black and white, 1 256, 2 4096 colours; -1 the display type's
+  int colorDepth = -1;    // the entry of a kColorDepths row; -1 the display type's
   bool clearDisplay = false;
 };
 

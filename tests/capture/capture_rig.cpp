@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "bfb/hex_frame.h"
+#include "picture_checks.h"
 #include "screenshot/pixel_format.h"
 #include "trace_entry.h"
 
@@ -83,8 +84,8 @@ std::string CaptureRig::ExpectedDumpText(int dumpSize) const {
 
 Picture CaptureRig::ExpectedPicture(int dumpSize, bool useClearDisplay) const {
   Picture picture;
-  const auto format = PixelFormatForDumpSize(static_cast<std::size_t>(dumpSize));
-  if (format) PaintDumpText(*format, ExpectedDumpText(dumpSize), picture, useClearDisplay);
+  const ColorDepth* depth = DepthOfDumpSize(static_cast<std::size_t>(dumpSize));
+  if (depth) PaintDumpText(depth->format, ExpectedDumpText(dumpSize), picture, useClearDisplay);
   return picture;
 }
 

@@ -17,8 +17,8 @@
 #include "capture_rig.h"
 #include "picture_checks.h"
 #include "pty_pair.h"
+#include "screenshot/color_depth.h"
 #include "screenshot/pixel_format.h"
-#include "screenshot/selected_dump_size.h"
 #include "scripted_peer.h"
 
 namespace capture_testing {
@@ -40,12 +40,13 @@ void ExpectPortClosedAndLinkInactive(const CaptureRig& rig) {
   EXPECT_FALSE(rig.ui.cancelVisible);
 }
 
-TEST(SelectedDumpSize, FollowsTheColourDepthEntry) {
+TEST(SelectedColorDepth, FollowsTheColourDepthEntry) {
   const std::map<int, int> sizes = {{-1, -1}, {0, 1040}, {1, 8080}, {2, 16160}, {3, -1}};
   for (const auto& [index, size] : sizes) {
     RecordingFrontEnd ui;
     ui.colorDepthIndex = index;
-    EXPECT_EQ(SelectedDumpSize(ui), size) << "entry " << index;
+    const ColorDepth* depth = SelectedColorDepth(ui);
+    EXPECT_EQ(depth ? depth->dumpSize : -1, size) << "entry " << index;
   }
 }
 

@@ -23,6 +23,8 @@ namespace {
 
 constexpr std::uint32_t kStart = 0x0A1B2C;
 
+const ColorDepth& Depth(int colours) { return *ColorDepthForColours(colours); }
+
 phone::PhoneOptions BfbPhone(phone::ColorDepth depth) {
   phone::PhoneOptions options;
   options.depth = depth;
@@ -33,7 +35,7 @@ phone::PhoneOptions BfbPhone(phone::ColorDepth depth) {
 // The picture a full decode of the first `bytes` bytes of the dump text gives.
 Picture PartialPicture(const CaptureRig& rig, int dumpSize, std::size_t bytes) {
   Picture picture;
-  PaintDumpText(*PixelFormatForDumpSize(static_cast<std::size_t>(dumpSize)),
+  PaintDumpText(DepthOfDumpSize(static_cast<std::size_t>(dumpSize))->format,
                 rig.ExpectedDumpText(dumpSize).substr(0, bytes * 2), picture, false);
   return picture;
 }
@@ -79,7 +81,7 @@ TEST_P(DownloadPerDepth, RequestsProgressAndPicture) {
 
   Picture picture;
   const DownloadResult result =
-      DownloadScreen(rig.port, rig.ui, rig.ui, picture, c.start, c.dumpSize);
+      DownloadScreen(rig.port, rig.ui, rig.ui, picture, c.start, *DepthOfDumpSize(c.dumpSize));
 
   EXPECT_EQ(result.end, DownloadResult::End::kDone);
   EXPECT_EQ(result.blocks, c.blocks);
@@ -140,7 +142,7 @@ TEST(DownloadScreen, ClearDisplayTakesEffectAtTheNextPass) {
     if (rig.ui.processMessagesCalls == 100) rig.ui.useClearDisplay = true;
   };
   Picture picture;
-  DownloadScreen(rig.port, rig.ui, rig.ui, picture, kStart, 8080);
+  DownloadScreen(rig.port, rig.ui, rig.ui, picture, kStart, Depth(256));
   const Picture clear = rig.ExpectedPicture(8080, true);
   ASSERT_FALSE(SamePicture(clear, rig.ExpectedPicture(8080, false)));
   EXPECT_TRUE(SamePicture(picture, clear));
@@ -157,15 +159,15 @@ struct SizeCase {
 
 class DownloadOfOtherSizes : public testing::TestWithParam<SizeCase> {};
 
-// Sizes that name no colour depth are downloaded as asked and paint nothing; a negative size
-// (no depth selected) sends nothing at all.
+// Bytes read with no colour depth are downloaded as asked and paint nothing; a negative count
+// sends nothing at all.
 TEST_P(DownloadOfOtherSizes, PaintNothing) {
   const SizeCase& c = GetParam();
   CaptureRig rig(BfbPhone(phone::ColorDepth::kBlackWhite));
   ASSERT_TRUE(rig.Started());
   Picture picture;
   const DownloadResult result =
-      DownloadScreen(rig.port, rig.ui, rig.ui, picture, kStart, c.dumpSize);
+      DownloadMemory(rig.port, rig.ui, rig.ui, picture, kStart, c.dumpSize);
   EXPECT_EQ(result.blocks, c.blocks);
   EXPECT_FALSE(result.painted);
   EXPECT_FALSE(result.Complete());
@@ -197,7 +199,8 @@ TEST(DownloadScreen, ShortReplyKeepsWhatTheBufferHeld) {
     CaptureRig rig(options);
     ASSERT_TRUE(rig.Started());
     Picture picture;
-    const DownloadResult result = DownloadScreen(rig.port, rig.ui, rig.ui, picture, kOutside, 1040);
+    const DownloadResult result =
+        DownloadScreen(rig.port, rig.ui, rig.ui, picture, kOutside, Depth(2));
     EXPECT_EQ(result.blocks, 34u);
     EXPECT_EQ(result.fullReplies, 33u);
     EXPECT_FALSE(result.Complete());
@@ -214,7 +217,7 @@ TEST(DownloadScreen, ShortReplyKeepsWhatTheBufferHeld) {
     ASSERT_TRUE(rig.Started());
     ASSERT_NE(memory[30], 0);
     Picture picture;
-    const DownloadResult result = DownloadScreen(rig.port, rig.ui, rig.ui, picture, kOutside, 0);
+    const DownloadResult result = DownloadMemory(rig.port, rig.ui, rig.ui, picture, kOutside, 0);
     EXPECT_EQ(result.dumpText, BytesToHex(memory.substr(0, 30) + std::string(1, '\0')));
   }
 }
@@ -227,7 +230,8 @@ TEST(DownloadScreen, HangUpEndsItAfterOneMessage) {
   CaptureRig rig(options);
   ASSERT_TRUE(rig.Started());
   Picture picture;
-  const DownloadResult result = DownloadScreen(rig.port, rig.ui, rig.ui, picture, kStart, 16160);
+  const DownloadResult result =
+      DownloadScreen(rig.port, rig.ui, rig.ui, picture, kStart, Depth(4096));
   EXPECT_EQ(result.end, DownloadResult::End::kHungUp);
   EXPECT_EQ(result.blocks, 11u);
   EXPECT_TRUE(rig.phone.HungUp());
@@ -266,7 +270,7 @@ TEST_P(DownloadTrailingBytes, AreCountedAndTheTimeoutsPutBack) {
   CaptureRig rig(options);
   ASSERT_TRUE(rig.Started());
   Picture picture;
-  const DownloadResult result = DownloadScreen(rig.port, rig.ui, rig.ui, picture, kStart, 1040);
+  const DownloadResult result = DownloadScreen(rig.port, rig.ui, rig.ui, picture, kStart, Depth(2));
   EXPECT_EQ(result.fullReplies, 34u);
   EXPECT_EQ(result.bytesAfterLastReply, c.bytesAfterLastReply);
   EXPECT_EQ(result.Complete(), c.bytesAfterLastReply == 0);
@@ -287,7 +291,7 @@ TEST(DownloadScreen, FromAddressZeroIsNotComplete) {
   CaptureRig rig(BfbPhone(phone::ColorDepth::kBlackWhite));
   ASSERT_TRUE(rig.Started());
   Picture picture;
-  const DownloadResult result = DownloadScreen(rig.port, rig.ui, rig.ui, picture, 0, 1040);
+  const DownloadResult result = DownloadScreen(rig.port, rig.ui, rig.ui, picture, 0, Depth(2));
   EXPECT_EQ(result.fullReplies, 34u);
   EXPECT_FALSE(result.usableAddress);
   EXPECT_FALSE(result.Complete());
@@ -317,7 +321,8 @@ TEST_P(DownloadCancelled, AfterTheRead) {
   for (int y = 0; y < 80; ++y)
     for (int x = 0; x < 101; ++x) picture.SetPixel(x, y, {255, 255, 255});
 
-  const DownloadResult result = DownloadScreen(rig.port, rig.ui, rig.ui, picture, kStart, 16160);
+  const DownloadResult result =
+      DownloadScreen(rig.port, rig.ui, rig.ui, picture, kStart, Depth(4096));
 
   const auto kept = static_cast<std::size_t>(c.cancelAtPump);
   EXPECT_EQ(result.end, DownloadResult::End::kCancelled);
@@ -393,8 +398,12 @@ TEST_P(DownloadWithLineTroublePolicy, RetriesToAnExactPictureOrSaysWhy) {
   ASSERT_TRUE(rig.Started());
 
   Picture picture;
+  // A size of no depth (0: one block) is read as bare memory.
+  const ColorDepth* depth = DepthOfDumpSize(static_cast<std::size_t>(c.dumpSize));
   const DownloadResult result =
-      DownloadScreen(rig.port, rig.ui, rig.ui, picture, kStart, c.dumpSize, kLineTroublePolicy);
+      depth ? DownloadScreen(rig.port, rig.ui, rig.ui, picture, kStart, *depth, kLineTroublePolicy)
+            : DownloadMemory(rig.port, rig.ui, rig.ui, picture, kStart, c.dumpSize,
+                             kLineTroublePolicy);
 
   EXPECT_EQ(result.end, c.end);
   EXPECT_EQ(result.Complete(), c.complete);
@@ -459,7 +468,7 @@ TEST(DownloadWithLineTroublePolicy, LateReplyIsAskedAgain) {
   ASSERT_TRUE(rig.Started());
   Picture picture;
   const DownloadResult result =
-      DownloadScreen(rig.port, rig.ui, rig.ui, picture, kStart, 1040, kLineTroublePolicy);
+      DownloadScreen(rig.port, rig.ui, rig.ui, picture, kStart, Depth(2), kLineTroublePolicy);
   EXPECT_TRUE(result.Complete());
   EXPECT_GE(result.retries, 1u);
   EXPECT_EQ(result.dumpText.substr(0, 2080), rig.ExpectedDumpText(1040));

@@ -35,7 +35,7 @@ TEST(CommandLine, ReadsWhatEachLineAsksFor) {
          EXPECT_EQ(r.command, CliCommand::kCapture);
          EXPECT_EQ(r.port, "/dev/ttyUSB0");
          EXPECT_EQ(r.format, PictureFileFormat::kPng);
-         EXPECT_FALSE(r.colorDepthIndex.has_value());
+         EXPECT_EQ(r.colorDepth, nullptr);
          EXPECT_TRUE(r.autoBaudRate);
          EXPECT_EQ(r.baudRate, "115200");
        }},
@@ -44,7 +44,7 @@ TEST(CommandLine, ReadsWhatEachLineAsksFor) {
        [](const CliRequest& r) {
          EXPECT_EQ(r.port, "/dev/ttyS0");
          EXPECT_EQ(r.format, PictureFileFormat::kBmp);
-         EXPECT_EQ(r.colorDepthIndex, 0);
+         EXPECT_EQ(r.colorDepth, ColorDepthForEntry(0));
          EXPECT_EQ(r.scale, 3);
          EXPECT_FALSE(r.autoBaudRate);
          EXPECT_TRUE(r.clearDisplay);
@@ -53,14 +53,14 @@ TEST(CommandLine, ReadsWhatEachLineAsksFor) {
        [](const CliRequest& r) {
          EXPECT_EQ(r.output, "-");
          EXPECT_EQ(r.format, PictureFileFormat::kBmp);
-         EXPECT_EQ(r.colorDepthIndex, 2);
+         EXPECT_EQ(r.colorDepth, ColorDepthForEntry(2));
          EXPECT_TRUE(r.quiet);
        }},
       {{"capture", "-p", "x", "-o", "a%03d.png", "--repeat", "3", "--interval", "0.5", "-c", "256"},
        [](const CliRequest& r) {
          EXPECT_EQ(r.repeat, 3);
          EXPECT_DOUBLE_EQ(r.intervalSeconds, 0.5);
-         EXPECT_EQ(r.colorDepthIndex, 1);
+         EXPECT_EQ(r.colorDepth, ColorDepthForEntry(1));
        }},
       {{"record", "-p", "x", "-o", "a.gif", "--duration", "2.5"},
        [](const CliRequest& r) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "bfb/hex_frame.h"
+#include "picture_checks.h"
 #include "screenshot/bmp_file.h"
 #include "screenshot/pixel_format.h"
 
@@ -30,11 +31,10 @@ std::optional<Picture> LoadPictureFile(const std::string& path) {
 
 Picture DecodedDump(const std::vector<std::uint8_t>& dump, bool useClearDisplay) {
   Picture picture;
-  const std::optional<PixelFormat> format = PixelFormatForDumpSize(dump.size());
-  if (format) {
+  if (const ColorDepth* depth = DepthOfDumpSize(dump.size())) {
     const std::string text =
         BytesToHex(std::string_view(reinterpret_cast<const char*>(dump.data()), dump.size()));
-    PaintDumpText(*format, text, picture, useClearDisplay);
+    PaintDumpText(depth->format, text, picture, useClearDisplay);
   }
   return picture;
 }

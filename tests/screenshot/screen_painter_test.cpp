@@ -16,14 +16,14 @@ namespace {
 
 struct Depth {
   const char* name;
-  PixelFormat format;
+  const ColorDepth* row;
   std::size_t fetched;  // bytes a download fetches: whole blocks of 31 past the dump's end
 };
 
 const Depth kDepths[] = {
-    {"black and white", PixelFormat::kMono, 1054},
-    {"256 colours", PixelFormat::kColor256, 8091},
-    {"4096 colours", PixelFormat::kColor4096, 16182},
+    {"black and white", ColorDepthForColours(2), 1054},
+    {"256 colours", ColorDepthForColours(256), 8091},
+    {"4096 colours", ColorDepthForColours(4096), 16182},
 };
 
 constexpr std::size_t kBlockChars = 2 * 31;
@@ -49,22 +49,22 @@ TEST(ScreenPainter, MatchesAFullPassAfterEveryBlock) {
   for (const Depth& depth : kDepths) {
     for (const bool flip : {false, true}) {
       // Only 256 colours read the tick; the random test below flips it for all depths.
-      if (flip && depth.format != PixelFormat::kColor256) continue;
+      if (flip && depth.row->format != PixelFormat::kColor256) continue;
       SCOPED_TRACE(std::string(depth.name) + (flip ? ", clear display flipped twice" : ""));
       const std::string dump = RandomDumpText(random, depth.fetched);
       const std::size_t blocks = depth.fetched / 31;
-      ScreenPainter painter(depth.format);
+      ScreenPainter painter(*depth.row);
       Picture picture;
       bool clear = false;
       for (std::size_t block = 0; block < blocks; ++block) {
         if (flip && (block == blocks / 3 || block == 2 * blocks / 3)) clear = !clear;
         const std::string text = dump.substr(0, kBlockChars * (block + 1));
-        const Picture expected = FullPass(depth.format, text, picture, clear);
+        const Picture expected = FullPass(depth.row->format, text, picture, clear);
         painter.Paint(text, picture, clear);
         ASSERT_TRUE(SamePicture(picture, expected)) << "after block " << block;
       }
       // The download's last pass repeats the whole text.
-      const Picture expected = FullPass(depth.format, dump, picture, clear);
+      const Picture expected = FullPass(depth.row->format, dump, picture, clear);
       painter.Paint(dump, picture, clear);
       ASSERT_TRUE(SamePicture(picture, expected)) << "after the last pass";
     }
@@ -80,7 +80,7 @@ TEST(ScreenPainter, MatchesAFullPassForAnyTextInAnyPieces) {
   std::uniform_int_distribution<int> percent(0, 99);
   for (const Depth& depth : kDepths) {
     SCOPED_TRACE(depth.name);
-    ScreenPainter painter(depth.format);
+    ScreenPainter painter(*depth.row);
     Picture picture;
     std::string text;
     bool clear = false;
@@ -99,7 +99,7 @@ TEST(ScreenPainter, MatchesAFullPassForAnyTextInAnyPieces) {
         for (std::size_t i = 0; i < length; ++i) text.push_back(kAlphabet[letter(random)]);
       }
       if (percent(random) < 10) clear = !clear;
-      const Picture expected = FullPass(depth.format, text, picture, clear);
+      const Picture expected = FullPass(depth.row->format, text, picture, clear);
       painter.Paint(text, picture, clear);
       ASSERT_TRUE(SamePicture(picture, expected))
           << "step " << step << ", " << text.size() << " characters";
@@ -116,30 +116,30 @@ TEST(ScreenPainter, RepaintsInFullWhenThePictureIsNotTheOneItLeft) {
     const std::string half = text.substr(0, text.size() / 2);
 
     {  // another picture object
-      ScreenPainter painter(depth.format);
+      ScreenPainter painter(*depth.row);
       Picture first, second(101, 80);  // same size: only the object differs
       painter.Paint(half, first, false);
-      const Picture expected = FullPass(depth.format, text, second, false);
+      const Picture expected = FullPass(depth.row->format, text, second, false);
       painter.Paint(text, second, false);
       EXPECT_TRUE(SamePicture(second, expected)) << "another picture";
     }
     {  // the same picture, resized in between
-      ScreenPainter painter(depth.format);
+      ScreenPainter painter(*depth.row);
       Picture picture;
       painter.Paint(half, picture, false);
       picture.Resize(50, 40);
-      const Picture expected = FullPass(depth.format, text, picture, false);
+      const Picture expected = FullPass(depth.row->format, text, picture, false);
       painter.Paint(text, picture, false);
       EXPECT_TRUE(SamePicture(picture, expected)) << "resized picture";
     }
     {  // painted over by someone else, then Reset
-      ScreenPainter painter(depth.format);
+      ScreenPainter painter(*depth.row);
       Picture picture;
       painter.Paint(half, picture, false);
       for (int y = 0; y < picture.Height(); ++y)
         for (int x = 0; x < picture.Width(); ++x) picture.SetPixel(x, y, {255, 0, 0});
       painter.Reset();
-      const Picture expected = FullPass(depth.format, text, picture, false);
+      const Picture expected = FullPass(depth.row->format, text, picture, false);
       painter.Paint(text, picture, false);
       EXPECT_TRUE(SamePicture(picture, expected)) << "after Reset";
     }
@@ -157,11 +157,11 @@ TEST(ScreenPainter, ANewBlockWritesOnlyThePixelsOfItsBytes) {
     const std::string dump = RandomDumpText(random, depth.fetched);
     const std::string before = dump.substr(0, kBlockChars * 10);
     const std::string after = dump.substr(0, kBlockChars * 11);
-    ScreenPainter painter(depth.format);
+    ScreenPainter painter(*depth.row);
     Picture picture;
     painter.Paint(before, picture, false);
     picture.SetPixel(100, 79, mark);
-    Picture expected = FullPass(depth.format, after, picture, false);
+    Picture expected = FullPass(depth.row->format, after, picture, false);
     expected.SetPixel(100, 79, mark);
     painter.Paint(after, picture, false);
     EXPECT_TRUE(SamePicture(picture, expected));
@@ -178,18 +178,18 @@ TEST(ScreenPainter, PaintsOverThePictureThere) {
     const std::string first = RandomDumpText(random, depth.fetched);
     const std::string second = RandomDumpText(random, depth.fetched);
     Picture shown;
-    PaintDumpText(depth.format, first, shown, false);
-    const Picture secondFrame = FullPass(depth.format, second, Picture(), false);
+    PaintDumpText(depth.row->format, first, shown, false);
+    const Picture secondFrame = FullPass(depth.row->format, second, Picture(), false);
 
     // `base` with the pixels the text of `chars` characters covers as a full pass paints them
     // (the last one may be partly covered).
     const auto expectedAfter = [&](const Picture& base, std::size_t chars) {
-      const Picture full = FullPass(depth.format, second.substr(0, chars), base, false);
-      const std::size_t covered = depth.format == PixelFormat::kMono
+      const Picture full = FullPass(depth.row->format, second.substr(0, chars), base, false);
+      const std::size_t covered = depth.row->format == PixelFormat::kMono
                                       ? chars * 4  // bits, rows 104 bits wide
-                                  : depth.format == PixelFormat::kColor256 ? (chars + 1) / 2
-                                                                           : (chars + 3) / 4;
-      const std::size_t stride = depth.format == PixelFormat::kMono ? MonoRowBits(101) : 101;
+                                  : depth.row->format == PixelFormat::kColor256 ? (chars + 1) / 2
+                                                                                : (chars + 3) / 4;
+      const std::size_t stride = depth.row->format == PixelFormat::kMono ? MonoRowBits(101) : 101;
       Picture expected = base;
       for (std::size_t k = 0; k < covered; ++k) {
         const auto x = static_cast<int>(k % stride), y = static_cast<int>(k / stride);
@@ -198,7 +198,7 @@ TEST(ScreenPainter, PaintsOverThePictureThere) {
       return expected;
     };
 
-    ScreenPainter painter(depth.format);
+    ScreenPainter painter(*depth.row);
     painter.SetPaintOver(true);
     for (const std::size_t chars : {kBlockChars, 7 * kBlockChars + 3, kBlockChars / 2}) {
       const Picture expected = expectedAfter(shown, chars);

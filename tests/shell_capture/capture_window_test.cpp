@@ -28,6 +28,7 @@
 #include "bfb/hex_frame.h"
 #include "every_turn.h"
 #include "phone/virtual_phone.h"
+#include "picture_checks.h"
 #include "private_runtime_folder.h"
 #include "qt_printing.h"
 #include "scratch_folder.h"
@@ -60,7 +61,7 @@ Picture PhonesPicture(const phone::VirtualPhone& phone, std::size_t dumpSize) {
   const std::string_view bytes(reinterpret_cast<const char*>(buffer.data()),
                                std::min(dumpSize, buffer.size()));
   Picture picture;
-  PaintDumpText(*PixelFormatForDumpSize(dumpSize), BytesToHex(bytes), picture, false);
+  PaintDumpText(DepthOfDumpSize(dumpSize)->format, BytesToHex(bytes), picture, false);
   return picture;
 }
 

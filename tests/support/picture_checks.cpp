@@ -13,6 +13,12 @@ std::string Describe(Rgb c) {
 
 }  // namespace
 
+const ColorDepth* DepthOfDumpSize(std::size_t dumpSize) {
+  for (const ColorDepth& depth : ColorDepths())
+    if (static_cast<std::size_t>(depth.dumpSize) == dumpSize) return &depth;
+  return nullptr;
+}
+
 void PrintTo(const Rgb& colour, std::ostream* os) { *os << Describe(colour); }
 
 std::string DumpText(std::size_t size,

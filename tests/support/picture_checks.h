@@ -11,9 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include "screenshot/color_depth.h"
 #include "screenshot/picture.h"
 
 void PrintTo(const Rgb& colour, std::ostream* os);
+
+// The colour depth whose whole dump is `dumpSize` bytes, nullptr for none: for tests that hold
+// a dump of the phone's and want the picture its depth decodes.
+const ColorDepth* DepthOfDumpSize(std::size_t dumpSize);
 
 // A dump text of `size` bytes of zero, with the given bytes set, in upper-case hex.
 std::string DumpText(std::size_t size,
