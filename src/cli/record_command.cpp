@@ -12,6 +12,7 @@
 #include "cli/port_setup.h"
 #include "recording/live_recording.h"
 #include "recording/recording_file.h"
+#include "recording/video_sink.h"
 #include "screenshot/capture_failure_text.h"
 #include "screenshot/live_loop.h"
 #include "screenshot/picture.h"
@@ -63,6 +64,7 @@ int RunRecord(const CliRequest& request, const CliContext& context) {
   }
 
   std::string error;
+  QuietVideoLibraryNotes();
   std::unique_ptr<RecordingSink> sink = OpenRecordingSink(request.output, request.scale, &error);
   if (!sink) {
     ui.Warn("tarnvik-cli: " + error);

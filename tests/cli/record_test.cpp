@@ -16,9 +16,11 @@
 #include "cli_phone.h"
 #include "cli_process.h"
 #include "decoded_animation.h"
+#include "decoded_video.h"
 #include "picture_files.h"
 #include "recording/numbered_name.h"
 #include "scratch_folder.h"
+#include "screenshot/scale_picture.h"
 
 namespace cli_testing {
 namespace {
@@ -99,6 +101,52 @@ INSTANTIATE_TEST_SUITE_P(EveryFormat, RecordedFrames,
                                            FormatCase{"gif", "live.gif", 2},
                                            FormatCase{"png", "live-%03d.png", 1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A video: the frames the phone served, enlarged to an even size, near in colour, at the
+// times they came; nothing of the video library's own notes on standard error.
+TEST(RecordVideo, HoldsTheFramesThePhoneServedAtTheirTimes) {
+  testing_support::ScratchFolder dumps;
+  const std::string prefix = dumps / "frame-";
+  phone::PhoneOptions options;
+  options.depth = phone::ColorDepth::k256;
+  options.animate = true;
+  options.dumpFramesPrefix = prefix;
+  const auto phone = StartPhone(options);
+  ASSERT_TRUE(phone);
+
+  constexpr int kFrames = 3;
+  CliProcess cli;
+  const std::string file = cli.PathFor("live.mp4");
+  ASSERT_EQ(cli.Run({"record", "--port", phone->DevicePath(), "--colors", "256", "--frames",
+                     std::to_string(kFrames), "--output", file}),
+            0)
+      << cli.Errors();
+  EXPECT_EQ(cli.Errors().find("libx264"), std::string::npos) << cli.Errors();
+  EXPECT_EQ(cli.LastErrorLine().rfind("Recording saved: " + file + " (3 frames in ", 0), 0u)
+      << cli.Errors();
+
+  const recording_test::DecodedVideo video = recording_test::DecodeVideo(file);
+  ASSERT_EQ(video.error, "");
+  EXPECT_EQ(video.width, 202);
+  EXPECT_EQ(video.height, 160);
+  ASSERT_EQ(video.frames.size(), static_cast<std::size_t>(kFrames));
+  EXPECT_EQ(video.frames[0].timeMs, 0);
+  for (int n = 1; n <= kFrames; ++n) {
+    if (n > 1) {
+      EXPECT_GT(video.frames[n - 1].timeMs, video.frames[n - 2].timeMs);
+    }
+    const Picture served = ScalePicture(DecodedDump(DumpedFrame(prefix, n), false), 2);
+    const Picture& shown = video.frames[n - 1].rgb;
+    ASSERT_EQ(shown.Pixels().size(), served.Pixels().size());
+    double difference = 0;
+    for (std::size_t i = 0; i < served.Pixels().size(); ++i)
+      difference += std::abs(shown.Pixels()[i].r - served.Pixels()[i].r) +
+                    std::abs(shown.Pixels()[i].g - served.Pixels()[i].g) +
+                    std::abs(shown.Pixels()[i].b - served.Pixels()[i].b);
+    EXPECT_LT(difference / (3.0 * served.Pixels().size()), 1.5) << "frame " << n;
+  }
+  EXPECT_GT(video.durationMs, video.frames.back().timeMs);
+}
 
 // A signal in the middle of a long recording: the frames so far in a file that decodes, the
 // phone back in AT mode and the port free for the next command.
