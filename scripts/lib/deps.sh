@@ -5,7 +5,7 @@ TARNVIK_PACKAGES=(
   cmake g++ make pkg-config git
   libgtest-dev libgmock-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libwebp-dev libgif-dev libpng-dev
+  libwebp-dev libgif-dev libpng-dev libavcodec-dev libavformat-dev libswscale-dev
   xvfb xauth x11-apps imagemagick xdotool fonts-wine
   clang-14 libfuzzer-14-dev libclang-rt-14-dev
   clang-format

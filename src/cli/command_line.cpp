@@ -127,10 +127,18 @@ void ReadRecordOptions(const QCommandLineParser& parser, CliRequest& request) {
   }
   request.output = S(parser.value(kOutput));
   std::string error;
-  if (request.output.empty())
+  if (request.output.empty()) {
     fail("--output needs a file name");
-  else if (!RecordingFormatFor(request.output, &error))
+  } else if (request.output == kStandardOutput) {
+    // A stream has no name to take its format from.
+    if (!parser.isSet(kFormat)) fail("--output - takes --format y4m");
+    request.streamFormat = S(parser.value(kFormat));
+    if (request.streamFormat != "y4m") fail("--format takes y4m");
+  } else if (parser.isSet(kFormat)) {
+    fail("--format y4m is for --output -; a file's name gives its format");
+  } else if (!RecordingFormatFor(request.output, &error)) {
     fail(error);
+  }
 }
 
 // --hold and --pause, and the keys themselves (keys' KEYS, capture's --keys): all checked

@@ -25,7 +25,8 @@ struct CliRequest {
   bool autoBaudRate = true;
   const ColorDepth* colorDepth = nullptr;  // --colors; none: the phone's display type
   bool clearDisplay = false;
-  std::string output;  // a .bmp or .png name, or "-" for standard output
+  std::string output;        // a .bmp or .png name, or "-" for standard output
+  std::string streamFormat;  // record to "-": the stream's format ("y4m")
   PictureFileFormat format = PictureFileFormat::kPng;  // of what is written
   int scale = 1;
   int repeat = 1;

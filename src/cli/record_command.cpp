@@ -12,6 +12,7 @@
 #include "cli/port_setup.h"
 #include "recording/live_recording.h"
 #include "recording/recording_file.h"
+#include "recording/video_sink.h"
 #include "screenshot/capture_failure_text.h"
 #include "screenshot/live_loop.h"
 #include "screenshot/picture.h"
@@ -63,7 +64,13 @@ int RunRecord(const CliRequest& request, const CliContext& context) {
   }
 
   std::string error;
-  std::unique_ptr<RecordingSink> sink = OpenRecordingSink(request.output, request.scale, &error);
+  QuietVideoLibraryNotes();
+  const bool toStandardOutput = request.output == kStandardOutput;
+  const std::string outputName = toStandardOutput ? "standard output" : request.output;
+  std::unique_ptr<RecordingSink> sink =
+      toStandardOutput
+          ? OpenRecordingStream(request.streamFormat, stdout, outputName, request.scale, &error)
+          : OpenRecordingSink(request.output, request.scale, &error);
   if (!sink) {
     ui.Warn("tarnvik-cli: " + error);
     return kExitUsage;
@@ -108,7 +115,7 @@ int RunRecord(const CliRequest& request, const CliContext& context) {
     finishError = finished.error;
   }
   const std::size_t frames = finishError.empty() ? recording.Frames() : 0;
-  if (frames > 0) ui.Say("Recording saved: " + request.output + " (" + recording.Summary() + ")");
+  if (frames > 0) ui.Say("Recording saved: " + outputName + " (" + recording.Summary() + ")");
 
   if (ui.Interrupted()) {
     ui.Warn(

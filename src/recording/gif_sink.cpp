@@ -1,6 +1,11 @@
 #include "recording/gif_sink.h"
 
+#include <fcntl.h>
 #include <gif_lib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <algorithm>
 #include <utility>
@@ -16,6 +21,23 @@ constexpr char kReducedWarning[] =
 std::string GifError(int code) {
   const char* text = GifErrorString(code);
   return text ? text : "giflib error " + std::to_string(code);
+}
+
+// giflib's EGifOpenFileName creates its file with mode 0600; opened here, the file gets the
+// mode the umask leaves, as every other recording and picture does.
+GifFileType* OpenGifFile(const std::string& name, std::string* error) {
+  const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    *error = std::strerror(errno);
+    return nullptr;
+  }
+  int code = 0;
+  GifFileType* gif = EGifOpenFileHandle(fd, &code);
+  if (gif == nullptr) {
+    close(fd);
+    *error = GifError(code);
+  }
+  return gif;
 }
 
 // Hundredths of a second, rounded to the nearest.
@@ -51,9 +73,9 @@ SinkResult GifSink::AddFrame(const Picture& picture, std::int64_t timeMs) {
   if (gif_ == nullptr) {
     width_ = scaled.Width();
     height_ = scaled.Height();
-    int code = 0;
-    gif_ = EGifOpenFileName(PartFileName(path_).c_str(), false, &code);
-    if (gif_ == nullptr) return Fail(GifError(code));
+    std::string error;
+    gif_ = OpenGifFile(PartFileName(path_), &error);
+    if (gif_ == nullptr) return Fail(error);
     EGifSetGifVersion(gif_, true);
     // No global colour table: every frame brings its own. Then the loop for ever.
     static const GifByteType kNetscape[] = "NETSCAPE2.0";

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -31,7 +32,7 @@ bool WritePngFile(const Picture& picture, const std::string& path, std::string* 
 PngSequenceSink::PngSequenceSink(NumberedName name, int scale)
     : name_(std::move(name)), scale_(scale) {}
 
-SinkResult PngSequenceSink::AddFrame(const Picture& picture, std::int64_t) {
+SinkResult PngSequenceSink::AddFrame(const Picture& picture, std::int64_t timeMs) {
   if (closed_) return {"the recording has ended", {}};
   const std::string path = name_.For(static_cast<unsigned>(frames_ + 1));
   const Picture scaled = ScalePicture(picture, scale_);
@@ -44,13 +45,23 @@ SinkResult PngSequenceSink::AddFrame(const Picture& picture, std::int64_t) {
     closed_ = true;
     return {error, {}};
   }
+  written_.emplace_back(times_.Next(timeMs), path);
   ++frames_;
   return {};
 }
 
-SinkResult PngSequenceSink::Finish(std::int64_t) {
+SinkResult PngSequenceSink::Finish(std::int64_t endMs) {
   if (closed_) return {"the recording has ended", {}};
   closed_ = true;
   if (frames_ == 0) return {"cannot record to \"" + name_.For(1) + "\": no frame was recorded", {}};
+  const std::filesystem::path folder = std::filesystem::path(written_.front().second).parent_path();
+  std::string text;
+  for (const auto& [timeMs, path] : written_)
+    text += std::to_string(timeMs) + " " +
+            std::filesystem::path(path).lexically_relative(folder).string() + "\n";
+  text += std::to_string(*times_.End(endMs)) + " end\n";
+  std::string error;
+  if (!WriteWholeFile((folder / "frames.txt").string(), text.data(), text.size(), &error))
+    return {error, {}};
   return {};
 }

@@ -1,11 +1,17 @@
 #pragma once
 // PngSequenceSink: each frame a PNG picture of its own (libpng), named by a NumberedName with
 // the frame's number from 1 ("frame-%03d.png": frame-001.png, frame-002.png, ...). Each
-// picture is written whole when its frame is added; the times only count as far as the order
-// goes. Finish() writes nothing more.
+// picture is written whole when its frame is added. Finish() writes the times, whole, to
+// "frames.txt" in the folder of the first picture: a line per picture, its time in
+// milliseconds from the first picture's (rules in recording_sink.h), a space, and its name as
+// seen from that folder ("0 frame-001.png", "412 frame-002.png"); then the end of the last
+// picture as "<time> end".
 
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "recording/frame_times.h"
 #include "recording/numbered_name.h"
 #include "recording/recording_sink.h"
 
@@ -20,6 +26,8 @@ class PngSequenceSink : public RecordingSink {
  private:
   NumberedName name_;
   int scale_;
+  FrameTimes times_;
+  std::vector<std::pair<std::int64_t, std::string>> written_;  // time, file
   std::size_t frames_ = 0;
   bool closed_ = false;
 };

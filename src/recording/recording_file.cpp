@@ -6,7 +6,9 @@
 #include "recording/gif_sink.h"
 #include "recording/numbered_name.h"
 #include "recording/png_sequence_sink.h"
+#include "recording/video_sink.h"
 #include "recording/webp_sink.h"
+#include "recording/y4m_sink.h"
 
 namespace {
 
@@ -23,32 +25,46 @@ bool SetError(std::string* error, const std::string& text) {
   return false;
 }
 
+struct Ending {
+  const char* ending;
+  RecordingFormat format;
+  const char* what;  // for a name with a counter that ends so
+};
+
+constexpr Ending kEndings[] = {
+    {".webp", RecordingFormat::kWebp, "one WebP file"},
+    {".gif", RecordingFormat::kGif, "one GIF file"},
+    {".mp4", RecordingFormat::kMp4, "one MP4 video"},
+    {".mkv", RecordingFormat::kMatroska, "one Matroska video"},
+};
+
+bool ScaleIsGood(int scale, std::string* error) {
+  if (scale >= 1 && scale <= kMostScale) return true;
+  return SetError(error,
+                  "the scale must be a whole number from 1 to " + std::to_string(kMostScale));
+}
+
 }  // namespace
 
 std::optional<RecordingFormat> RecordingFormatFor(const std::string& path, std::string* error) {
-  const bool webp = EndsWithIgnoringCase(path, ".webp");
-  const bool gif = EndsWithIgnoringCase(path, ".gif");
   const bool counter = NumberedName::Parse(path).has_value();
-  if (counter && !webp && !gif) return RecordingFormat::kPngSequence;
-  if (webp && !counter) return RecordingFormat::kWebp;
-  if (gif && !counter) return RecordingFormat::kGif;
-  if (counter)
+  for (const Ending& e : kEndings) {
+    if (!EndsWithIgnoringCase(path, e.ending)) continue;
+    if (!counter) return e.format;
     SetError(error, "cannot record to \"" + path +
-                        "\": a name with a counter makes numbered PNG pictures, not one " +
-                        (webp ? "WebP" : "GIF") + " file");
-  else
-    SetError(error, "cannot record to \"" + path +
-                        "\": the name must end in .webp or .gif, or hold a counter such as %d "
-                        "or %03d for numbered PNG pictures (%% for a percent sign)");
+                        "\": a name with a counter makes numbered PNG pictures, not " + e.what);
+    return std::nullopt;
+  }
+  if (counter) return RecordingFormat::kPngSequence;
+  SetError(error, "cannot record to \"" + path +
+                      "\": the name must end in .webp, .gif, .mp4 or .mkv, or hold a counter "
+                      "such as %d or %03d for numbered PNG pictures (%% for a percent sign)");
   return std::nullopt;
 }
 
 std::unique_ptr<RecordingSink> OpenRecordingSink(const std::string& path, int scale,
                                                  std::string* error) {
-  if (scale < 1 || scale > kMostScale) {
-    SetError(error, "the scale must be a whole number from 1 to " + std::to_string(kMostScale));
-    return nullptr;
-  }
+  if (!ScaleIsGood(scale, error)) return nullptr;
   const std::optional<RecordingFormat> format = RecordingFormatFor(path, error);
   if (!format) return nullptr;
   switch (*format) {
@@ -56,8 +72,22 @@ std::unique_ptr<RecordingSink> OpenRecordingSink(const std::string& path, int sc
       return std::make_unique<WebpSink>(path, scale);
     case RecordingFormat::kGif:
       return std::make_unique<GifSink>(path, scale);
+    case RecordingFormat::kMp4:
+      return std::make_unique<VideoSink>(path, VideoContainer::kMp4, scale);
+    case RecordingFormat::kMatroska:
+      return std::make_unique<VideoSink>(path, VideoContainer::kMatroska, scale);
     case RecordingFormat::kPngSequence:
       return std::make_unique<PngSequenceSink>(*NumberedName::Parse(path), scale);
   }
+  return nullptr;
+}
+
+std::unique_ptr<RecordingSink> OpenRecordingStream(const std::string& format, std::FILE* out,
+                                                   const std::string& name, int scale,
+                                                   std::string* error) {
+  if (!ScaleIsGood(scale, error)) return nullptr;
+  if (format == "y4m") return std::make_unique<Y4mSink>(name, out, scale);
+  SetError(error, "cannot record to " + name + " in the format \"" + format +
+                      "\": the format for a stream is y4m");
   return nullptr;
 }

@@ -68,6 +68,14 @@ TEST(CommandLine, ReadsWhatEachLineAsksFor) {
          EXPECT_DOUBLE_EQ(r.durationSeconds, 2.5);
          EXPECT_EQ(r.frames, 0);
        }},
+      {{"record", "-p", "x", "-o", "-", "--format", "y4m", "--frames", "5"},
+       [](const CliRequest& r) {
+         EXPECT_EQ(r.output, "-");
+         EXPECT_EQ(r.streamFormat, "y4m");
+         EXPECT_EQ(r.frames, 5);
+       }},
+      {{"record", "-p", "x", "-o", "screen.MKV", "--frames", "5"},
+       [](const CliRequest& r) { EXPECT_EQ(r.streamFormat, ""); }},
       {{"info", "-p", "x", "--baud", "57600", "--trace", "t.txt"},
        [](const CliRequest& r) {
          EXPECT_EQ(r.baudRate, "57600");
@@ -127,6 +135,10 @@ TEST(CommandLine, RefusesWithTheFirstProblem) {
       {{"capture", "-p", "x", "--colors", "16"}, "--output is required"},
       {{"record", "-p", "x", "-o", "a.webp"},
        "record takes one of --frames N and --duration SECONDS"},
+      {{"record", "-p", "x", "-o", "-", "--frames", "2"}, "--output - takes --format y4m"},
+      {{"record", "-p", "x", "-o", "-", "--format", "mp4", "--frames", "2"}, "--format takes y4m"},
+      {{"record", "-p", "x", "-o", "a.mp4", "--format", "y4m", "--frames", "2"},
+       "--format y4m is for --output -; a file's name gives its format"},
       {{"help", "capture", "record"}, "help takes at most one command"},
       {{"capture", "-p"}, "Missing value after '-p'."},
       {{"keys", "-p", "x"}, "KEYS is required"},

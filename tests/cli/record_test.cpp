@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -16,9 +17,11 @@
 #include "cli_phone.h"
 #include "cli_process.h"
 #include "decoded_animation.h"
+#include "decoded_video.h"
 #include "picture_files.h"
 #include "recording/numbered_name.h"
 #include "scratch_folder.h"
+#include "screenshot/scale_picture.h"
 
 namespace cli_testing {
 namespace {
@@ -99,6 +102,106 @@ INSTANTIATE_TEST_SUITE_P(EveryFormat, RecordedFrames,
                                            FormatCase{"gif", "live.gif", 2},
                                            FormatCase{"png", "live-%03d.png", 1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A video: the frames the phone served, enlarged to an even size, near in colour, at the
+// times they came; nothing of the video library's own notes on standard error.
+TEST(RecordVideo, HoldsTheFramesThePhoneServedAtTheirTimes) {
+  testing_support::ScratchFolder dumps;
+  const std::string prefix = dumps / "frame-";
+  phone::PhoneOptions options;
+  options.depth = phone::ColorDepth::k256;
+  options.animate = true;
+  options.dumpFramesPrefix = prefix;
+  const auto phone = StartPhone(options);
+  ASSERT_TRUE(phone);
+
+  constexpr int kFrames = 3;
+  CliProcess cli;
+  const std::string file = cli.PathFor("live.mp4");
+  ASSERT_EQ(cli.Run({"record", "--port", phone->DevicePath(), "--colors", "256", "--frames",
+                     std::to_string(kFrames), "--output", file}),
+            0)
+      << cli.Errors();
+  EXPECT_EQ(cli.Errors().find("libx264"), std::string::npos) << cli.Errors();
+  EXPECT_EQ(cli.LastErrorLine().rfind("Recording saved: " + file + " (3 frames in ", 0), 0u)
+      << cli.Errors();
+
+  const recording_test::DecodedVideo video = recording_test::DecodeVideo(file);
+  ASSERT_EQ(video.error, "");
+  EXPECT_EQ(video.width, 202);
+  EXPECT_EQ(video.height, 160);
+  ASSERT_EQ(video.frames.size(), static_cast<std::size_t>(kFrames));
+  EXPECT_EQ(video.frames[0].timeMs, 0);
+  for (int n = 1; n <= kFrames; ++n) {
+    if (n > 1) {
+      EXPECT_GT(video.frames[n - 1].timeMs, video.frames[n - 2].timeMs);
+    }
+    const Picture served = ScalePicture(DecodedDump(DumpedFrame(prefix, n), false), 2);
+    const Picture& shown = video.frames[n - 1].rgb;
+    ASSERT_EQ(shown.Pixels().size(), served.Pixels().size());
+    double difference = 0;
+    for (std::size_t i = 0; i < served.Pixels().size(); ++i)
+      difference += std::abs(shown.Pixels()[i].r - served.Pixels()[i].r) +
+                    std::abs(shown.Pixels()[i].g - served.Pixels()[i].g) +
+                    std::abs(shown.Pixels()[i].b - served.Pixels()[i].b);
+    EXPECT_LT(difference / (3.0 * served.Pixels().size()), 1.5) << "frame " << n;
+  }
+  EXPECT_GT(video.durationMs, video.frames.back().timeMs);
+}
+
+// The greatest difference of any channel of any pixel; 255 for pictures of different sizes.
+int MostDifference(const Picture& a, const Picture& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return 255;
+  int most = 0;
+  for (std::size_t i = 0; i < a.Pixels().size(); ++i) {
+    const Rgb p = a.Pixels()[i], q = b.Pixels()[i];
+    most = std::max({most, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+  }
+  return most;
+}
+
+// A y4m stream on standard output: each of its frames is one the phone served, in order,
+// from the first to the last, in the stream's exact colours.
+TEST(RecordVideo, StreamsY4mToStandardOutput) {
+  testing_support::ScratchFolder dumps;
+  const std::string prefix = dumps / "frame-";
+  phone::PhoneOptions options;
+  options.depth = phone::ColorDepth::k256;
+  options.animate = true;
+  options.dumpFramesPrefix = prefix;
+  const auto phone = StartPhone(options);
+  ASSERT_TRUE(phone);
+
+  constexpr int kFrames = 3;
+  CliProcess cli;
+  ASSERT_EQ(cli.Run({"record", "--port", phone->DevicePath(), "--colors", "256", "--frames",
+                     std::to_string(kFrames), "--output", "-", "--format", "y4m"}),
+            0)
+      << cli.Errors();
+  EXPECT_EQ(cli.LastErrorLine().rfind("Recording saved: standard output (3 frames in ", 0), 0u)
+      << cli.Errors();
+  const std::string stream = cli.Output();
+  EXPECT_EQ(stream.rfind("YUV4MPEG2 W202 H160 F25:1 ", 0), 0u) << stream.substr(0, 60);
+  const std::string file = cli.PathFor("stream.y4m");
+  std::ofstream(file, std::ios::binary) << stream;
+
+  const recording_test::DecodedVideo video = recording_test::DecodeVideo(file);
+  ASSERT_EQ(video.error, "");
+  ASSERT_FALSE(video.frames.empty());
+  std::vector<Picture> served;
+  for (int n = 1; n <= kFrames; ++n)
+    served.push_back(ScalePicture(DecodedDump(DumpedFrame(prefix, n), false), 2));
+  std::size_t shown = 0;  // the served frame the stream shows
+  for (std::size_t i = 0; i < video.frames.size(); ++i) {
+    while (shown + 1 < served.size() && MostDifference(video.frames[i].rgb, served[shown]) > 2)
+      ++shown;
+    EXPECT_LE(MostDifference(video.frames[i].rgb, served[shown]), 2) << "stream frame " << i;
+    if (i == 0) {
+      EXPECT_EQ(shown, 0u);
+    }
+  }
+  EXPECT_EQ(shown, served.size() - 1) << "the stream ends with the last frame";
+}
 
 // A signal in the middle of a long recording: the frames so far in a file that decodes, the
 // phone back in AT mode and the port free for the next command.

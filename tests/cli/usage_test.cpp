@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"record", "--port", "{port}", "--output", "a.webp", "--duration", "0"},
                   "--duration takes"},
         UsageCase{{"record", "--port", "{port}", "--output", "a.png", "--frames", "2"},
-                  "must end in .webp or .gif"},
+                  "must end in .webp, .gif, .mp4 or .mkv"},
         UsageCase{
             {"record", "--port", "{port}", "--output", "a.webp", "--frames", "2", "--repeat", "2"},
             "repeat"}));

@@ -19,6 +19,10 @@ TEST(RecordingNames, TheEndingOrACounterPicksTheSink) {
       {"live.gif", RecordingFormat::kGif},
       {"out/Live.GIF", RecordingFormat::kGif},
       {"50%.gif", RecordingFormat::kGif},  // no counter: the name as it is
+      {"live.mp4", RecordingFormat::kMp4},
+      {"Live.MP4", RecordingFormat::kMp4},
+      {"live.mkv", RecordingFormat::kMatroska},
+      {"out/LIVE.Mkv", RecordingFormat::kMatroska},
       {"frame-%d.png", RecordingFormat::kPngSequence},
       {"frame-%03d.png", RecordingFormat::kPngSequence},
       {"frame-%d", RecordingFormat::kPngSequence},
@@ -29,6 +33,10 @@ TEST(RecordingNames, TheEndingOrACounterPicksTheSink) {
       {"live.webp.txt", std::nullopt},
       {"frame-%d.webp", std::nullopt},
       {"frame-%d.gif", std::nullopt},
+      {"frame-%d.mp4", std::nullopt},
+      {"frame-%d.mkv", std::nullopt},
+      {"live.mp4.part", std::nullopt},
+      {"live.y4m", std::nullopt},
       {"frame-%d-%d.png", std::nullopt},
       {"frame-%s.png", std::nullopt},
       {"frame-%3d.png", std::nullopt},
@@ -46,8 +54,25 @@ TEST(RecordingNames, TheEndingOrACounterPicksTheSink) {
     }
   }
   std::string error;
-  EXPECT_NE(RecordingFormatFor("live.mp4", &error), RecordingFormat::kWebp);
-  EXPECT_NE(error.find(".webp or .gif"), std::string::npos) << error;
+  RecordingFormatFor("live.png", &error);
+  EXPECT_NE(error.find("must end in .webp, .gif, .mp4 or .mkv, or hold a counter"),
+            std::string::npos)
+      << error;
+  RecordingFormatFor("frame-%d.mkv", &error);
+  EXPECT_NE(error.find("numbered PNG pictures, not one Matroska video"), std::string::npos)
+      << error;
+}
+
+TEST(RecordingNames, AStreamIsAskedForByItsFormatName) {
+  std::string error;
+  EXPECT_TRUE(OpenRecordingStream("y4m", stdout, "standard output", 1, &error)) << error;
+  for (const char* format : {"Y4M", "mp4", "webp", ""}) {
+    EXPECT_FALSE(OpenRecordingStream(format, stdout, "standard output", 1, &error)) << format;
+    EXPECT_EQ(error, std::string("cannot record to standard output in the format \"") + format +
+                         "\": the format for a stream is y4m");
+  }
+  EXPECT_FALSE(OpenRecordingStream("y4m", stdout, "standard output", 41, &error));
+  EXPECT_NE(error.find("1 to 40"), std::string::npos) << error;
 }
 
 TEST(RecordingNames, TheScaleIsAWholeNumberFromOneToForty) {

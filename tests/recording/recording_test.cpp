@@ -3,10 +3,13 @@
 // file appears only when it is whole.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -181,8 +184,9 @@ TEST(Recording, AGifReducesBusyFramesAndSaysSoOnce) {
 TEST(Recording, NumberedPicturesArePngsOfEachFrame) {
   testing_support::ScratchFolder folder;
   const std::string pattern = folder / "100%%-frame-%03d.png";
-  const std::vector<Frame> frames = {{FewColours(0), 0}, {ManyColours(1), 40}, {FewColours(2), 80}};
-  const Recorded recorded = Record(pattern, 2, frames, 100);
+  const std::vector<Frame> frames = {
+      {FewColours(0), 1000}, {ManyColours(1), 1040}, {FewColours(2), 1080}};
+  const Recorded recorded = Record(pattern, 2, frames, 1100);
   ASSERT_EQ(recorded.error, "");
   for (int n = 1; n <= 3; ++n) {
     const std::string path = folder / ("100%-frame-00" + std::to_string(n) + ".png");
@@ -192,10 +196,16 @@ TEST(Recording, NumberedPicturesArePngsOfEachFrame) {
     EXPECT_TRUE(picture == ScalePicture(frames[n - 1].picture, 2)) << path;
   }
   EXPECT_FALSE(fs::exists(folder / "100%-frame-004.png"));
+  // Each picture's time, and the end of the last, for tools that put them together again.
+  std::ifstream times(folder / "frames.txt");
+  std::stringstream text;
+  text << times.rdbuf();
+  EXPECT_EQ(text.str(),
+            "0 100%-frame-001.png\n40 100%-frame-002.png\n80 100%-frame-003.png\n100 end\n");
 }
 
 TEST(Recording, NoFileWithoutAFinishedFrame) {
-  for (const char* file : {"none.webp", "none.gif", "none-%d.png"}) {
+  for (const char* file : {"none.webp", "none.gif", "none.mp4", "none.mkv", "none-%d.png"}) {
     testing_support::ScratchFolder folder;
     const std::string path = folder / file;
     std::string error;
@@ -226,7 +236,8 @@ TEST(Recording, NoFileWithoutAFinishedFrame) {
 
 TEST(Recording, AFileThatCannotBeWrittenIsAnError) {
   testing_support::ScratchFolder folder;
-  for (const char* file : {"missing/a.webp", "missing/a.gif", "missing/a-%d.png"}) {
+  for (const char* file :
+       {"missing/a.webp", "missing/a.gif", "missing/a.mp4", "missing/a.mkv", "missing/a-%d.png"}) {
     const std::string path = folder / file;
     std::string error;
     std::unique_ptr<RecordingSink> sink = OpenRecordingSink(path, 1, &error);
@@ -234,6 +245,26 @@ TEST(Recording, AFileThatCannotBeWrittenIsAnError) {
     SinkResult r = sink->AddFrame(FewColours(0), 0);
     if (r.Ok()) r = sink->Finish(100);
     EXPECT_NE(r.error.find(folder / "missing/a"), std::string::npos) << file << ": " << r.error;
+  }
+}
+
+// Every format's files get the mode the umask leaves, as a picture saved by hand would.
+TEST(Recording, FilesTakeTheModeTheUmaskLeaves) {
+  struct UmaskRestorer {
+    ~UmaskRestorer() { umask(saved); }
+    mode_t saved = umask(022);
+  } restorer;
+  for (const mode_t mask : {022, 077, 002}) {
+    umask(mask);
+    for (const char* file : {"a.webp", "a.gif", "a.mp4", "a.mkv", "a-%d.png"}) {
+      testing_support::ScratchFolder folder;
+      const Recorded recorded = Record(folder / file, 1, {{FewColours(0), 0}}, 100);
+      ASSERT_EQ(recorded.error, "") << file;
+      const std::string written = folder / (file[1] == '-' ? "a-1.png" : file);
+      struct stat st {};
+      ASSERT_EQ(stat(written.c_str(), &st), 0) << written;
+      EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << file << " under umask " << std::oct << mask;
+    }
   }
 }
 

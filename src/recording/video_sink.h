@@ -1,0 +1,59 @@
+#pragma once
+// VideoSink: an H.264 video (FFmpeg's libavcodec, through libx264 where the library has it)
+// in an MP4 or a Matroska file (libavformat), for video tools and players. Frames keep their
+// real times: the stream's clock counts milliseconds and each frame carries its own time
+// stamp and its duration (rules in recording_sink.h), so the frame rate varies as the phone's
+// did. Each frame is enlarged by the scale rounded up to an even number (VideoScale), which
+// gives an even size and a whole phone pixel under every chroma sample (yuv_picture.h).
+// Quality: constant rate factor 16, close to what the eye can tell on the phone's flat
+// colours; the pixels come back near, not exactly.
+//
+// A frame goes to the encoder once the next one (or the end) gives its duration; the file is
+// written under its part name (part_file.h) and takes its real name at Finish().
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "recording/frame_times.h"
+#include "recording/recording_sink.h"
+#include "recording/yuv_picture.h"
+
+enum class VideoContainer { kMp4, kMatroska };
+
+// The scale a video uses when `scale` is asked for: rounded up to an even number.
+int VideoScale(int scale);
+
+// FFmpeg writes notes to standard error at its information level, the H.264 encoder's
+// settings among them. A program that speaks to its user itself calls this before recording:
+// FFmpeg then writes errors only. It sets FFmpeg's log level for the whole process.
+void QuietVideoLibraryNotes();
+
+class VideoSink : public RecordingSink {
+ public:
+  VideoSink(std::string path, VideoContainer container, int scale);
+  ~VideoSink() override;
+
+  SinkResult AddFrame(const Picture& picture, std::int64_t timeMs) override;
+  SinkResult Finish(std::int64_t endMs) override;
+  std::size_t Frames() const override { return frames_; }
+
+ private:
+  struct Encoder;
+  SinkResult Fail(const std::string& reason);
+  // Hands the pending frame to the encoder, shown until `untilMs`, and writes what comes out.
+  // Empty, or why it failed.
+  std::string EncodePending(std::int64_t untilMs);
+
+  std::string path_;
+  VideoContainer container_;
+  int scale_;
+  std::unique_ptr<Encoder> encoder_;
+  FrameTimes times_;
+  std::optional<YuvPicture> pending_;  // the last frame, until its duration is known
+  std::int64_t pendingMs_ = 0;
+  std::size_t frames_ = 0;
+  bool closed_ = false;
+};

@@ -1,0 +1,62 @@
+#include "recording/y4m_sink.h"
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "recording/video_sink.h"
+#include "screenshot/scale_picture.h"
+
+Y4mSink::Y4mSink(std::string name, std::FILE* out, int scale)
+    : name_(std::move(name)), out_(out), scale_(VideoScale(scale)) {}
+
+SinkResult Y4mSink::Fail(const std::string& reason) {
+  closed_ = true;
+  return {"cannot record to " + name_ + ": " + reason, {}};
+}
+
+SinkResult Y4mSink::AddFrame(const Picture& picture, std::int64_t timeMs) {
+  if (closed_) return {"the recording to " + name_ + " has ended", {}};
+  const Picture scaled = ScalePicture(picture, scale_);
+  if (scaled.Empty()) return Fail("a frame is empty");
+  if (frames_ == 0) {
+    // Limited range as the colours are; ffmpeg reads the range from the extension.
+    std::fprintf(out_, "YUV4MPEG2 W%d H%d F%d:1 Ip A1:1 C420jpeg XCOLORRANGE=LIMITED\n",
+                 scaled.Width(), scaled.Height(), kFramesPerSecond);
+  } else if (scaled.Width() != pending_->width || scaled.Height() != pending_->height) {
+    return Fail("a frame differs in size from the first");
+  }
+  const std::int64_t at = times_.Next(timeMs);
+  if (pending_) {
+    if (const std::string error = WritePending(at); !error.empty()) return Fail(error);
+  }
+  pending_ = ToYuv420(scaled);
+  ++frames_;
+  if (std::fflush(out_) != 0) return Fail(std::strerror(errno));
+  return {};
+}
+
+std::string Y4mSink::WritePending(std::int64_t untilMs) {
+  const YuvPicture& yuv = *pending_;
+  // Stream frame k is at k * 1000 / kFramesPerSecond ms.
+  while (streamFrames_ * 1000 < untilMs * kFramesPerSecond) {
+    const bool written = std::fputs("FRAME\n", out_) >= 0 &&
+                         std::fwrite(yuv.y.data(), 1, yuv.y.size(), out_) == yuv.y.size() &&
+                         std::fwrite(yuv.cb.data(), 1, yuv.cb.size(), out_) == yuv.cb.size() &&
+                         std::fwrite(yuv.cr.data(), 1, yuv.cr.size(), out_) == yuv.cr.size();
+    if (!written) return std::strerror(errno);
+    ++streamFrames_;
+  }
+  return {};
+}
+
+SinkResult Y4mSink::Finish(std::int64_t endMs) {
+  if (closed_) return {"the recording to " + name_ + " has ended", {}};
+  if (!pending_) return Fail("no frame was recorded");
+  if (const std::string error = WritePending(*times_.End(endMs)); !error.empty())
+    return Fail(error);
+  closed_ = true;
+  if (std::fflush(out_) != 0)
+    return {"cannot record to " + name_ + ": " + std::strerror(errno), {}};
+  return {};
+}
