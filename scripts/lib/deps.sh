@@ -9,6 +9,7 @@ TARNVIK_PACKAGES=(
   xvfb xauth x11-apps imagemagick xdotool fonts-wine
   clang-14 libfuzzer-14-dev libclang-rt-14-dev
   clang-format
+  zsh fish
   dpkg-dev file appstream desktop-file-utils lintian
 )
 
