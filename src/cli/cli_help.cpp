@@ -44,11 +44,13 @@ std::string Filled(const std::string& text, std::size_t start, std::size_t inden
 
 std::string ExitStatus() { return "\n" + Filled(kExitStatus, 0, 0); }
 
-// An option's rows in the order a synopsis names them: the required ones, the group of which
-// one is required, the rest; --help, which every command takes, is left out.
+// An option's rows in the order a synopsis names them: the one found when missing, the
+// required ones, the group of which one is required, the rest; --help, which every command
+// takes, is left out.
 std::vector<const CliOption*> SynopsisOrder(CliCommand command) {
   std::vector<const CliOption*> ordered;
-  for (OptionNeed need : {OptionNeed::kRequired, OptionNeed::kOneOf, OptionNeed::kOptional})
+  for (OptionNeed need : {OptionNeed::kFoundWhenMissing, OptionNeed::kRequired, OptionNeed::kOneOf,
+                          OptionNeed::kOptional})
     for (const CliOption* option : OptionsOf(command))
       if (option->need == need && option->id != OptionId::kHelp) ordered.push_back(option);
   return ordered;
@@ -69,7 +71,10 @@ std::vector<std::string> SynopsisWords(CliCommand command) {
   bool optional = false;
   const char* operand = CommandInfo(command).operand;
   for (const CliOption* option : SynopsisOrder(command)) {
-    if (operand != nullptr && option->need != OptionNeed::kRequired) {
+    if (option->need == OptionNeed::kFoundWhenMissing)
+      words.push_back("[" + Usage(*option, true) + "]");
+    if (operand != nullptr && option->need != OptionNeed::kRequired &&
+        option->need != OptionNeed::kFoundWhenMissing) {
       words.push_back(operand);
       operand = nullptr;
     }
@@ -156,7 +161,8 @@ std::string ManCommand(CliCommand command) {
   std::string oneOf;
   const char* operand = CommandInfo(command).operand;
   for (const CliOption* option : SynopsisOrder(command)) {
-    if (operand != nullptr && option->need != OptionNeed::kRequired) {
+    if (operand != nullptr && option->need != OptionNeed::kRequired &&
+        option->need != OptionNeed::kFoundWhenMissing) {
       text += ".I " + Roff(operand) + "\n";
       operand = nullptr;
     }
@@ -168,6 +174,7 @@ std::string ManCommand(CliCommand command) {
       case OptionNeed::kOneOf:
         oneOf += (oneOf.empty() ? "(" : " | ") + RoffOption(*option);
         break;
+      case OptionNeed::kFoundWhenMissing:
       case OptionNeed::kOptional:
         if (!oneOf.empty()) text += oneOf + ")\n";
         oneOf.clear();

@@ -35,8 +35,9 @@ const std::string kColorsHelp = "auto, " + ColorDepthWords() +
                                 " (default auto: the depth of the display type the phone reports)";
 
 const CliOption kOptions[] = {
-    {kPort, "port", 'p', "PORT", kDevice, nullptr, kOpenPort, kRequired,
-     "the serial device, e.g. /dev/ttyUSB0 or an entry of 'ports'"},
+    {kPort, "port", 'p', "PORT", kDevice, nullptr, kOpenPort, kFoundWhenMissing,
+     "the serial device, e.g. /dev/ttyUSB0 or an entry of 'ports' (default: $TARNVIK_PORT, "
+     "else the one USB, Bluetooth or virtual phone port, else the one built-in port)"},
     {kBaud, "baud", 0, "N", kNumber, nullptr, kOpenPort, kOptional,
      "the configured line speed (default 115200)"},
     {kColors, "colors", 'c', "DEPTH", kWord, kColorsChoices.c_str(), kDownloads, kOptional,
@@ -155,6 +156,12 @@ std::string CommandList() {
   for (const CliCommandInfo& info : kCommands) list += std::string(info.word) + ", ";
   list.erase(list.size() - 2);
   return list + " or help";
+}
+
+bool TakesOption(CliCommand command, OptionId id) {
+  for (const CliOption* option : OptionsOf(command))
+    if (option->id == id) return true;
+  return false;
 }
 
 const char* OptionName(OptionId id) {

@@ -14,9 +14,10 @@ enum class CliCommand { kNone, kCapture, kInfo, kPorts, kDoctor, kReset, kRecord
 using CommandSet = unsigned;
 constexpr CommandSet CommandBit(CliCommand command) { return 1u << static_cast<unsigned>(command); }
 
-// How a command takes an option: at will, always, or as one of the command's kOneOf options,
-// of which exactly one must be given.
-enum class OptionNeed { kOptional, kRequired, kOneOf };
+// How a command takes an option: at will; at will, found elsewhere when missing and named in
+// the short synopsis (the port); always; or as one of the command's kOneOf options, of which
+// exactly one must be given.
+enum class OptionNeed { kOptional, kFoundWhenMissing, kRequired, kOneOf };
 
 // What an option's value is, for the completion of it.
 enum class ValueKind {
@@ -83,6 +84,8 @@ CliCommand CommandNamed(const std::string& word);
 const CliCommandInfo& CommandInfo(CliCommand command);
 // The rows of the options `command` takes, in the table's order.
 std::vector<const CliOption*> OptionsOf(CliCommand command);
+// Whether `command` takes the option.
+bool TakesOption(CliCommand command, OptionId id);
 // The long name of an option, without "--".
 const char* OptionName(OptionId id);
 // "capture, record, info, ports, doctor, reset or help": the words, for error messages.

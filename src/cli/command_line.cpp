@@ -80,6 +80,7 @@ bool ParseWhole(const QString& text, int low, int high, int& value) {
 
 // --output and --format: the name, its counter, its format, and a folder to write into.
 void ReadOutput(const QCommandLineParser& parser, CliRequest& request,
+                bool standardOutputIsTerminal,
                 const std::function<void(const std::string&)>& fail) {
   std::optional<PictureFileFormat> format;
   if (parser.isSet(kFormat)) {
@@ -95,6 +96,9 @@ void ReadOutput(const QCommandLineParser& parser, CliRequest& request,
   if (request.output.empty()) return fail("--output needs a file name");
   if (request.output == kStandardOutput) {
     if (request.repeat > 1) return fail("--output - takes one picture; --repeat needs files");
+    // Picture bytes would garble the terminal and help nobody.
+    if (standardOutputIsTerminal)
+      return fail("standard output is a terminal; redirect it or name a file");
     request.format = format.value_or(PictureFileFormat::kPng);
     return;
   }
@@ -107,8 +111,7 @@ void ReadOutput(const QCommandLineParser& parser, CliRequest& request,
   const std::optional<OutputName> name = OutputName::Parse(request.output, request.repeat, &error);
   if (!name) return fail(error);
   // Every picture of a series lands in the same folder: the first name stands for all.
-  if (const std::string problem = OutputFolderProblem(name->For(1)); !problem.empty())
-    fail(problem);
+  if (const std::string problem = OutputFileProblem(name->For(1)); !problem.empty()) fail(problem);
 }
 
 // The record command's own options and its output name.
@@ -138,6 +141,8 @@ void ReadRecordOptions(const QCommandLineParser& parser, CliRequest& request) {
     fail("--format y4m is for --output -; a file's name gives its format");
   } else if (!RecordingFormatFor(request.output, &error)) {
     fail(error);
+  } else if (const std::string problem = OutputFileProblem(request.output); !problem.empty()) {
+    fail(problem);
   }
 }
 
@@ -172,12 +177,14 @@ void ReadTourOptions(const QCommandLineParser& parser, CliRequest& request,
 }
 
 // The capture and info options into `request`; the first problem found is the error.
-void ReadOptions(const QCommandLineParser& parser, CliRequest& request) {
+void ReadOptions(const QCommandLineParser& parser, CliRequest& request,
+                 bool standardOutputIsTerminal) {
   const std::function<void(const std::string&)> fail = [&request](const std::string& text) {
     if (request.error.empty()) request.error = text;
   };
 
   request.port = S(parser.value(kPort));
+  if (parser.isSet(kPort) && request.port.empty()) fail("--port needs a device name");
 
   if (parser.isSet(kBaud)) {
     std::vector<std::string> rates;
@@ -195,6 +202,10 @@ void ReadOptions(const QCommandLineParser& parser, CliRequest& request) {
   request.quiet = parser.isSet(kQuiet);
   request.traceFile = S(parser.value(kTrace));
   if (parser.isSet(kTrace) && request.traceFile.empty()) fail("--trace needs a file name");
+  if (!request.traceFile.empty())
+    if (const std::string problem = OutputFileProblem(request.traceFile, "--trace");
+        !problem.empty())
+      fail(problem);
   if (request.command == CliCommand::kKeys || request.command == CliCommand::kCapture ||
       request.command == CliCommand::kTour)
     ReadKeyOptions(parser, request, fail);
@@ -229,7 +240,7 @@ void ReadOptions(const QCommandLineParser& parser, CliRequest& request) {
       fail("--interval takes a number of seconds from 0 to 86400");
   }
   // Last: the folder is looked at only when the rest of the line made sense.
-  if (request.error.empty()) ReadOutput(parser, request, fail);
+  if (request.error.empty()) ReadOutput(parser, request, standardOutputIsTerminal, fail);
 }
 
 // "help" and "help COMMAND".
@@ -248,7 +259,7 @@ CliRequest HelpRequest(const QStringList& arguments) {
 
 }  // namespace
 
-CliRequest ParseCliCommandLine(const QStringList& arguments) {
+CliRequest ParseCliCommandLine(const QStringList& arguments, bool standardOutputIsTerminal) {
   CliRequest request;
   if (arguments.size() < 2) {
     request.error = "a command is required: " + CommandList();
@@ -291,6 +302,6 @@ CliRequest ParseCliCommandLine(const QStringList& arguments) {
   request.error = MissingOption(parser, request.command);
   if (request.error.empty() && operand != nullptr && operands.isEmpty())
     request.error = std::string(operand) + " is required";
-  if (request.command != CliCommand::kPorts) ReadOptions(parser, request);
+  if (request.command != CliCommand::kPorts) ReadOptions(parser, request, standardOutputIsTerminal);
   return request;
 }

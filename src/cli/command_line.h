@@ -54,6 +54,7 @@ inline constexpr char kStandardOutput[] = "-";
 inline constexpr int kMaxScale = 40;
 
 // `arguments` with the program name first, as QCoreApplication::arguments() gives them. The
-// output's folder is checked here too (it must exist and be writable), so that a capture that
-// could not be saved never starts.
-CliRequest ParseCliCommandLine(const QStringList& arguments);
+// files the run writes are checked here too (their folders must exist and be writable, and
+// they must not be folders), and "--output -" refused when standard output is a terminal, so
+// that a run whose result could not be kept never touches the phone.
+CliRequest ParseCliCommandLine(const QStringList& arguments, bool standardOutputIsTerminal = false);

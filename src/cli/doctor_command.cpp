@@ -18,6 +18,7 @@
 #include "cli/port_setup.h"
 #include "platform/serial_device.h"
 #include "screenshot/color_depth.h"
+#include "serial/latin1_text.h"
 #include "serial/tat_command.h"
 
 namespace {
@@ -160,7 +161,7 @@ class Doctor {
         if (model == "error" || version == "error")
           return Problem("model and version", "no answer to AT+CGMM or AT+CGMR",
                          "check that the phone is switched on and unlocked");
-        return Ok("model and version", model + ", " + version);
+        return Ok("model and version", Latin1ToUtf8(model + ", " + version));
       }
     }
     // A phone left in BFB mode by a run that was killed answers frames, not AT commands.

@@ -5,6 +5,7 @@
 #include "cli/cli_front_end.h"
 #include "cli/commands.h"
 #include "cli/port_setup.h"
+#include "serial/latin1_text.h"
 #include "serial/phone_info.h"
 #include "serial/tat_command.h"
 
@@ -23,7 +24,9 @@ int RunInfo(const CliRequest& request, const CliContext&) {
     ui.Log("the phone was still in BFB mode; returning it to AT mode");
   RereadPhoneInfo(port, ui);
   port.ClosePort();
-  std::printf("Typ: %s\nSW Version: %s\n", ui.ModelCaption().c_str(), ui.VersionCaption().c_str());
+  // The phone's texts are Latin-1; the terminal, a pipe or a file expect UTF-8.
+  std::printf("Typ: %s\nSW Version: %s\n", Latin1ToUtf8(ui.ModelCaption()).c_str(),
+              Latin1ToUtf8(ui.VersionCaption()).c_str());
   const bool answered = ui.ModelCaption() != "error" && ui.VersionCaption() != "error";
   if (!answered) ui.Warn("tarnvik-cli: the phone did not answer both queries");
   return answered ? kExitOk : kExitFailed;

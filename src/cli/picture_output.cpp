@@ -77,7 +77,7 @@ std::optional<PictureFileFormat> PictureFileFormatFor(const std::string& path) {
   return std::nullopt;
 }
 
-std::string OutputFolderProblem(const std::string& path) {
+std::string OutputFileProblem(const std::string& path, const std::string& option) {
   // Made in one go: GCC 12 at -O3 warns (-Wrestrict) about assigning a literal afterwards.
   const std::filesystem::path parent = std::filesystem::path(path).parent_path();
   const std::string folder = parent.empty() ? std::string(".") : parent.string();
@@ -89,8 +89,11 @@ std::string OutputFolderProblem(const std::string& path) {
     reason = std::strerror(ENOTDIR);
   else if (access(folder.c_str(), W_OK | X_OK) != 0)
     reason = std::strerror(errno);
-  if (reason == nullptr) return {};
-  return "cannot write into the folder \"" + folder + "\" of --output: " + reason;
+  if (reason != nullptr)
+    return "cannot write into the folder \"" + folder + "\" of " + option + ": " + reason;
+  if (std::filesystem::is_directory(path, status))
+    return option + " \"" + path + "\" is a folder; name a file in it";
+  return {};
 }
 
 bool WritePictureFile(const Picture& picture, const std::string& path, PictureFileFormat format,

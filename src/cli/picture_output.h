@@ -13,10 +13,11 @@ enum class PictureFileFormat { kBmp, kPng };
 // The format a file name asks for (".bmp" or ".png" in any case), or nullopt for neither.
 std::optional<PictureFileFormat> PictureFileFormatFor(const std::string& path);
 
-// Why pictures could not be written into the folder of `path` ("." for a bare name): it does
-// not exist, is no folder, or the user may not create files in it; empty when they can.
-// Names the folder and gives the system's reason.
-std::string OutputFolderProblem(const std::string& path);
+// Why the file `path` that `option` names ("--output", "--trace") could not be written: its
+// folder ("." for a bare name) does not exist, is no folder, or the user may not create files
+// in it; or `path` is a folder itself. Empty when it can. Names the folder and gives the
+// system's reason.
+std::string OutputFileProblem(const std::string& path, const std::string& option = "--output");
 
 // Writes `picture`, scaled by `factor`, in `format`. The file appears whole or not at all: a
 // failed write leaves no partial file behind. False with `error` set to a text naming the file

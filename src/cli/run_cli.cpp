@@ -1,7 +1,12 @@
 #include "cli/run_cli.h"
 
-#include <cstdio>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "cli/chosen_port.h"
 #include "cli/cli_help.h"
 #include "cli/command_line.h"
 
@@ -20,14 +25,21 @@ constexpr CommandEntry kCommandFunctions[] = {
     {CliCommand::kKeys, RunKeys},       {CliCommand::kTour, RunTour},
 };
 
+int UsageError(const std::string& error) {
+  std::fprintf(stderr, "tarnvik-cli: %s\nTry 'tarnvik-cli --help'.\n", error.c_str());
+  return kExitUsage;
+}
+
+std::optional<std::string> EnvironmentPort() {
+  const char* value = std::getenv(kPortVariable);
+  return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+}
+
 }  // namespace
 
 int RunCli(const QStringList& arguments, const CliContext& context) {
-  const CliRequest request = ParseCliCommandLine(arguments);
-  if (!request.error.empty()) {
-    std::fprintf(stderr, "tarnvik-cli: %s\nTry 'tarnvik-cli --help'.\n", request.error.c_str());
-    return kExitUsage;
-  }
+  CliRequest request = ParseCliCommandLine(arguments, isatty(STDOUT_FILENO) == 1);
+  if (!request.error.empty()) return UsageError(request.error);
   if (request.help) {
     std::fputs(CommandHelpText(request.command).c_str(), stdout);
     return kExitOk;
@@ -35,6 +47,12 @@ int RunCli(const QStringList& arguments, const CliContext& context) {
   if (request.version) {
     std::printf("tarnvik-cli %s\n", TARNVIK_VERSION);
     return kExitOk;
+  }
+  if (request.port.empty() && TakesOption(request.command, OptionId::kPort)) {
+    const CliPortChoice port =
+        ChoosePortFor(request, platform::PortRegistry().Ports(), EnvironmentPort());
+    if (!port.usable) return UsageError(port.line);
+    if (!request.quiet) std::fprintf(stderr, "%s\n", port.line.c_str());
   }
   for (const CommandEntry& entry : kCommandFunctions)
     if (entry.command == request.command) return entry.run(request, context);

@@ -4,15 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "cli/chosen_port.h"
 #include "cli/cli_help.h"
 #include "cli/cli_options.h"
 #include "cli/command_line.h"
+#include "scratch_folder.h"
 
 namespace cli_testing {
 namespace {
@@ -81,6 +84,8 @@ TEST(CommandLine, ReadsWhatEachLineAsksFor) {
          EXPECT_EQ(r.baudRate, "57600");
          EXPECT_EQ(r.traceFile, "t.txt");
        }},
+      // No port: chosen after the line was read (ChoosePortFor).
+      {{"doctor"}, [](const CliRequest& r) { EXPECT_EQ(r.port, ""); }},
       {{"record", "--help"},
        [](const CliRequest& r) {
          EXPECT_TRUE(r.help);
@@ -130,7 +135,7 @@ TEST(CommandLine, RefusesWithTheFirstProblem) {
        "--interval takes a number of seconds from 0 to 86400"},
       {{"info", "-p", "x", "--trace="}, "--trace needs a file name"},
       {{"capture", "-p", "x", "-o", "a.png", "--format", "gif"}, "--format takes png or bmp"},
-      {{"capture", "-o", "a.png"}, "--port is required"},
+      {{"capture", "-p", "", "-o", "a.png"}, "--port needs a device name"},
       // Presence is checked before values: the missing option is named, not the bad value.
       {{"capture", "-p", "x", "--colors", "16"}, "--output is required"},
       {{"record", "-p", "x", "-o", "a.webp"},
@@ -158,6 +163,97 @@ TEST(CommandLine, RefusesWithTheFirstProblem) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.back());
     EXPECT_EQ(Parse(c.arguments).error, c.error);
+  }
+}
+
+// Without --port: the port chosen is said with its reason; none or several end the run, the
+// candidates listed for the user to pick from. A named port and a command without one are left
+// alone.
+TEST(PortChoice, TakesTheOnePortOrListsTheCandidates) {
+  using platform::PortKind;
+  const platform::SerialPortInfo usb0{"/dev/ttyUSB0", "FT232R USB UART (FTDI)", PortKind::kUsb};
+  const platform::SerialPortInfo usb1{"/dev/ttyUSB1", "USB-Serial Controller (Prolific)",
+                                      PortKind::kUsb};
+  const platform::SerialPortInfo uart{"/dev/ttyS0", "serial8250", PortKind::kBuiltIn};
+  struct Case {
+    std::vector<std::string> arguments;
+    std::vector<platform::SerialPortInfo> ports;
+    std::optional<std::string> environment;
+    bool usable;
+    std::string port;
+    std::string line;
+  };
+  const Case cases[] = {
+      {{"info"},
+       {uart, usb0},
+       std::nullopt,
+       true,
+       "/dev/ttyUSB0",
+       "using /dev/ttyUSB0 (FT232R USB UART (FTDI))"},
+      {{"doctor"},
+       {usb0, usb1},
+       "/dev/rfcomm0",
+       true,
+       "/dev/rfcomm0",
+       "using /dev/rfcomm0 (from TARNVIK_PORT)"},
+      {{"reset"},
+       {usb1, uart, usb0},
+       std::nullopt,
+       false,
+       "",
+       "several ports could be the phone's cable; name it with --port or TARNVIK_PORT, one "
+       "of:\n  /dev/ttyUSB0: FT232R USB UART (FTDI)\n  /dev/ttyUSB1: USB-Serial Controller "
+       "(Prolific)"},
+      {{"capture", "-o", "a.png"},
+       {},
+       std::nullopt,
+       false,
+       "",
+       "no serial port found that could be the phone's cable; name it with --port or "
+       "TARNVIK_PORT"},
+      {{"info", "-p", "/dev/ttyS3"}, {usb0}, "/dev/ttyUSB1", true, "/dev/ttyS3", ""},
+      {{"ports"}, {usb0}, std::nullopt, true, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.front());
+    CliRequest request = Parse(c.arguments);
+    ASSERT_EQ(request.error, "");
+    const CliPortChoice choice = ChoosePortFor(request, c.ports, c.environment);
+    EXPECT_EQ(choice.usable, c.usable);
+    EXPECT_EQ(request.port, c.port);
+    EXPECT_EQ(choice.line, c.line);
+  }
+}
+
+// What the run writes is checked before the phone is touched: a folder where a file should go,
+// and picture bytes that would land on a terminal.
+TEST(CommandLine, RefusesOutputsThatCouldNotBeKept) {
+  const testing_support::ScratchFolder folder;
+  std::filesystem::create_directory(folder / "shots.png");
+  struct Case {
+    std::vector<std::string> arguments;
+    bool terminal;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"capture", "-p", "x", "-o", folder / "shots.png"},
+       false,
+       "--output \"" + folder / "shots.png" + "\" is a folder; name a file in it"},
+      {{"record", "-p", "x", "--frames", "1", "-o", folder / "shots.png/a%d.png"}, false, ""},
+      {{"info", "-p", "x", "--trace", folder / "shots.png"},
+       false,
+       "--trace \"" + folder / "shots.png" + "\" is a folder; name a file in it"},
+      {{"capture", "-p", "x", "-o", "-"},
+       true,
+       "standard output is a terminal; redirect it or name a file"},
+      {{"capture", "-p", "x", "-o", "-"}, false, ""},
+      {{"capture", "-p", "x", "-o", folder / "a.png"}, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
+    QStringList line{QStringLiteral("tarnvik-cli")};
+    for (const std::string& argument : c.arguments) line << QString::fromStdString(argument);
+    EXPECT_EQ(ParseCliCommandLine(line, c.terminal).error, c.error);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "cli_phone.h"
 #include "cli_process.h"
 #include "private_runtime_folder.h"
+#include "scoped_env.h"
 
 namespace cli_testing {
 namespace {
@@ -49,7 +50,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // The version is cut at its first comma; a version without one is whole.
                       InfoCase{"OtherPhone", Identified("C60", "42"), "Typ: C60\nSW Version: 42\n",
                                0},
-                      InfoCase{"NoEcho", EchoOff(), "Typ: error\nSW Version: error\n", 1}),
+                      InfoCase{"NoEcho", EchoOff(), "Typ: error\nSW Version: error\n", 1},
+                      // The phone's Latin-1 comes out as UTF-8.
+                      InfoCase{"Latin1", Identified("M\xFCnchen", "21\xB0"),
+                               "Typ: M\xC3\xBCnchen\nSW Version: 21\xC2\xB0\n", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The phones announce themselves in a folder of this test's own, so that neither the user's
@@ -60,6 +64,17 @@ class Ports : public ::testing::Test {
 
   testing_support::PrivateRuntimeFolder runtime_;
 };
+
+// Without --port, $TARNVIK_PORT names the port, and the run says which and why first.
+TEST_F(Ports, InfoWithoutAPortTakesTheEnvironmentsPort) {
+  const auto phone = StartPhone();
+  ASSERT_TRUE(phone);
+  const testing_support::ScopedEnv port("TARNVIK_PORT", phone->DevicePath().c_str());
+  CliProcess info;
+  EXPECT_EQ(info.Run({"info"}), 0) << info.Errors();
+  EXPECT_EQ(info.Output(), "Typ: SL55\nSW Version: 21\n");
+  EXPECT_EQ(info.Errors().rfind("using " + phone->DevicePath() + " (", 0), 0u) << info.Errors();
+}
 
 TEST_F(Ports, ListAnAnnouncedPhoneThatInfoCanUseByItsEntry) {
   phone::PhoneOptions options;

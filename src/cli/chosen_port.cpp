@@ -1,0 +1,18 @@
+#include "cli/chosen_port.h"
+
+#include "platform/port_choice.h"
+
+CliPortChoice ChoosePortFor(CliRequest& request, const std::vector<platform::SerialPortInfo>& ports,
+                            const std::optional<std::string>& environmentPort) {
+  if (!request.port.empty() || !TakesOption(request.command, OptionId::kPort)) return {};
+  const platform::PortChoice choice = platform::ChoosePort(ports, environmentPort);
+  if (choice.Chosen()) {
+    request.port = choice.device;
+    return {true, choice.reason};
+  }
+  std::string line = choice.reason + "; name it with --port or " + kPortVariable;
+  if (!choice.candidates.empty()) line += ", one of:";
+  for (const platform::SerialPortInfo& port : choice.candidates)
+    line += "\n  " + port.path + (port.description.empty() ? "" : ": " + port.description);
+  return {false, line};
+}
