@@ -12,6 +12,7 @@
 #include "cli/cli_front_end.h"
 #include "cli/color_depth_choice.h"
 #include "cli/commands.h"
+#include "cli/doctor_hint.h"
 #include "cli/interrupt_signal.h"
 #include "cli/output_name.h"
 #include "cli/picture_output.h"
@@ -32,7 +33,7 @@ std::string SecondsText(double seconds) {
 
 int RunCapture(const CliRequest& request, const CliContext& context) {
   const platform::SettingsLocation& settings = context.settings;
-  const InterruptSignal interrupt;
+  const InterruptSignal* interrupt = context.interrupt;
   TATCommand port;
   SetupValues setup;
   setup.baudRateText = request.baudRate;
@@ -41,13 +42,15 @@ int RunCapture(const CliRequest& request, const CliContext& context) {
   setup.colorDepthIndex = request.colorDepth ? request.colorDepth->entry : 0;
   setup.settingsFilePath = settings.file;
   setup.settingsDefaultsPath = settings.defaults;
-  CliFrontEnd ui(port, setup, stderr, &interrupt, isatty(STDERR_FILENO) == 1, request.quiet);
+  CliFrontEnd ui(port, setup, stderr, interrupt, isatty(STDERR_FILENO) == 1, request.quiet);
   port.SetFrontEnd(&ui);
   ConfigurePort(port, request);
   std::string traceError;
   const auto trace = StartWireTrace(port, request, &traceError);
+  // A trace file that blocks its opening (a pipe nobody reads) lets a signal in here.
+  if (const int status = ui.EndIfInterruptedBeforeSending()) return status;
   if (!traceError.empty()) {
-    ui.Say("tarnvik-cli: " + traceError);
+    ui.Warn("tarnvik-cli: " + traceError);
     return kExitUsage;
   }
 
@@ -62,6 +65,10 @@ int RunCapture(const CliRequest& request, const CliContext& context) {
   if (!OpenPortFirst(port, &error)) {
     ui.Warn("tarnvik-cli: capture failed: " + error);
     return kExitFailed;
+  }
+  if (const int status = ui.EndIfInterruptedBeforeSending()) {
+    port.ClosePort();
+    return status;
   }
   if (const KeyPressResult keys = port.PressKeys(request.keys, request.keyTiming);
       keys.outcome != KeyPressResult::Outcome::kPressed) {
@@ -118,8 +125,9 @@ int RunCapture(const CliRequest& request, const CliContext& context) {
     return ExitStatusForSignal(ui.InterruptingSignal());
   }
   if (result.outcome != CaptureOutcome::kComplete || written < request.repeat) {
-    ui.Warn("tarnvik-cli: capture failed: " +
-            CaptureFailureReason(stopReason, result, request.port));
+    ui.Warn(
+        "tarnvik-cli: capture failed: " + CaptureFailureReason(stopReason, result, request.port) +
+        (stopReason.empty() ? DoctorHint(result, request.port) : ""));
     return kExitFailed;
   }
   return kExitOk;

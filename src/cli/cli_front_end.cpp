@@ -27,6 +27,12 @@ void CliFrontEnd::Say(const std::string& line) {
 
 void CliFrontEnd::Warn(const std::string& line) { Print(line + '\n'); }
 
+int CliFrontEnd::EndIfInterruptedBeforeSending() {
+  if (!Interrupted()) return 0;
+  Warn(InterruptedLine(InterruptingSignal(), "nothing was sent to the phone"));
+  return ExitStatusForSignal(InterruptingSignal());
+}
+
 // The window's captions: the application title, "Information", "Error", "COM Port Error".
 void CliFrontEnd::ShowMessage(const std::string& text) { PrintMessage("Tarnvik", text); }
 void CliFrontEnd::ShowInformation(const std::string& text) { PrintMessage("Information", text); }

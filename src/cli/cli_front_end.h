@@ -46,6 +46,9 @@ class CliFrontEnd : public Messages, public ConnectionPanel, public CaptureView 
   void Say(const std::string& line);
   // A warning or the reason of a failure: printed even when quiet.
   void Warn(const std::string& line);
+  // A signal that came before anything was sent to the phone: says so and gives the exit
+  // status; 0 when no signal came.
+  int EndIfInterruptedBeforeSending();
 
   void ShowMessage(const std::string& text) override;
   void ShowInformation(const std::string& text) override;

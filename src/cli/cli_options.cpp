@@ -83,6 +83,8 @@ const CliOption kOptions[] = {
      "transfer: <seconds> <TX|RX> <baud> <hex>"},
     {kQuiet, "quiet", 'q', nullptr, kSwitch, nullptr, kTalkToPhone, kOptional,
      "print only warnings and errors on standard error"},
+    {kJson, "json", 0, nullptr, kSwitch, nullptr, kPorts | kInfo | kDoctor, kOptional,
+     "print the answer as one JSON value (see the man page for its keys)"},
     {kHelp, "help", 0, nullptr, kSwitch, nullptr, kAll, kOptional, "show this help and end"},
 };
 

@@ -43,6 +43,7 @@ enum class OptionId {
   kDuration,
   kTrace,
   kQuiet,
+  kJson,
   kHelp,
   kKeys,
   kHold,

@@ -35,6 +35,7 @@ const QString kKeys = Name(OptionId::kKeys);
 const QString kHold = Name(OptionId::kHold);
 const QString kPause = Name(OptionId::kPause);
 const QString kSettle = Name(OptionId::kSettle);
+const QString kJson = Name(OptionId::kJson);
 
 std::string S(const QString& text) { return text.toStdString(); }
 
@@ -302,6 +303,7 @@ CliRequest ParseCliCommandLine(const QStringList& arguments, bool standardOutput
   request.error = MissingOption(parser, request.command);
   if (request.error.empty() && operand != nullptr && operands.isEmpty())
     request.error = std::string(operand) + " is required";
+  request.json = TakesOption(request.command, OptionId::kJson) && parser.isSet(kJson);
   if (request.command != CliCommand::kPorts) ReadOptions(parser, request, standardOutputIsTerminal);
   return request;
 }

@@ -4,14 +4,22 @@
 // exit status.
 
 #include <string>
+#include <vector>
 
 #include "cli/command_line.h"
+#include "platform/port_registry.h"
 #include "platform/settings_location.h"
+
+class InterruptSignal;
 
 // What a command may need beyond its request.
 struct CliContext {
   // Where the settings file with the display-type table is (only read).
   platform::SettingsLocation settings;
+  // The signals that end the run, caught from before the port was chosen (RunCli installs
+  // them for the commands that stop on them: capture, record, doctor); null for the others,
+  // which a signal ends at once.
+  const InterruptSignal* interrupt = nullptr;
 };
 
 inline constexpr int kExitOk = 0;
@@ -22,6 +30,9 @@ inline constexpr int kExitUsage = 2;
 
 // The setup page's port list: one "<device>: <description>" entry a line on standard output.
 int RunPorts(const CliRequest& request, const CliContext& context);
+// --json: the ports as an array of {"device", "description", "kind"} objects, kind one of
+// "usb", "bluetooth", "virtual-phone" and "built-in", in the order of the plain list.
+std::string PortListJson(std::vector<platform::SerialPortInfo> ports);
 
 // The "read" button: "Typ: <model>" and "SW Version: <version>" on standard output; failed
 // when either is "error".

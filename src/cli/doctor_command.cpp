@@ -14,6 +14,8 @@
 #include "cli/color_depth_choice.h"
 #include "cli/commands.h"
 #include "cli/interrupt_signal.h"
+#include "cli/json_text.h"
+#include "cli/permission_advice.h"
 #include "cli/port_examination.h"
 #include "cli/port_setup.h"
 #include "platform/serial_device.h"
@@ -31,12 +33,15 @@ std::vector<int> AtSpeeds(int configured) {
   return speeds;
 }
 
+constexpr char kDeviceStep[] = "device";
+
 class Doctor {
  public:
-  Doctor(const CliRequest& request, const platform::SettingsLocation& settings)
+  Doctor(const CliRequest& request, const platform::SettingsLocation& settings,
+         const InterruptSignal* interrupt)
       : request_(request),
         device_(platform::DevicePathForName(request.port.substr(0, request.port.find(':')))),
-        ui_(port_, Setup(request, settings), stderr, &interrupt_, false, true) {
+        ui_(port_, Setup(request, settings), stderr, interrupt, false, true) {
     port_.SetFrontEnd(&ui_);
     ConfigurePort(port_, request);
   }
@@ -45,11 +50,15 @@ class Doctor {
     const bool ready = Device() && Permission() && Holders() && NoModemManager() && Adapter() &&
                        Open() && PhoneInAtMode() && PhoneInBfbMode();
     port_.ClosePort();
-    if (ui_.Interrupted()) {
-      Line("stopped", "by a signal; the phone was left in AT mode");
-      return ExitStatusForSignal(ui_.InterruptingSignal());
-    }
-    Line("result", ready ? "ok, a capture should work" : "a capture would fail; see above");
+    const bool interrupted = ui_.Interrupted();
+    if (request_.json)
+      std::printf("%s\n", Json(ready && !interrupted).c_str());
+    else if (interrupted)
+      Line("stopped", "by a signal; the phone was left in AT mode", false);
+    else
+      Line("result", ready ? "ok, a capture should work" : "a capture would fail; see above",
+           ready);
+    if (interrupted) return ExitStatusForSignal(ui_.InterruptingSignal());
     return ready ? kExitOk : kExitFailed;
   }
 
@@ -63,8 +72,13 @@ class Doctor {
     return setup;
   }
 
-  void Line(const std::string& step, const std::string& text) {
-    std::printf("%s: %s\n", step.c_str(), text.c_str());
+  // One step's line, "<step>: <text>", as it is found (`ok`: it stands in no capture's way);
+  // with --json kept for the object at the end. The device's step shows the device's name.
+  void Line(const std::string& step, const std::string& text, bool ok = true) {
+    steps_.push_back(JsonObject().Add("step", step).Add("ok", ok).Add("text", text).Text());
+    if (request_.json) return;
+    const std::string shown = step == kDeviceStep ? step + " " + device_ : step;
+    std::printf("%s: %s\n", shown.c_str(), text.c_str());
     std::fflush(stdout);
   }
   bool Ok(const std::string& step, const std::string& detail = {}) {
@@ -72,13 +86,20 @@ class Doctor {
     return true;
   }
   bool Problem(const std::string& step, const std::string& problem, const std::string& advice) {
-    Line(step, advice.empty() ? problem : problem + "; " + advice);
+    Line(step, advice.empty() ? problem : problem + "; " + advice, false);
     return false;
+  }
+  std::string Json(bool ready) const {
+    return JsonObject()
+        .Add("port", device_)
+        .Add("ready", ready)
+        .AddRaw("steps", JsonArray(steps_))
+        .Text();
   }
 
   bool Device() {
     node_ = ExamineDeviceNode(device_);
-    const std::string step = "device " + device_;
+    const std::string step = kDeviceStep;
     if (node_.statErrno != 0)
       return Problem(step, platform::Describe(platform::SerialErrorFromErrno(node_.statErrno)),
                      "plug the cable in, or find its name with 'tarnvik-cli ports'");
@@ -90,14 +111,8 @@ class Doctor {
   bool Permission() {
     const std::string details = node_.mode + " " + node_.owner + ":" + node_.group;
     if (node_.mayReadWrite) return Ok("permission", "read and write (" + details + ")");
-    if (node_.inGroupListed && !node_.inGroupNow)
-      return Problem(
-          "permission",
-          "denied (" + details + "); you were added to " + node_.group + " after this login",
-          "log out and in again");
-    return Problem("permission",
-                   "denied (" + details + "); you are not in the group " + node_.group,
-                   "sudo usermod -aG " + node_.group + " $USER, then log in again");
+    const PermissionAdvice advice = AdviseOnPermission(node_);
+    return Problem("permission", advice.problem, advice.advice);
   }
 
   // Not fatal by itself: a program that keeps the device open without a lock (a virtual
@@ -154,15 +169,21 @@ class Doctor {
     for (int speed : AtSpeeds(std::stoi(request_.baudRate))) {
       if (ui_.Interrupted()) return false;
       if (!SetSpeed(speed)) continue;
-      if (port_.ProbeAT()) {
-        Ok("phone in AT mode", "answers at " + std::to_string(speed) + " baud");
-        const std::string model = port_.GetModel();
-        const std::string version = port_.GetRevision();
-        if (model == "error" || version == "error")
-          return Problem("model and version", "no answer to AT+CGMM or AT+CGMR",
-                         "check that the phone is switched on and unlocked");
-        return Ok("model and version", Latin1ToUtf8(model + ", " + version));
+      if (!port_.ProbeAT()) {
+        if (!AnswersWithoutEcho()) continue;
+        return Problem("phone in AT mode",
+                       "the phone answers OK at " + std::to_string(speed) +
+                           " baud but does not repeat the command: its echo is off",
+                       "switch it on with ATE1 from a terminal program (for example picocom), "
+                       "or switch the phone off and on");
       }
+      Ok("phone in AT mode", "answers at " + std::to_string(speed) + " baud");
+      const std::string model = port_.GetModel();
+      const std::string version = port_.GetRevision();
+      if (model == "error" || version == "error")
+        return Problem("model and version", "no answer to AT+CGMM or AT+CGMR",
+                       "check that the phone is switched on and unlocked");
+      return Ok("model and version", Latin1ToUtf8(model + ", " + version));
     }
     // A phone left in BFB mode by a run that was killed answers frames, not AT commands.
     for (int speed : {kHighSpeedBaudRate, kBfbBaudRate, 19200}) {
@@ -175,6 +196,13 @@ class Doctor {
     }
     return Problem("phone in AT mode", "no answer to AT at any speed",
                    "check the cable, that the phone is on, and that it is the phone's port");
+  }
+
+  // The captures and the queries take the phone's echo of a command for the start of its
+  // answer; a phone with echo off answers "OK" alone.
+  bool AnswersWithoutEcho() {
+    const std::string reply = port_.SendAndWait("AT", 100);
+    return reply.rfind("AT", 0) != 0 && reply.find("OK") != std::string::npos;
   }
 
   bool PhoneInBfbMode() {
@@ -215,15 +243,15 @@ class Doctor {
 
   const CliRequest& request_;
   const std::string device_;
-  const InterruptSignal interrupt_;
   TATCommand port_;
   CliFrontEnd ui_;
   DeviceNode node_;
   std::string holders_;
+  std::vector<std::string> steps_;  // each step as a JSON object
 };
 
 }  // namespace
 
 int RunDoctor(const CliRequest& request, const CliContext& context) {
-  return Doctor(request, context.settings).Run();
+  return Doctor(request, context.settings, context.interrupt).Run();
 }

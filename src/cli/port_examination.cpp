@@ -67,6 +67,7 @@ DeviceNode ExamineDeviceNode(const std::string& path) {
   node.mayReadWrite = access(path.c_str(), R_OK | W_OK) == 0;
   node.mode = ModeText(st.st_mode);
   if (const struct passwd* owner = getpwuid(st.st_uid)) node.owner = owner->pw_name;
+  node.ownedByUser = st.st_uid == geteuid();
   if (const struct group* group = getgrgid(st.st_gid)) {
     node.group = group->gr_name;
     node.inGroupListed = ListedInGroup(*group);

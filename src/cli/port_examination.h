@@ -14,6 +14,7 @@ struct DeviceNode {
   bool mayReadWrite = false;   // access(R_OK | W_OK) for this process
   std::string mode;            // "crw-rw----"
   std::string owner;           // user name of the owner
+  bool ownedByUser = false;    // the owner is this process's user
   std::string group;           // group name of the node
   bool inGroupNow = false;     // the group is among this process's groups
   bool inGroupListed = false;  // the user is listed in the group (the next login has it)

@@ -59,7 +59,7 @@ int ConfigureTraceAndOpen(TCommPort& port, CliFrontEnd& ui, const CliRequest& re
   std::string error;
   trace = StartWireTrace(port, request, &error);
   if (!error.empty()) {
-    ui.Say("tarnvik-cli: " + error);
+    ui.Warn("tarnvik-cli: " + error);
     return kExitUsage;
   }
   if (!OpenPortFirst(port, &error)) {

@@ -8,6 +8,7 @@
 #include "cli/cli_front_end.h"
 #include "cli/color_depth_choice.h"
 #include "cli/commands.h"
+#include "cli/doctor_hint.h"
 #include "cli/interrupt_signal.h"
 #include "cli/port_setup.h"
 #include "recording/live_recording.h"
@@ -43,7 +44,7 @@ std::string FailureReason(const LiveResult& live, const std::string& portName) {
 
 int RunRecord(const CliRequest& request, const CliContext& context) {
   const platform::SettingsLocation& settings = context.settings;
-  const InterruptSignal interrupt;
+  const InterruptSignal* interrupt = context.interrupt;
   TATCommand port;
   SetupValues setup;
   setup.baudRateText = request.baudRate;
@@ -53,13 +54,15 @@ int RunRecord(const CliRequest& request, const CliContext& context) {
   setup.settingsFilePath = settings.file;
   setup.settingsDefaultsPath = settings.defaults;
   // No progress bar: it would start again with every frame.
-  CliFrontEnd ui(port, setup, stderr, &interrupt, false, request.quiet);
+  CliFrontEnd ui(port, setup, stderr, interrupt, false, request.quiet);
   port.SetFrontEnd(&ui);
   ConfigurePort(port, request);
   std::string traceError;
   const auto trace = StartWireTrace(port, request, &traceError);
+  // A trace file that blocks its opening (a pipe nobody reads) lets a signal in here.
+  if (const int status = ui.EndIfInterruptedBeforeSending()) return status;
   if (!traceError.empty()) {
-    ui.Say("tarnvik-cli: " + traceError);
+    ui.Warn("tarnvik-cli: " + traceError);
     return kExitUsage;
   }
 
@@ -78,6 +81,10 @@ int RunRecord(const CliRequest& request, const CliContext& context) {
   if (!OpenPortFirst(port, &error)) {
     ui.Warn("tarnvik-cli: recording failed: " + error);
     return kExitFailed;
+  }
+  if (const int status = ui.EndIfInterruptedBeforeSending()) {
+    port.ClosePort();
+    return status;
   }
 
   Picture picture;
@@ -127,8 +134,12 @@ int RunRecord(const CliRequest& request, const CliContext& context) {
     return kExitFailed;
   }
   if (result.end != LiveEnd::kStopped || frames == 0) {
-    ui.Warn("tarnvik-cli: recording failed: " +
-            (depthProblem.empty() ? FailureReason(result, request.port) : depthProblem));
+    ui.Warn(
+        "tarnvik-cli: recording failed: " +
+        (depthProblem.empty()
+             ? FailureReason(result, request.port) +
+                   (result.end == LiveEnd::kFailed ? DoctorHint(result.capture, request.port) : "")
+             : depthProblem));
     return kExitFailed;
   }
   return kExitOk;

@@ -9,6 +9,7 @@
 #include "cli/chosen_port.h"
 #include "cli/cli_help.h"
 #include "cli/command_line.h"
+#include "cli/interrupt_signal.h"
 
 namespace {
 
@@ -17,12 +18,15 @@ using CommandFunction = int (*)(const CliRequest&, const CliContext&);
 struct CommandEntry {
   CliCommand command;
   CommandFunction run;
+  // It stops on SIGINT, SIGTERM and SIGHUP the way "cancel" stops, the phone put back; the
+  // others end at once, as the signal's default does.
+  bool stopsOnSignals;
 };
 constexpr CommandEntry kCommandFunctions[] = {
-    {CliCommand::kCapture, RunCapture}, {CliCommand::kRecord, RunRecord},
-    {CliCommand::kInfo, RunInfo},       {CliCommand::kPorts, RunPorts},
-    {CliCommand::kDoctor, RunDoctor},   {CliCommand::kReset, RunReset},
-    {CliCommand::kKeys, RunKeys},       {CliCommand::kTour, RunTour},
+    {CliCommand::kCapture, RunCapture, true}, {CliCommand::kRecord, RunRecord, true},
+    {CliCommand::kInfo, RunInfo, false},      {CliCommand::kPorts, RunPorts, false},
+    {CliCommand::kDoctor, RunDoctor, true},   {CliCommand::kReset, RunReset, false},
+    {CliCommand::kKeys, RunKeys, false},      {CliCommand::kTour, RunTour, false},
 };
 
 int UsageError(const std::string& error) {
@@ -48,13 +52,20 @@ int RunCli(const QStringList& arguments, const CliContext& context) {
     std::printf("tarnvik-cli %s\n", TARNVIK_VERSION);
     return kExitOk;
   }
+  const CommandEntry* entry = nullptr;
+  for (const CommandEntry& candidate : kCommandFunctions)
+    if (candidate.command == request.command) entry = &candidate;
+  if (entry == nullptr) return kExitUsage;
+  // From here on a signal is seen by the command, which then sends nothing more.
+  std::optional<InterruptSignal> interrupt;
+  CliContext commandContext = context;
+  if (entry->stopsOnSignals) commandContext.interrupt = &interrupt.emplace();
+
   if (request.port.empty() && TakesOption(request.command, OptionId::kPort)) {
     const CliPortChoice port =
         ChoosePortFor(request, platform::PortRegistry().Ports(), EnvironmentPort());
     if (!port.usable) return UsageError(port.line);
     if (!request.quiet) std::fprintf(stderr, "%s\n", port.line.c_str());
   }
-  for (const CommandEntry& entry : kCommandFunctions)
-    if (entry.command == request.command) return entry.run(request, context);
-  return kExitUsage;
+  return entry->run(request, commandContext);
 }

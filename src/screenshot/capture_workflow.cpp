@@ -38,6 +38,10 @@ CaptureResult CaptureWorkflow::Run(const AfterDownload& afterDownload) {
   if (ui_.setup.AutoBaudRate()) SetAutoSpeed(kBfbBaudRate);
 
   ui_.view.SetCancelRequested(false);
+  // A cancel that the reset above cannot clear (the command line's signal) came before the
+  // phone was asked for anything: it is not brought into BFB mode only to be sent back.
+  if (ui_.view.CancelRequested())
+    return Ended(CaptureOutcome::kCancelled, CaptureStep::kEnterBfbMode);
   ui_.view.SetCancelVisible(true);
   ui_.panel.ShowLinkActive();
   ui_.view.ProcessMessages();

@@ -397,6 +397,26 @@ TEST(CaptureWorkflow, CancelDuringAPause) {
   EXPECT_EQ(ui.closePortClicks, 0);
 }
 
+// A cancel that stays requested however often it is cleared (the command line's signal) ends
+// the capture before the phone is asked to enter BFB mode.
+TEST(CaptureWorkflow, CancelBeforeTheStartAsksNothing) {
+  struct Signalled : RecordingFrontEnd {
+    bool CancelRequested() override { return true; }
+  };
+  testing_support::PtyPair pty;
+  Signalled ui;
+  TATCommand port(&ui);
+  port.SetPortSettings(pty.SlavePath(), 9600, 8, "1", "none", kExchangeTimeouts);
+
+  Picture picture;
+  const CaptureOutcome outcome = CaptureWorkflow(port, ui.Roles(), picture).RunOnce().outcome;
+
+  EXPECT_EQ(outcome, CaptureOutcome::kCancelled);
+  EXPECT_EQ(pty.ReadAvailable().find("AT"), std::string::npos);
+  EXPECT_TRUE(ui.logLines.empty());
+  EXPECT_FALSE(ui.cancelVisible);
+}
+
 // A cancel during the download ends the download after the current read; the phone is still
 // sent back, the speed restored and the port closed.
 TEST(CaptureWorkflow, CancelDuringTheDownload) {

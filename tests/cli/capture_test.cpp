@@ -1,8 +1,11 @@
 // tarnvik-cli capture against the virtual phone: the pictures it writes, the exit statuses of
 // its failures, Ctrl-C, and several pictures in one stay in BFB mode.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,6 +19,7 @@
 #include "cli_process.h"
 #include "picture_files.h"
 #include "pty_pair.h"
+#include "scoped_env.h"
 
 namespace cli_testing {
 namespace {
@@ -178,8 +182,11 @@ TEST(CaptureWithoutPhone, SilentLineFailsAfterFiveAttempts) {
                               "Error getting mobile in BFB mode. Check Baudrate.\n"),
             std::string::npos)
       << cli.Errors();
+  // The attempts cannot say why; the doctor can.
   EXPECT_EQ(cli.LastErrorLine(),
-            "tarnvik-cli: capture failed: Error getting mobile in BFB mode. Check Baudrate.");
+            "tarnvik-cli: capture failed: Error getting mobile in BFB mode. Check Baudrate.; run "
+            "tarnvik-cli doctor -p " +
+                line.SlavePath());
   EXPECT_FALSE(Exists(file));
 }
 
@@ -234,6 +241,30 @@ TEST(CaptureInterrupted, DuringTheDownloadLeavesBfbMode) {
     EXPECT_EQ(cli.LastErrorLine(), c.lastLine);
     ExpectPhoneReadyForAt(*phone);
   }
+}
+
+// A signal before anything was sent ends the run at once and the phone hears nothing. Here the
+// start is held up by the trace file, a pipe that nobody reads yet; the signal comes once the
+// chosen port was said (from then on the run catches it), and a reader then lets the start go
+// on in case it had not reached the pipe yet.
+TEST(CaptureInterrupted, BeforeThePhoneIsTouchedSendsNothing) {
+  const auto phone = StartPhone();
+  ASSERT_TRUE(phone);
+  CliProcess cli;
+  const std::string trace = cli.PathFor("trace.fifo");
+  ASSERT_EQ(mkfifo(trace.c_str(), 0600), 0);
+  const testing_support::ScopedEnv port("TARNVIK_PORT", phone->DevicePath().c_str());
+  cli.Start({"capture", "--trace", trace, "--output", cli.PathFor("shot.png")});
+  ASSERT_TRUE(cli.WaitForError("using " + phone->DevicePath())) << cli.Errors();
+  cli.Signal(SIGTERM);
+  const int reader = open(trace.c_str(), O_RDONLY | O_NONBLOCK);
+  EXPECT_EQ(cli.Wait(), 143) << cli.Errors();
+  if (reader >= 0) close(reader);
+
+  EXPECT_EQ(cli.LastErrorLine(),
+            "tarnvik-cli: interrupted by SIGTERM; nothing was sent to the phone");
+  EXPECT_TRUE(phone->TraceLines().empty());
+  EXPECT_FALSE(Exists(cli.PathFor("shot.png")));
 }
 
 TEST(CaptureInterrupted, BetweenTwoPicturesKeepsTheFirst) {

@@ -22,6 +22,7 @@ struct DoctorCase {
   bool patched;
   int status;
   std::vector<std::string> lines;  // lines of standard output, in this order ({port})
+  bool echoOff = false;
 };
 
 std::string Filled(std::string text, const std::string& port) {
@@ -36,6 +37,7 @@ TEST_P(Doctor, NamesTheFirstProblem) {
   const DoctorCase& c = GetParam();
   phone::PhoneOptions options;
   options.patched = c.patched;
+  options.faults.echoOff = c.echoOff;
   CliProcess cli;
   std::unique_ptr<phone::VirtualPhone> phone;
   std::unique_ptr<platform::SerialDevice> holder;
@@ -97,6 +99,15 @@ INSTANTIATE_TEST_SUITE_P(
                    {"device {port}: ok, a character device",
                     "open: cannot open the port {port}: Device or resource busy: in use by another "
                     "program (or ModemManager); end tarnvik_cli_tes (pid "}},
+        // The phone answers, only without repeating the command: named, not "no answer".
+        DoctorCase{"EchoOff",
+                   Port::kPhone,
+                   true,
+                   1,
+                   {"phone in AT mode: the phone answers OK at 115200 baud but does not repeat "
+                    "the command: its echo is off; switch it on with ATE1 from a terminal "
+                    "program (for example picocom), or switch the phone off and on"},
+                   true},
         DoctorCase{"Missing",
                    Port::kMissing,
                    true,
@@ -104,6 +115,36 @@ INSTANTIATE_TEST_SUITE_P(
                    {"device {port}: No such file or directory: not plugged in, or renamed; plug "
                     "the cable in, or find its name with 'tarnvik-cli ports'"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --json: the same steps as one object on standard output, nothing else there; "ready" says
+// what the exit status says.
+TEST(DoctorJson, IsOneObjectOfTheSteps) {
+  const auto phone = StartPhone();
+  ASSERT_TRUE(phone);
+  CliProcess cli;
+  EXPECT_EQ(cli.Run({"doctor", "--json", "-p", phone->DevicePath()}), 0) << cli.Errors();
+  const std::string shown = cli.Output();
+  EXPECT_EQ(shown.rfind("{\"port\":\"" + phone->DevicePath() +
+                            "\",\"ready\":true,\"steps\":[{\"step\":\"device\",\"ok\":true,"
+                            "\"text\":\"ok, a character device\"},",
+                        0),
+            0u)
+      << shown;
+  EXPECT_NE(shown.find("{\"step\":\"model and version\",\"ok\":true,\"text\":\"ok, SL55, 21\"}"),
+            std::string::npos)
+      << shown;
+  EXPECT_EQ(shown.substr(shown.size() - 51),
+            "{\"step\":\"back to AT mode\",\"ok\":true,\"text\":\"ok\"}]}\n");
+
+  CliProcess missing;
+  EXPECT_EQ(missing.Run({"doctor", "--json", "-p", missing.PathFor("ttyUSB9")}), 1);
+  EXPECT_EQ(
+      missing.Output().rfind("{\"port\":\"" + missing.PathFor("ttyUSB9") +
+                                 "\",\"ready\":false,\"steps\":[{\"step\":\"device\",\"ok\":false,",
+                             0),
+      0u)
+      << missing.Output();
+}
 
 }  // namespace
 }  // namespace cli_testing

@@ -56,6 +56,27 @@ INSTANTIATE_TEST_SUITE_P(
                                "Typ: M\xC3\xBCnchen\nSW Version: 21\xC2\xB0\n", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// --json: one object, a failed query null rather than "error", the texts in UTF-8.
+TEST(InfoJson, IsOneObjectWithTheAnswers) {
+  struct Case {
+    phone::PhoneOptions options;
+    const char* json;  // {port}: the phone's device
+    int status;
+  };
+  for (const Case& c :
+       {Case{Identified("M\xFCnchen", "21"),
+             "{\"port\":\"{port}\",\"model\":\"M\xC3\xBCnchen\",\"version\":\"21\"}\n", 0},
+        Case{EchoOff(), "{\"port\":\"{port}\",\"model\":null,\"version\":null}\n", 1}}) {
+    const auto phone = StartPhone(c.options);
+    ASSERT_TRUE(phone);
+    CliProcess cli;
+    EXPECT_EQ(cli.Run({"info", "--json", "-p", phone->DevicePath()}), c.status) << cli.Errors();
+    std::string json = c.json;
+    json.replace(json.find("{port}"), 6, phone->DevicePath());
+    EXPECT_EQ(cli.Output(), json);
+  }
+}
+
 // The phones announce themselves in a folder of this test's own, so that neither the user's
 // running phones nor other tests show up.
 class Ports : public ::testing::Test {
@@ -86,6 +107,14 @@ TEST_F(Ports, ListAnAnnouncedPhoneThatInfoCanUseByItsEntry) {
   ASSERT_EQ(ports.Run({"ports"}), 0) << ports.Errors();
   const std::string entry = phone->DevicePath() + ": virtual phone";
   EXPECT_NE(("\n" + ports.Output()).find("\n" + entry + "\n"), std::string::npos) << ports.Output();
+
+  CliProcess json;
+  ASSERT_EQ(json.Run({"ports", "--json"}), 0) << json.Errors();
+  const std::string object = "{\"device\":\"" + phone->DevicePath() +
+                             "\",\"description\":\"virtual phone\",\"kind\":\"virtual-phone\"}";
+  EXPECT_EQ(json.Output().rfind("[", 0), 0u) << json.Output();
+  EXPECT_NE(json.Output().find(object), std::string::npos) << json.Output();
+  EXPECT_EQ(json.Output().substr(json.Output().size() - 2), "]\n");
 
   // The whole entry, as a user would copy it, names the port.
   CliProcess info;

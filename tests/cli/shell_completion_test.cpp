@@ -116,7 +116,7 @@ TEST(FishCompletion, OffersTheWordsThatFit) {
       {"tarnvik-cli capture --col", {"--colors"}},
       {"tarnvik-cli record --colors ", {"auto", "bw", "256", "4096"}},
       {"tarnvik-cli info -p ", {"/dev/ttyUSB7"}},
-      {"tarnvik-cli ports --", {"--help"}},
+      {"tarnvik-cli ports --", {"--help", "--json"}},
   };
   for (const Case& c : cases) {
     const std::string script =
