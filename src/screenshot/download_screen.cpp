@@ -1,202 +1,202 @@
 #include "screenshot/download_screen.h"
 
-#include <array>
+#include <algorithm>
 #include <optional>
 
-#include "bfb/bfb_frames.h"
-#include "bfb/hex_frame.h"
 #include "front_end/capture_view.h"
 #include "front_end/setup_page.h"
-#include "platform/comm_timeouts.h"
-#include "platform/ticks.h"
+#include "screenshot/block_reader.h"
+#include "screenshot/color_depth.h"
 #include "screenshot/memory_read_frame.h"
 #include "screenshot/screen_painter.h"
-#include "serial/tcomm_port.h"
 
 namespace {
 
-// How long the check after the last block waits for a first byte when none is there. Bytes
-// that follow a reply back to back (a reply sent twice, a stray byte) arrive within a byte time
-// (87 us at 115200 baud); the rest is room for the scheduler. Well below a block's 100 ms read,
-// which would hold the front end that long without an event pump.
-constexpr std::uint32_t kTrailingWaitMs = 5;
+// One download: the blocks from the start address to the end of the dump, in step with their
+// replies, as the policy allows.
+class Download {
+ public:
+  Download(TCommPort& port, const SetupPage& setup, CaptureView& view, Picture& picture,
+           std::uint32_t startAddress, const ColorDepth* depth, int dumpSize,
+           const DownloadPolicy& policy);
 
-// Reads what the line holds under `timeouts` until a read brings nothing (at most one reply's
-// length), then puts back the time-outs that were in force, so the rest of the capture reads
-// as before. Returns the count of bytes read.
-std::uint32_t DrainWith(TCommPort& port, const platform::CommTimeouts& timeouts) {
-  if (!port.IsOpen()) return 0;  // every read has failed and said so already
-  const platform::CommTimeouts inForce = port.Timeouts();
-  if (!port.SetTimeouts(timeouts)) return 0;
-  std::array<char, kReplySize> rest{};
-  std::uint32_t total = 0;
-  while (total < kReplySize) {
-    const std::uint32_t got = port.ReadBytes(rest.data(), kReplySize - total);
-    if (got == 0) break;
-    total += got;
-  }
-  port.SetTimeouts(inForce);
-  return total;
-}
+  DownloadResult Run();
 
-// Counts the bytes that came after the last reply, up to one reply's length: what is
-// buffered, else the first byte to arrive within kTrailingWaitMs.
-std::uint32_t BytesAfterLastReply(TCommPort& port) {
-  return DrainWith(port, {.ReadIntervalTimeout = platform::kMaxDword,
-                          .ReadTotalTimeoutMultiplier = platform::kMaxDword,
-                          .ReadTotalTimeoutConstant = kTrailingWaitMs});
-}
-
-// What the line holds right now, without waiting.
-std::uint32_t BytesWaiting(TCommPort& port) {
-  return DrainWith(port, {.ReadIntervalTimeout = platform::kMaxDword});
-}
-
-bool HeaderMatches(const std::array<char, kReplySize>& reply) {
-  return BytesToHex(std::string_view(reply.data(), kReplyHeaderSize)) == kMemoryReadReplyHeader;
-}
-
-// `dumpSize` bytes from `startAddress`, painted in `depth` when there is one.
-DownloadResult Download(TCommPort& port, const SetupPage& setup, CaptureView& view,
-                        Picture& picture, std::uint32_t startAddress, const ColorDepth* depth,
-                        int dumpSize, const DownloadPolicy& policy) {
-  DownloadResult result;
-  if (dumpSize < 0) return result;
-
-  std::optional<ScreenPainter> painter;
-  if (depth) painter.emplace(*depth);
-  if (painter) painter->SetPaintOver(policy.paintOver);
-  result.painted = painter.has_value();
-  result.usableAddress = startAddress != 0;
-  const auto paint = [&] {
-    if (!painter) return;
-    painter->Paint(result.dumpText, picture, setup.UseClearDisplay());
-    view.PicturePainted(picture);
+ private:
+  // Where the download stands between two blocks.
+  enum class Step {
+    kNextBlock,   // the block at address_ is to be read
+    kStartAgain,  // the replies are out of step: from the first block again, on a purged line
+    kGoOn,        // out of step, and no new start left: the rest is read as it comes
   };
 
-  port.ClearLastError();
-  view.SetProgressVisible(true);
-  view.SetProgressMaximum(dumpSize);
+  bool ReadBlock();
+  Step CheckLastBlock();
+  Step StartAgain();
+  bool AfterLastBlock();
+  void Paint();
 
-  const bool checks = policy.ChecksReplies();
-  const auto silentTooLong = [&](std::uint32_t lastByteTick) {
-    return policy.silenceLimitMs != 0 &&
-           platform::TickCount() - lastByteTick >= policy.silenceLimitMs;
-  };
-  std::uint32_t lastByteTick = platform::TickCount();
-  std::size_t wholeBytes = 0;  // data bytes of the blocks that arrived whole
-  int restartsLeft = policy.blockRetries;
-  // The replies out of step: every block since some earlier one may have been read with the
-  // reply of the block before (a reply names no address), and where that began cannot be
-  // known. The download starts again from its first block on a purged line, as often as a
-  // block may be asked again; after that it goes on and is not complete.
-  const auto startAgain = [&](std::uint64_t& a, int& requests) {
-    lastByteTick = platform::TickCount();
-    if (restartsLeft == 0) {
-      result.outOfStep = true;
-      return;
-    }
-    --restartsLeft;
-    ++result.restarts;
-    a = startAddress;
-    requests = 0;
-    result.blocks = 0;
-    result.fullReplies = 0;
-    wholeBytes = 0;
-    result.dumpText.clear();
-  };
-
-  // Bytes where none should be: the block read last is asked again on a purged line. The same
-  // bytes again: its reply was its own (a reply sent twice, a stray byte); the download goes
-  // on. Other bytes, or none: the replies have been out of step since some earlier block.
-  const auto checkLastBlock = [&](std::uint64_t& a, int& requests,
-                                  std::array<char, kReplySize>& buffer) {
-    lastByteTick = platform::TickCount();
-    const std::uint64_t lastBlock = a - kBlockSize;
-    port.PurgePort();
-    SendHexFrame(port, MemoryReadFrame(static_cast<std::uint32_t>(lastBlock)));
-    const std::uint32_t got = port.ReadBytes(buffer.data(), kReplySize);
-    ++result.retries;
-    const bool same =
-        got == kReplySize && HeaderMatches(buffer) && BytesWaiting(port) == 0 &&
-        result.dumpText.size() >= kBlockSize * 2 &&
-        result.dumpText.compare(
-            result.dumpText.size() - kBlockSize * 2, kBlockSize * 2,
-            BytesToHex(std::string_view(buffer.data() + kReplyHeaderSize, kBlockSize))) == 0;
-    if (!same) startAgain(a, requests);
-  };
-
+  TCommPort& port_;
+  const SetupPage& setup_;
+  CaptureView& view_;
+  Picture& picture_;
+  const std::uint32_t start_;
+  const int dumpSize_;
+  const DownloadPolicy policy_;
+  BlockReader reader_;
+  std::optional<ScreenPainter> painter_;
+  DownloadResult result_;
   // 64-bit, so that a start near the top of the address space cannot wrap into an endless loop.
-  const std::uint64_t end = std::uint64_t{startAddress} + static_cast<std::uint64_t>(dumpSize);
-  result.dumpText.reserve((static_cast<std::size_t>(dumpSize) / kBlockSize + 1) * kBlockSize * 2);
-  std::array<char, kReplySize> reply{};  // zeroed once; a short reply keeps the older bytes
-  int requests = 0;                      // of the block at `a`
-  int trailingChecks = 0;
-  for (std::uint64_t a = startAddress;;) {
-    if (a > end) {
-      result.bytesAfterLastReply = BytesAfterLastReply(port);
-      if (!checks || result.bytesAfterLastReply == 0 || result.blocks == 0 || result.outOfStep)
-        break;
-      // A copy that keeps coming after the last block's reply is not its own.
-      if (++trailingChecks > policy.blockRetries) {
-        result.outOfStep = true;
-        break;
-      }
-      checkLastBlock(a, requests, reply);
-      if (a > end) {
-        result.bytesAfterLastReply = BytesAfterLastReply(port);
-        if (result.bytesAfterLastReply == 0 || result.outOfStep) break;
-        continue;
-      }
-    } else if (checks && requests == 0 && a > startAddress && !result.outOfStep &&
-               BytesWaiting(port) > 0) {
-      checkLastBlock(a, requests, reply);
-    }
-    if (checks) port.PurgePort();
+  std::uint64_t address_;
+  std::uint64_t end_;
+  std::size_t wholeBytes_ = 0;  // data bytes of the blocks that arrived whole
+  int restartsLeft_;
+  int trailingChecks_ = 0;
+};
 
-    SendHexFrame(port, MemoryReadFrame(static_cast<std::uint32_t>(a)));
-    if (!result.portError) result.portError = port.LastError();
-    const std::uint32_t got = port.ReadBytes(reply.data(), kReplySize);
-    if (!result.portError) result.portError = port.LastError();
-    if (requests == 0) ++result.blocks;
-    ++requests;
-    if (view.CancelRequested()) {
-      result.end = DownloadResult::End::kCancelled;
-      return result;
-    }
-    if (got == 0 && port.LastReadHungUp()) {
-      result.end = DownloadResult::End::kHungUp;
-      return result;
-    }
-    if (got > 0) lastByteTick = platform::TickCount();
-    if (got == 0 && silentTooLong(lastByteTick)) {
-      result.end = DownloadResult::End::kSilent;
-      return result;
-    }
-    const bool whole = got == kReplySize && (!checks || HeaderMatches(reply));
-    if (checks && !whole && requests <= policy.blockRetries) {
-      ++result.retries;
-      view.ProcessMessages();
-      continue;
-    }
-    if (whole) {
-      ++result.fullReplies;
-      wholeBytes += kBlockSize;
-    }
-    result.dumpText += BytesToHex(std::string_view(reply.data() + kReplyHeaderSize, kBlockSize));
-    paint();
-    const std::uint64_t position =
-        policy.progressByBytes
-            ? std::min<std::uint64_t>(wholeBytes, static_cast<std::uint64_t>(dumpSize))
-            : a - startAddress;
-    view.SetProgressPosition(static_cast<int>(position));
-    view.ProcessMessages();
-    a += kBlockSize;
-    requests = 0;
+Download::Download(TCommPort& port, const SetupPage& setup, CaptureView& view, Picture& picture,
+                   std::uint32_t startAddress, const ColorDepth* depth, int dumpSize,
+                   const DownloadPolicy& policy)
+    : port_(port),
+      setup_(setup),
+      view_(view),
+      picture_(picture),
+      start_(startAddress),
+      dumpSize_(dumpSize),
+      policy_(policy),
+      reader_(port, view, policy),
+      address_(startAddress),
+      end_(std::uint64_t{startAddress} + static_cast<std::uint64_t>(std::max(dumpSize, 0))),
+      restartsLeft_(policy.blockRetries) {
+  if (depth) {
+    painter_.emplace(*depth);
+    painter_->SetPaintOver(policy.paintOver);
   }
-  paint();
-  view.SetProgressVisible(false);
-  return result;
+  result_.painted = painter_.has_value();
+  result_.usableAddress = startAddress != 0;
+}
+
+void Download::Paint() {
+  if (!painter_) return;
+  painter_->Paint(result_.dumpText, picture_, setup_.UseClearDisplay());
+  view_.PicturePainted(picture_);
+}
+
+DownloadResult Download::Run() {
+  if (dumpSize_ < 0) return result_;
+  port_.ClearLastError();
+  view_.SetProgressVisible(true);
+  view_.SetProgressMaximum(dumpSize_);
+  result_.dumpText.reserve((static_cast<std::size_t>(dumpSize_) / kBlockSize + 1) * kBlockSize * 2);
+  const bool checks = policy_.ChecksReplies();
+  for (;;) {
+    if (address_ > end_) {
+      if (!AfterLastBlock()) break;
+    } else if (checks && address_ > start_ && !result_.outOfStep && reader_.BytesWaiting()) {
+      CheckLastBlock();
+    }
+    if (!ReadBlock()) {
+      result_.retries = reader_.Retries();
+      result_.portError = reader_.FirstPortError();
+      return result_;
+    }
+  }
+  Paint();
+  view_.SetProgressVisible(false);
+  result_.retries = reader_.Retries();
+  result_.portError = reader_.FirstPortError();
+  return result_;
+}
+
+// The block at address_, read and kept; false when the download ends there (the block is
+// neither added nor painted, and the progress bar stays shown).
+bool Download::ReadBlock() {
+  ++result_.blocks;
+  const BlockRead read = reader_.Read(static_cast<std::uint32_t>(address_));
+  switch (read.end) {
+    case BlockRead::End::kReply:
+      break;
+    case BlockRead::End::kCancelled:
+      result_.end = DownloadResult::End::kCancelled;
+      return false;
+    case BlockRead::End::kHungUp:
+      result_.end = DownloadResult::End::kHungUp;
+      return false;
+    case BlockRead::End::kSilent:
+      result_.end = DownloadResult::End::kSilent;
+      return false;
+  }
+  result_.lastBlockTime = std::chrono::steady_clock::now();
+  if (read.whole) {
+    ++result_.fullReplies;
+    wholeBytes_ += kBlockSize;
+  }
+  result_.dumpText += reader_.DataHex();
+  Paint();
+  const std::uint64_t position =
+      policy_.progressByBytes
+          ? std::min<std::uint64_t>(wholeBytes_, static_cast<std::uint64_t>(dumpSize_))
+          : address_ - start_;
+  view_.SetProgressPosition(static_cast<int>(position));
+  view_.ProcessMessages();
+  address_ += kBlockSize;
+  return true;
+}
+
+// Bytes where none should be: the block read last is asked again on a purged line. The same
+// bytes again: its reply was its own (a reply sent twice, a stray byte); the download goes on.
+// Other bytes, or none: the replies have been out of step since some earlier block.
+Download::Step Download::CheckLastBlock() {
+  reader_.RestartSilence();
+  const std::size_t blockChars = std::size_t{kBlockSize} * 2;
+  const std::string& text = result_.dumpText;
+  const std::string_view lastData = text.size() >= blockChars
+                                        ? std::string_view(text).substr(text.size() - blockChars)
+                                        : std::string_view();
+  if (reader_.RepeatsBlock(static_cast<std::uint32_t>(address_ - kBlockSize), lastData))
+    return Step::kNextBlock;
+  return StartAgain();
+}
+
+// The replies out of step: every block since some earlier one may have been read with the
+// reply of the block before (a reply names no address), and where that began cannot be known.
+// The download starts again from its first block on a purged line, as often as a block may be
+// asked again; after that it goes on and is not complete.
+Download::Step Download::StartAgain() {
+  reader_.RestartSilence();
+  if (restartsLeft_ == 0) {
+    result_.outOfStep = true;
+    return Step::kGoOn;
+  }
+  --restartsLeft_;
+  ++result_.restarts;
+  address_ = start_;
+  result_.blocks = 0;
+  result_.fullReplies = 0;
+  wholeBytes_ = 0;
+  result_.dumpText.clear();
+  return Step::kStartAgain;
+}
+
+// After the last block: bytes after its reply put the replies out of step, unless asking the
+// last block again shows them to be a copy of its own reply. True when the download starts
+// again from its first block; false when it is over.
+bool Download::AfterLastBlock() {
+  result_.bytesAfterLastReply = reader_.BytesAfterLastReply();
+  for (;;) {
+    if (!policy_.ChecksReplies() || result_.bytesAfterLastReply == 0 || result_.blocks == 0 ||
+        result_.outOfStep)
+      return false;
+    // A copy that keeps coming after the last block's reply is not its own.
+    if (++trailingChecks_ > policy_.blockRetries) {
+      result_.outOfStep = true;
+      return false;
+    }
+    if (CheckLastBlock() == Step::kStartAgain) return true;
+    result_.bytesAfterLastReply = reader_.BytesAfterLastReply();
+    if (result_.bytesAfterLastReply == 0 || result_.outOfStep) return false;
+    result_.bytesAfterLastReply = reader_.BytesAfterLastReply();
+  }
 }
 
 }  // namespace
@@ -204,11 +204,11 @@ DownloadResult Download(TCommPort& port, const SetupPage& setup, CaptureView& vi
 DownloadResult DownloadScreen(TCommPort& port, const SetupPage& setup, CaptureView& view,
                               Picture& picture, std::uint32_t startAddress, const ColorDepth& depth,
                               const DownloadPolicy& policy) {
-  return Download(port, setup, view, picture, startAddress, &depth, depth.dumpSize, policy);
+  return Download(port, setup, view, picture, startAddress, &depth, depth.dumpSize, policy).Run();
 }
 
 DownloadResult DownloadMemory(TCommPort& port, const SetupPage& setup, CaptureView& view,
                               Picture& picture, std::uint32_t startAddress, int byteCount,
                               const DownloadPolicy& policy) {
-  return Download(port, setup, view, picture, startAddress, nullptr, byteCount, policy);
+  return Download(port, setup, view, picture, startAddress, nullptr, byteCount, policy).Run();
 }

@@ -44,6 +44,7 @@
 // progress bar left shown. Events are also handled once after each request that is to be asked
 // again.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -74,7 +75,9 @@ struct DownloadResult {
   std::size_t bytesAfterLastReply = 0;  // replies out of step with their requests
   bool usableAddress = true;            // false for the start address 0: the address query failed
   std::string dumpText;                 // the bytes received, as dump text
-  PortError portError;                  // the port's first failure in the download, if any
+  // When the reply of the last block kept arrived (monotonic); for a live view's frame times.
+  std::chrono::steady_clock::time_point lastBlockTime{};
+  PortError portError;  // the port's first failure in the download, if any
 
   // The whole dump arrived, each block in step with its request, from a usable address, and
   // is in the picture.

@@ -7,17 +7,13 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // The front end's capture view as the live loop's frames see it: a stop request reads as a
-// cancel request to the workflow and the download, the line that announced the first
-// download is not repeated for every later frame, and the moment each block arrived is noted.
+// cancel request to the workflow and the download, and the line that announced the first
+// download is not repeated for every later frame.
 class LiveCaptureView : public CaptureView {
  public:
   LiveCaptureView(CaptureView& view, const std::atomic<bool>& stopRequested)
       : view_(view), stopRequested_(stopRequested) {}
-
-  Clock::time_point LastBlockTime() const { return lastBlock_; }
 
   void ProcessMessages() override { view_.ProcessMessages(); }
   bool CancelRequested() override { return stopRequested_ || view_.CancelRequested(); }
@@ -38,10 +34,7 @@ class LiveCaptureView : public CaptureView {
     view_.SetProgressVisible(visible);
   }
   void SetProgressMaximum(int maximum) override { view_.SetProgressMaximum(maximum); }
-  void SetProgressPosition(int position) override {
-    lastBlock_ = Clock::now();  // set right after each block's read
-    view_.SetProgressPosition(position);
-  }
+  void SetProgressPosition(int position) override { view_.SetProgressPosition(position); }
   void PicturePainted(const Picture& picture) override { view_.PicturePainted(picture); }
 
  private:
@@ -50,7 +43,6 @@ class LiveCaptureView : public CaptureView {
   bool downloading_ = false;
   std::string lastLine_;
   std::string downloadLine_;
-  Clock::time_point lastBlock_ = Clock::now();
 };
 
 }  // namespace
@@ -70,7 +62,7 @@ LiveResult LiveLoop::Run(const FrameSink& sink) {
       silentFrame = true;  // not one whole reply in a frame: the phone no longer answers
       return false;
     }
-    const LiveFrame frame{picture_, view.LastBlockTime(), complete, live.completeFrames,
+    const LiveFrame frame{picture_, download.lastBlockTime, complete, live.completeFrames,
                           live.incompleteFrames};
     if (sink && !sink(frame)) {
       sinkStopped = true;
