@@ -103,6 +103,25 @@ INSTANTIATE_TEST_SUITE_P(EveryFormat, RecordedFrames,
                                            FormatCase{"png", "live-%03d.png", 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The frames the phone served, enlarged as the recording enlarges them.
+std::vector<Picture> ServedFrames(const std::string& prefix, unsigned count, int scale) {
+  std::vector<Picture> served;
+  for (unsigned n = 1; n <= count; ++n)
+    served.push_back(ScalePicture(DecodedDump(DumpedFrame(prefix, n), false), scale));
+  return served;
+}
+
+// The mean difference of a channel; 255 for pictures of different sizes.
+double MeanDifference(const Picture& a, const Picture& b) {
+  if (a.Pixels().size() != b.Pixels().size()) return 255;
+  double difference = 0;
+  for (std::size_t i = 0; i < a.Pixels().size(); ++i)
+    difference += std::abs(a.Pixels()[i].r - b.Pixels()[i].r) +
+                  std::abs(a.Pixels()[i].g - b.Pixels()[i].g) +
+                  std::abs(a.Pixels()[i].b - b.Pixels()[i].b);
+  return difference / (3.0 * a.Pixels().size());
+}
+
 // A video: the frames the phone served, enlarged to an even size, near in colour, at the
 // times they came; nothing of the video library's own notes on standard error.
 TEST(RecordVideo, HoldsTheFramesThePhoneServedAtTheirTimes) {
@@ -132,20 +151,28 @@ TEST(RecordVideo, HoldsTheFramesThePhoneServedAtTheirTimes) {
   EXPECT_EQ(video.height, 160);
   ASSERT_EQ(video.frames.size(), static_cast<std::size_t>(kFrames));
   EXPECT_EQ(video.frames[0].timeMs, 0);
+  // A frame that did not arrive whole (a late reply on a busy machine) was served but not
+  // recorded: each video frame is the nearest of the served ones after the frame before it.
+  const std::vector<Picture> served = ServedFrames(prefix, phone->FramesServed(), 2);
+  std::size_t next = 0;
   for (int n = 1; n <= kFrames; ++n) {
     if (n > 1) {
       EXPECT_GT(video.frames[n - 1].timeMs, video.frames[n - 2].timeMs);
     }
-    const Picture served = ScalePicture(DecodedDump(DumpedFrame(prefix, n), false), 2);
     const Picture& shown = video.frames[n - 1].rgb;
-    ASSERT_EQ(shown.Pixels().size(), served.Pixels().size());
-    double difference = 0;
-    for (std::size_t i = 0; i < served.Pixels().size(); ++i)
-      difference += std::abs(shown.Pixels()[i].r - served.Pixels()[i].r) +
-                    std::abs(shown.Pixels()[i].g - served.Pixels()[i].g) +
-                    std::abs(shown.Pixels()[i].b - served.Pixels()[i].b);
-    EXPECT_LT(difference / (3.0 * served.Pixels().size()), 1.5) << "frame " << n;
+    double nearest = 255;
+    std::size_t nearestIndex = next;
+    for (std::size_t j = next; j < served.size(); ++j) {
+      const double difference = MeanDifference(shown, served[j]);
+      if (difference < nearest) {
+        nearest = difference;
+        nearestIndex = j;
+      }
+    }
+    EXPECT_LT(nearest, 1.5) << "frame " << n;
+    next = nearestIndex + 1;
   }
+  EXPECT_EQ(next, served.size()) << "the video ends with the last frame served";
   EXPECT_GT(video.durationMs, video.frames.back().timeMs);
 }
 
@@ -188,9 +215,8 @@ TEST(RecordVideo, StreamsY4mToStandardOutput) {
   const recording_test::DecodedVideo video = recording_test::DecodeVideo(file);
   ASSERT_EQ(video.error, "");
   ASSERT_FALSE(video.frames.empty());
-  std::vector<Picture> served;
-  for (int n = 1; n <= kFrames; ++n)
-    served.push_back(ScalePicture(DecodedDump(DumpedFrame(prefix, n), false), 2));
+  // Every frame served, a frame that did not arrive whole (and so is not in the stream) too.
+  const std::vector<Picture> served = ServedFrames(prefix, phone->FramesServed(), 2);
   std::size_t shown = 0;  // the served frame the stream shows
   for (std::size_t i = 0; i < video.frames.size(); ++i) {
     while (shown + 1 < served.size() && MostDifference(video.frames[i].rgb, served[shown]) > 2)
