@@ -5,6 +5,15 @@
 
 namespace {
 
+// "[text]", built by appending: GCC 12 at -O3 warns (-Wrestrict) about a literal put in front
+// of a temporary string.
+std::string Bracketed(const std::string& text) {
+  std::string bracketed = "[";
+  bracketed += text;
+  bracketed += ']';
+  return bracketed;
+}
+
 constexpr char kProgram[] = "tarnvik-cli";
 // Where an option's help starts: "  -c, --colors DEPTH    auto, ...".
 constexpr std::size_t kHelpColumn = 24;
@@ -26,7 +35,8 @@ std::string Filled(const std::string& text, std::size_t start, std::size_t inden
     const std::size_t end = std::min(text.find(' ', at), text.size());
     const std::string word = text.substr(at, end - at);
     if (wordOnLine && column + 1 + word.size() > kHelpColumns) {
-      filled += "\n" + std::string(indent, ' ');
+      filled += '\n';
+      filled.append(indent, ' ');
       column = indent;
       wordOnLine = false;
     }
@@ -42,7 +52,11 @@ std::string Filled(const std::string& text, std::size_t start, std::size_t inden
   return filled + "\n";
 }
 
-std::string ExitStatus() { return "\n" + Filled(kExitStatus, 0, 0); }
+std::string ExitStatus() {
+  std::string text = "\n";
+  text += Filled(kExitStatus, 0, 0);
+  return text;
+}
 
 // An option's rows in the order a synopsis names them: the one found when missing, the
 // required ones, the group of which one is required, the rest; --help, which every command
@@ -72,7 +86,7 @@ std::vector<std::string> SynopsisWords(CliCommand command) {
   const char* operand = CommandInfo(command).operand;
   for (const CliOption* option : SynopsisOrder(command)) {
     if (option->need == OptionNeed::kFoundWhenMissing)
-      words.push_back("[" + Usage(*option, true) + "]");
+      words.push_back(Bracketed(Usage(*option, true)));
     if (operand != nullptr && option->need != OptionNeed::kRequired &&
         option->need != OptionNeed::kFoundWhenMissing) {
       words.push_back(operand);
@@ -96,7 +110,9 @@ std::string Wrapped(const std::string& lead, const std::vector<std::string>& wor
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string gap = i == 0 ? "" : " ";
     if (i > 0 && line + gap.size() + words[i].size() > kHelpColumns) {
-      text += "\n" + std::string(indent, ' ') + words[i];
+      text += '\n';
+      text.append(indent, ' ');
+      text += words[i];
       line = indent + words[i].size();
     } else {
       text += gap + words[i];
@@ -146,7 +162,10 @@ std::string RoffOption(const CliOption& option) {
     std::string words;
     for (std::size_t at = 0; at <= choices.size();) {
       const std::size_t bar = std::min(choices.find('|', at), choices.size());
-      words += (words.empty() ? "" : "|") + ("\\fB" + Roff(choices.substr(at, bar - at)) + "\\fR");
+      if (!words.empty()) words += '|';
+      words += "\\fB";
+      words += Roff(choices.substr(at, bar - at));
+      words += "\\fR";
       at = bar + 1;
     }
     text += " " + words;
@@ -178,7 +197,8 @@ std::string ManCommand(CliCommand command) {
       case OptionNeed::kOptional:
         if (!oneOf.empty()) text += oneOf + ")\n";
         oneOf.clear();
-        text += "[" + RoffOption(*option) + "]\n";
+        text += Bracketed(RoffOption(*option));
+        text += '\n';
         break;
     }
   }

@@ -27,7 +27,10 @@ using enum ValueKind;
 // --colors takes "auto" and the word of each colour depth.
 std::string ColorsChoices() {
   std::string choices = "auto";
-  for (const ColorDepth& depth : ColorDepths()) choices += "|" + std::string(depth.word);
+  for (const ColorDepth& depth : ColorDepths()) {
+    choices += '|';
+    choices += depth.word;
+  }
   return choices;
 }
 const std::string kColorsChoices = ColorsChoices();

@@ -15,7 +15,12 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 }
 
 // Inside '...' of bash and zsh, a quote is closed, escaped and opened again.
-std::string Quoted(const std::string& text) { return "'" + Replaced(text, "'", "'\\''") + "'"; }
+std::string Quoted(const std::string& text) {
+  std::string quoted = "'";
+  quoted += Replaced(text, "'", "'\\''");
+  quoted += '\'';
+  return quoted;
+}
 
 std::string Words(const char* choices) { return Replaced(choices, "|", " "); }
 
@@ -134,8 +139,16 @@ std::string ZshOption(const CliOption& option) {
   std::string text;
   for (const std::string& name : names) {
     const std::string form = option.kind == ValueKind::kSwitch ? "" : name.size() == 2 ? "+" : "=";
-    text += " \\\n            " +
-            Quoted("(" + Joined(names, " ") + ")" + name + form + "[" + help + "]" + action);
+    std::string spec = "(";
+    spec += Joined(names, " ");
+    spec += ')';
+    spec += name + form;
+    spec += '[';
+    spec += help;
+    spec += ']';
+    spec += action;
+    text += " \\\n            ";
+    text += Quoted(spec);
   }
   return text;
 }
