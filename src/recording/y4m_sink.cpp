@@ -1,5 +1,6 @@
 #include "recording/y4m_sink.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -53,7 +54,11 @@ std::string Y4mSink::WritePending(std::int64_t untilMs) {
 SinkResult Y4mSink::Finish(std::int64_t endMs) {
   if (closed_) return {"the recording to " + name_ + " has ended", {}};
   if (!pending_) return Fail("no frame was recorded");
-  if (const std::string error = WritePending(*times_.End(endMs)); !error.empty())
+  // The last frame is in the stream at least once, however soon after it the recording ended.
+  const std::int64_t oneMoreFrame =
+      static_cast<std::int64_t>(streamFrames_) * 1000 / kFramesPerSecond + 1;
+  if (const std::string error = WritePending(std::max(*times_.End(endMs), oneMoreFrame));
+      !error.empty())
     return Fail(error);
   closed_ = true;
   if (std::fflush(out_) != 0)

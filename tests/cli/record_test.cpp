@@ -169,7 +169,9 @@ TEST(RecordVideo, HoldsTheFramesThePhoneServedAtTheirTimes) {
         nearestIndex = j;
       }
     }
-    EXPECT_LT(nearest, 1.5) << "frame " << n;
+    // H.264 is lossy and its rate control weighs each frame by its time, so the error moves
+    // with the phone's pace (0.5 to 1.7 seen); a wrong colour conversion is tens off.
+    EXPECT_LT(nearest, 2.5) << "frame " << n;
     next = nearestIndex + 1;
   }
   EXPECT_EQ(next, served.size()) << "the video ends with the last frame served";
