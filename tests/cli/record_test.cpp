@@ -41,6 +41,16 @@ bool WaitForFrames(const phone::VirtualPhone& phone, unsigned frames) {
   return true;
 }
 
+// A 256-colour phone whose display moves at every frame, each frame it serves dumped under
+// `prefix`: what a recording is compared with.
+auto StartAnimatedPhone(const std::string& prefix) {
+  phone::PhoneOptions options;
+  options.depth = phone::ColorDepth::k256;
+  options.animate = true;
+  options.dumpFramesPrefix = prefix;
+  return StartPhone(options);
+}
+
 // The frames of a recording as a viewer shows them.
 recording_test::DecodedAnimation ReadBack(const std::string& file, int frames) {
   if (file.ends_with(".webp")) return recording_test::DecodeWebp(file);
@@ -67,11 +77,7 @@ TEST_P(RecordedFrames, AreTheFramesThePhoneServed) {
   const FormatCase& c = GetParam();
   testing_support::ScratchFolder dumps;
   const std::string prefix = dumps / "frame-";
-  phone::PhoneOptions options;
-  options.depth = phone::ColorDepth::k256;
-  options.animate = true;
-  options.dumpFramesPrefix = prefix;
-  const auto phone = StartPhone(options);
+  const auto phone = StartAnimatedPhone(prefix);
   ASSERT_TRUE(phone);
 
   constexpr int kFrames = 4;
@@ -127,11 +133,7 @@ double MeanDifference(const Picture& a, const Picture& b) {
 TEST(RecordVideo, HoldsTheFramesThePhoneServedAtTheirTimes) {
   testing_support::ScratchFolder dumps;
   const std::string prefix = dumps / "frame-";
-  phone::PhoneOptions options;
-  options.depth = phone::ColorDepth::k256;
-  options.animate = true;
-  options.dumpFramesPrefix = prefix;
-  const auto phone = StartPhone(options);
+  const auto phone = StartAnimatedPhone(prefix);
   ASSERT_TRUE(phone);
 
   constexpr int kFrames = 3;
@@ -194,11 +196,7 @@ int MostDifference(const Picture& a, const Picture& b) {
 TEST(RecordVideo, StreamsY4mToStandardOutput) {
   testing_support::ScratchFolder dumps;
   const std::string prefix = dumps / "frame-";
-  phone::PhoneOptions options;
-  options.depth = phone::ColorDepth::k256;
-  options.animate = true;
-  options.dumpFramesPrefix = prefix;
-  const auto phone = StartPhone(options);
+  const auto phone = StartAnimatedPhone(prefix);
   ASSERT_TRUE(phone);
 
   constexpr int kFrames = 3;
