@@ -153,9 +153,8 @@ int main(int argc, char** argv) {
   const std::unique_ptr<phone::VirtualPhone> phone = StartBenchPhone(options);
   if (!phone) return 1;
 
-  TATCommand port;
-  BenchFrontEnd ui(port);
-  port.SetFrontEnd(&ui);
+  BenchFrontEnd ui;
+  TATCommand port(&ui);
   ui.setup.settingsFilePath = settings;
   // As the window leaves the port after start-up: 19200 baud, reads return at once.
   port.SetPortSettings(phone->DevicePath(), 19200, 8, "1", "none", kStartupTimeouts);

@@ -193,14 +193,13 @@ int main(int argc, char** argv) {
     options.keepTrace = false;
     const std::unique_ptr<phone::VirtualPhone> phone = StartBenchPhone(options);
     if (!phone) return 1;
-    TATCommand port;
-    LiveBenchFrontEnd ui(port);
-    port.SetFrontEnd(&ui);
+    LiveBenchFrontEnd ui;
+    TATCommand port(&ui);
     ui.setup.settingsFilePath = settings;
     ui.setup.colorDepthIndex = d.colorIndex;
     port.SetPortSettings(phone->DevicePath(), 19200, 8, "1", "none", kStartupTimeouts);
 
-    const LiveFigures live = LiveFramePeriod(port, ui, d.frames, kCommandLinePolicy);
+    const LiveFigures live = LiveFramePeriod(port, ui, d.frames, kTolerantCapture);
     const BareFigures bareFigures = BareFramePeriod(port, ui, d.dumpSize, d.frames);
     const double bare = bareFigures.period;
     phone->Stop();
@@ -251,9 +250,8 @@ int main(int argc, char** argv) {
       }
       recording = std::make_unique<LiveRecording>(std::move(sink));
     }
-    TATCommand port;
-    LiveBenchFrontEnd ui(port);
-    port.SetFrontEnd(&ui);
+    LiveBenchFrontEnd ui;
+    TATCommand port(&ui);
     ui.setup.settingsFilePath = settings;
     ui.setup.colorDepthIndex = 0;
     port.SetPortSettings(phone->DevicePath(), 19200, 8, "1", "none", kStartupTimeouts);
@@ -262,7 +260,7 @@ int main(int argc, char** argv) {
     const Clock::time_point start = Clock::now();
     bool recorded = true;
     const LiveResult soak =
-        LiveLoop(port, ui.Roles(), picture, kCommandLinePolicy).Run([&](const LiveFrame& frame) {
+        LiveLoop(port, ui.Roles(), picture, kTolerantCapture).Run([&](const LiveFrame& frame) {
           ui.allPumps.clear();  // the pumps are the benchmark's, not the loop's
           if (recording && !recording->Add(frame).Ok()) recorded = false;
           if (frame.completeFrames == kWarmUp) {

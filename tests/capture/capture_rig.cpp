@@ -41,7 +41,6 @@ CaptureRig::CaptureRig(phone::PhoneOptions options, std::int32_t baudRate, Start
   if (!Started()) return;
   ui.settingsFilePath = WriteDisplayTypeSettings(folder);
   ui.baudRateText = std::to_string(baudRate);
-  ui.onClickClosePort = [this] { port.ClosePort(); };
 }
 
 std::vector<std::uint32_t> CaptureRig::BlockReads(const std::string& lastFrame) const {
