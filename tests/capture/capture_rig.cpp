@@ -75,6 +75,24 @@ std::vector<unsigned> CaptureRig::HeardSpeeds() const {
   return speeds;
 }
 
+std::vector<unsigned> CaptureRig::SpeedsOf(const std::string& hex) const {
+  std::vector<unsigned> speeds;
+  for (const std::string& line : phone.TraceLines()) {
+    const TraceEntry entry = ParseTraceLine(line);
+    if (entry.kind == "RX" && entry.hex == hex) speeds.push_back(entry.baud);
+  }
+  return speeds;
+}
+
+std::vector<unsigned> CaptureRig::BlockReadSpeeds() const {
+  std::vector<unsigned> speeds;
+  for (const std::string& line : phone.TraceLines()) {
+    const TraceEntry entry = ParseTraceLine(line);
+    if (IsBlockRead(entry)) speeds.push_back(entry.baud);
+  }
+  return speeds;
+}
+
 std::string CaptureRig::ExpectedDumpText(int dumpSize) const {
   const std::vector<std::uint8_t> buffer = phone.DisplayBuffer();
   const std::size_t size = std::min(buffer.size(), static_cast<std::size_t>(dumpSize));

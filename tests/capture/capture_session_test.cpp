@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "capture_rig.h"
 #include "picture_checks.h"
@@ -125,10 +127,16 @@ TEST(CaptureSessionBetweenDownloads, RunsTheStepInAtModeAndDownloadsOn) {
     EXPECT_EQ(downloads, c.downloads);
     EXPECT_EQ(session.FailureText(), c.failure);
     ASSERT_EQ(step.replies.size(), c.wanted ? 1u : 0u);
-    // Only a phone in AT mode answers "AT" with OK.
+    // Only a phone in AT mode answers "AT" with OK; the step runs at the setup page's speed,
+    // and the downloads on both sides of it at high speed.
     if (c.wanted) {
       EXPECT_NE(step.replies.front().find("OK"), std::string::npos);
+      EXPECT_EQ(rig.SpeedsOf("41540D"), std::vector<unsigned>{57600u});
     }
+    const std::vector<unsigned> reads = rig.BlockReadSpeeds();
+    EXPECT_GE(reads.size(), static_cast<std::size_t>(34 * c.downloads));  // 34 blocks each
+    EXPECT_EQ(std::count(reads.begin(), reads.end(), 115200u),
+              static_cast<std::ptrdiff_t>(reads.size()));
     if (c.outcome == CaptureOutcome::kComplete) {
       EXPECT_TRUE(SamePicture(picture, rig.ExpectedPicture(1040, false)));
     }
