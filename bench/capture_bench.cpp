@@ -125,6 +125,84 @@ DecodeComparison CompareDecodeWork(const std::string& dumpText) {
 
 const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
 
+// Each round's figures: a capture's download beside the bare read loop on the same phone.
+struct Rounds {
+  std::vector<double> downloads, bareLoops, gaps, bareBlocks;
+  std::string dumpText;  // the last download's dump
+};
+
+bool MeasureRounds(TATCommand& port, BenchFrontEnd& ui, int rounds, Picture& picture,
+                   Rounds& measured) {
+  for (int round = 0; round < rounds; ++round) {
+    bool complete = false;
+    const CaptureOutcome outcome = CaptureWorkflow(port, ui.Roles(), picture)
+                                       .Run([&](int, const DownloadResult& result) {
+                                         measured.dumpText = result.dumpText;
+                                         complete = result.Complete();
+                                         return false;
+                                       })
+                                       .outcome;
+    if (outcome != CaptureOutcome::kComplete || !complete) {
+      std::fprintf(stderr, "round %d: the capture did not bring the whole dump\n", round + 1);
+      return false;
+    }
+    measured.downloads.push_back(Seconds(ui.downloadEnd - ui.downloadStart));
+    measured.gaps.push_back(Seconds(ui.LongestPumpGap()));
+
+    double bare = 0;
+    double bareBlock = 0;
+    if (!BareReadLoop(port, ui, bare, bareBlock)) {
+      std::fprintf(stderr, "round %d: the bare read loop did not read every block\n", round + 1);
+      return false;
+    }
+    measured.bareLoops.push_back(bare);
+    measured.bareBlocks.push_back(bareBlock);
+  }
+  return true;
+}
+
+void PrintFigures(const Rounds& measured, int rounds, bool pictureRight,
+                  const DecodeComparison& decode) {
+  const double download = Median(measured.downloads);
+  const double bareLoop = Median(measured.bareLoops);
+  const double longestGap = *std::max_element(measured.gaps.begin(), measured.gaps.end());
+  const double longestBareBlock =
+      *std::max_element(measured.bareBlocks.begin(), measured.bareBlocks.end());
+  const double cpuRatio = decode.incremental.cpuSeconds / decode.fullPasses.cpuSeconds;
+
+  std::printf(
+      "Capture of 4096 colours: %d bytes in %d blocks, virtual phone pacing its line, "
+      "%d round(s), medians\n",
+      kDumpSize, kBlocks, rounds);
+  std::printf("picture as the phone shows it: %s; incremental and full passes alike: %s\n",
+              pictureRight ? "yes" : "NO", decode.samePicture ? "yes" : "NO");
+  std::printf("%-36s %12s %12s %9s   %s\n", "", "measured", "compared to", "ratio", "goal");
+  std::printf("%-36s %10.3f s %10.3f s %9.3f\n", "download / line-time bound", download,
+              kLineTimeBound, download / kLineTimeBound);
+  std::printf("%-36s %10.3f s %10.3f s %9.3f   <= 1.05 %s\n", "download / bare read loop", download,
+              bareLoop, download / bareLoop, Verdict(download / bareLoop <= 1.05));
+  std::printf("%-36s %9.2f ms %9.2f ms %9.4f   <= 0.05 %s (1/%.0f)\n",
+              "decode CPU: incremental / full", decode.incremental.cpuSeconds * 1e3,
+              decode.fullPasses.cpuSeconds * 1e3, cpuRatio, Verdict(cpuRatio <= 0.05),
+              1 / cpuRatio);
+  if (decode.incremental.instructions && decode.fullPasses.instructions) {
+    const double ratio = static_cast<double>(*decode.incremental.instructions) /
+                         static_cast<double>(*decode.fullPasses.instructions);
+    std::printf("%-36s %11.2fM %11.2fM %9.4f   <= 0.05 %s (1/%.0f)\n",
+                "decode instructions: incr. / full", *decode.incremental.instructions / 1e6,
+                *decode.fullPasses.instructions / 1e6, ratio, Verdict(ratio <= 0.05), 1 / ratio);
+  } else {
+    std::printf("%-36s %12s\n", "decode instructions", "(no counter on this machine)");
+  }
+  // Beside it, the slowest block of the bare loop: a gap no longer than that is the line's (or
+  // the machine's scheduling), not time the download spends between pumps.
+  std::printf("%-36s %9.2f ms %9.2f ms %9.3f   <= 16 ms %s\n",
+              "longest pump gap / slowest bare block", longestGap * 1e3, longestBareBlock * 1e3,
+              longestGap / longestBareBlock, Verdict(longestGap <= 0.016));
+  std::printf("%-36s %9.2f ms (median over rounds of each round's longest gap)\n", "",
+              Median(measured.gaps) * 1e3);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -159,75 +237,13 @@ int main(int argc, char** argv) {
   // As the window leaves the port after start-up: 19200 baud, reads return at once.
   port.SetPortSettings(phone->DevicePath(), 19200, 8, "1", "none", kStartupTimeouts);
 
-  std::vector<double> downloads, bareLoops, gaps, bareBlocks;
-  std::string dumpText;
+  Rounds measured;
   Picture picture;
-  for (int round = 0; round < rounds; ++round) {
-    bool complete = false;
-    const CaptureOutcome outcome = CaptureWorkflow(port, ui.Roles(), picture)
-                                       .Run([&](int, const DownloadResult& result) {
-                                         dumpText = result.dumpText;
-                                         complete = result.Complete();
-                                         return false;
-                                       })
-                                       .outcome;
-    if (outcome != CaptureOutcome::kComplete || !complete) {
-      std::fprintf(stderr, "round %d: the capture did not bring the whole dump\n", round + 1);
-      return 1;
-    }
-    downloads.push_back(Seconds(ui.downloadEnd - ui.downloadStart));
-    gaps.push_back(Seconds(ui.LongestPumpGap()));
-
-    double bare = 0;
-    double bareBlock = 0;
-    if (!BareReadLoop(port, ui, bare, bareBlock)) {
-      std::fprintf(stderr, "round %d: the bare read loop did not read every block\n", round + 1);
-      return 1;
-    }
-    bareLoops.push_back(bare);
-    bareBlocks.push_back(bareBlock);
-  }
+  if (!MeasureRounds(port, ui, rounds, picture, measured)) return 1;
   phone->Stop();
 
-  const bool pictureRight = picture == phone->ShownPicture();
-  const DecodeComparison decode = CompareDecodeWork(dumpText);
-  const double download = Median(downloads);
-  const double bareLoop = Median(bareLoops);
-  const double longestGap = *std::max_element(gaps.begin(), gaps.end());
-  const double longestBareBlock = *std::max_element(bareBlocks.begin(), bareBlocks.end());
-  const double cpuRatio = decode.incremental.cpuSeconds / decode.fullPasses.cpuSeconds;
-
-  std::printf(
-      "Capture of 4096 colours: %d bytes in %d blocks, virtual phone pacing its line, "
-      "%d round(s), medians\n",
-      kDumpSize, kBlocks, rounds);
-  std::printf("picture as the phone shows it: %s; incremental and full passes alike: %s\n",
-              pictureRight ? "yes" : "NO", decode.samePicture ? "yes" : "NO");
-  std::printf("%-36s %12s %12s %9s   %s\n", "", "measured", "compared to", "ratio", "goal");
-  std::printf("%-36s %10.3f s %10.3f s %9.3f\n", "download / line-time bound", download,
-              kLineTimeBound, download / kLineTimeBound);
-  std::printf("%-36s %10.3f s %10.3f s %9.3f   <= 1.05 %s\n", "download / bare read loop", download,
-              bareLoop, download / bareLoop, Verdict(download / bareLoop <= 1.05));
-  std::printf("%-36s %9.2f ms %9.2f ms %9.4f   <= 0.05 %s (1/%.0f)\n",
-              "decode CPU: incremental / full", decode.incremental.cpuSeconds * 1e3,
-              decode.fullPasses.cpuSeconds * 1e3, cpuRatio, Verdict(cpuRatio <= 0.05),
-              1 / cpuRatio);
-  if (decode.incremental.instructions && decode.fullPasses.instructions) {
-    const double ratio = static_cast<double>(*decode.incremental.instructions) /
-                         static_cast<double>(*decode.fullPasses.instructions);
-    std::printf("%-36s %11.2fM %11.2fM %9.4f   <= 0.05 %s (1/%.0f)\n",
-                "decode instructions: incr. / full", *decode.incremental.instructions / 1e6,
-                *decode.fullPasses.instructions / 1e6, ratio, Verdict(ratio <= 0.05), 1 / ratio);
-  } else {
-    std::printf("%-36s %12s\n", "decode instructions", "(no counter on this machine)");
-  }
-  // Beside it, the slowest block of the bare loop: a gap no longer than that is the line's (or
-  // the machine's scheduling), not time the download spends between pumps.
-  std::printf("%-36s %9.2f ms %9.2f ms %9.3f   <= 16 ms %s\n",
-              "longest pump gap / slowest bare block", longestGap * 1e3, longestBareBlock * 1e3,
-              longestGap / longestBareBlock, Verdict(longestGap <= 0.016));
-  std::printf("%-36s %9.2f ms (median over rounds of each round's longest gap)\n", "",
-              Median(gaps) * 1e3);
+  PrintFigures(measured, rounds, picture == phone->ShownPicture(),
+               CompareDecodeWork(measured.dumpText));
   std::printf("messages shown: %d\n", ui.messagesShown);
   return 0;
 }
