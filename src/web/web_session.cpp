@@ -45,9 +45,14 @@ bool WebSession::Open(CaptureSession& session) {
   reason_.clear();
   if (session.Open() == CaptureSession::Opened::kOk) return true;
   const PortError& failure = session.OpenFailure();
-  reason_ = failure.operation == PortError::Operation::kOpen && failure.error
-                ? OpenFailureReason(failure.error)
-                : session.FailureText();
+  if (failure.operation != PortError::Operation::kOpen || !failure.error) {
+    reason_ = session.FailureText();
+    return false;
+  }
+  reason_ = OpenFailureReason(failure.error);
+  // The session opens without the port's box; the page's notice for a port that would not open
+  // comes from that box (it words it by the failure its serial lines saw), so it is shown here.
+  ui_.ShowPortError(reason_, {});
   return false;
 }
 
