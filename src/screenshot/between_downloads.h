@@ -3,15 +3,16 @@
 // pictures, or any other AT command. The session asks Wanted() after each download that is
 // followed by another (and after each frame of a live view). When it is wanted, the session
 // leaves BFB mode (the leave frame), puts the line back to the setup page's speed, calls Run()
-// with the port in AT mode, then enters BFB mode again as the capture does (at^sbfb=1, the
-// speed switch) and downloads on. When it is not wanted, nothing is sent and the downloads go
-// on in BFB mode.
+// with the port in AT mode, then enters BFB mode again as the capture does (at^sbfb=1, a ping,
+// and the speed switch when the capture was at high speed) and downloads on. When it is not
+// wanted, nothing is sent and the downloads go on in BFB mode.
 //
 // Run() may send AT commands (TATCommand: SendAndWait, PressKeys) and wait; it must leave the
 // line at the speed it found and the phone in AT mode. Its waits should handle the front end's
 // events (bfb/pause.h) so that a cancel is seen; the session tests the cancel request when it
 // returns. It returns false to end the downloads (the capture then fails with `failure` as its
-// reason; the phone is sent back to AT mode as after any capture).
+// reason; the phone is sent back to AT mode as after any capture). KeysBetweenDownloads
+// (keys_between_downloads.h) is the one that presses keys.
 
 #include <string>
 
