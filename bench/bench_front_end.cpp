@@ -3,13 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "serial/tcomm_port.h"
-
 void BenchFrontEnd::ProcessMessages() {
   if (downloading_) pumps.push_back(Clock::now());
 }
-
-void BenchFrontEnd::ClickClosePort() { port_.ClosePort(); }
 
 void BenchFrontEnd::SetProgressVisible(bool visible) {
   if (visible) {

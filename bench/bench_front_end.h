@@ -11,20 +11,18 @@
 #include "front_end/front_end.h"
 #include "front_end/setup_values.h"
 
-class TCommPort;
-
-class BenchFrontEnd : public Messages, public ConnectionPanel, public CaptureView {
+class BenchFrontEnd : public Messages, public CaptureView {
  public:
   using Clock = std::chrono::steady_clock;
 
-  explicit BenchFrontEnd(TCommPort& port) : port_(port) {
+  BenchFrontEnd() {
     setup.baudRateText = "19200";
     setup.autoBaudRate = true;
     setup.colorDepthIndex = 2;
   }
 
   SetupValues setup;
-  FrontEnd Roles() { return {*this, setup, *this, *this}; }
+  FrontEnd Roles() { return {*this, setup, *this}; }
 
   // The download's span (progress bar shown to hidden) and the pumps inside it.
   Clock::time_point downloadStart;
@@ -33,27 +31,16 @@ class BenchFrontEnd : public Messages, public ConnectionPanel, public CaptureVie
   int messagesShown = 0;
 
   void ShowMessage(const std::string& text) override { Show(text); }
-  void ShowInformation(const std::string& text) override { Show(text); }
   void ShowError(const std::string& text) override { Show(text); }
   void ShowPortError(const std::string& text, const std::string& advice) override {
     Show(text + " " + advice);
   }
   void ProcessMessages() override;
-  void ShowLinkActive() override {}
-  void ClickClosePort() override;
-  void SetModelCaption(const std::string&) override {}
-  void SetVersionCaption(const std::string&) override {}
-  void SetApplicationTitle(const std::string&) override {}
-  void SetBfbModeLabel(bool) override {}
-  void ClearLog() override {}
+  // The log is the one thing a benchmark run leaves out: it would only cost time.
   void Log(const std::string&) override {}
-  void SetCancelVisible(bool) override {}
   void SetProgressVisible(bool visible) override;
-  void SetProgressMaximum(int) override {}
-  void SetProgressPosition(int) override {}
-  void PicturePainted(const class Picture&) override {}
-  bool CancelRequested() override { return false; }
-  void SetCancelRequested(bool) override {}
+  bool CancelRequested() override { return cancelRequested_; }
+  void SetCancelRequested(bool requested) override { cancelRequested_ = requested; }
 
   // The longest time between two pumps of the download, counting its start and end as pumps.
   Clock::duration LongestPumpGap() const;
@@ -61,6 +48,6 @@ class BenchFrontEnd : public Messages, public ConnectionPanel, public CaptureVie
  private:
   void Show(const std::string& text);
 
-  TCommPort& port_;
   bool downloading_ = false;
+  bool cancelRequested_ = false;
 };

@@ -125,77 +125,49 @@ DecodeComparison CompareDecodeWork(const std::string& dumpText) {
 
 const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  int rounds = 3;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--rounds" && i + 1 < argc) {
-      rounds = std::max(1, std::atoi(argv[++i]));
-    } else {
-      std::fprintf(stderr, "usage: %s [--rounds N]\n", argv[0]);
-      return 2;
-    }
-  }
-
-  ScratchFolder folder;
-  if (folder.path.empty()) {
-    std::fprintf(stderr, "cannot make a temporary folder\n");
-    return 1;
-  }
-  const std::string settings = (folder.path / "tarnvik.INI").string();
-  std::ofstream(settings) << "[Display Typ]\n22=4096\n";
-
-  phone::PhoneOptions options;
-  options.depth = phone::ColorDepth::k4096;
-  options.pace = true;
-  const std::unique_ptr<phone::VirtualPhone> phone = StartBenchPhone(options);
-  if (!phone) return 1;
-
-  TATCommand port;
-  BenchFrontEnd ui(port);
-  port.SetFrontEnd(&ui);
-  ui.setup.settingsFilePath = settings;
-  // As the window leaves the port after start-up: 19200 baud, reads return at once.
-  port.SetPortSettings(phone->DevicePath(), 19200, 8, "1", "none", kStartupTimeouts);
-
+// Each round's figures: a capture's download beside the bare read loop on the same phone.
+struct Rounds {
   std::vector<double> downloads, bareLoops, gaps, bareBlocks;
-  std::string dumpText;
-  Picture picture;
+  std::string dumpText;  // the last download's dump
+};
+
+bool MeasureRounds(TATCommand& port, BenchFrontEnd& ui, int rounds, Picture& picture,
+                   Rounds& measured) {
   for (int round = 0; round < rounds; ++round) {
     bool complete = false;
     const CaptureOutcome outcome = CaptureWorkflow(port, ui.Roles(), picture)
                                        .Run([&](int, const DownloadResult& result) {
-                                         dumpText = result.dumpText;
+                                         measured.dumpText = result.dumpText;
                                          complete = result.Complete();
                                          return false;
                                        })
                                        .outcome;
     if (outcome != CaptureOutcome::kComplete || !complete) {
       std::fprintf(stderr, "round %d: the capture did not bring the whole dump\n", round + 1);
-      return 1;
+      return false;
     }
-    downloads.push_back(Seconds(ui.downloadEnd - ui.downloadStart));
-    gaps.push_back(Seconds(ui.LongestPumpGap()));
+    measured.downloads.push_back(Seconds(ui.downloadEnd - ui.downloadStart));
+    measured.gaps.push_back(Seconds(ui.LongestPumpGap()));
 
     double bare = 0;
     double bareBlock = 0;
     if (!BareReadLoop(port, ui, bare, bareBlock)) {
       std::fprintf(stderr, "round %d: the bare read loop did not read every block\n", round + 1);
-      return 1;
+      return false;
     }
-    bareLoops.push_back(bare);
-    bareBlocks.push_back(bareBlock);
+    measured.bareLoops.push_back(bare);
+    measured.bareBlocks.push_back(bareBlock);
   }
-  phone->Stop();
+  return true;
+}
 
-  const bool pictureRight = picture == phone->ShownPicture();
-  const DecodeComparison decode = CompareDecodeWork(dumpText);
-  const double download = Median(downloads);
-  const double bareLoop = Median(bareLoops);
-  const double longestGap = *std::max_element(gaps.begin(), gaps.end());
-  const double longestBareBlock = *std::max_element(bareBlocks.begin(), bareBlocks.end());
+void PrintFigures(const Rounds& measured, int rounds, bool pictureRight,
+                  const DecodeComparison& decode) {
+  const double download = Median(measured.downloads);
+  const double bareLoop = Median(measured.bareLoops);
+  const double longestGap = *std::max_element(measured.gaps.begin(), measured.gaps.end());
+  const double longestBareBlock =
+      *std::max_element(measured.bareBlocks.begin(), measured.bareBlocks.end());
   const double cpuRatio = decode.incremental.cpuSeconds / decode.fullPasses.cpuSeconds;
 
   std::printf(
@@ -228,7 +200,50 @@ int main(int argc, char** argv) {
               "longest pump gap / slowest bare block", longestGap * 1e3, longestBareBlock * 1e3,
               longestGap / longestBareBlock, Verdict(longestGap <= 0.016));
   std::printf("%-36s %9.2f ms (median over rounds of each round's longest gap)\n", "",
-              Median(gaps) * 1e3);
+              Median(measured.gaps) * 1e3);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int rounds = 3;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--rounds" && i + 1 < argc) {
+      rounds = std::max(1, std::atoi(argv[++i]));
+    } else {
+      std::fprintf(stderr, "usage: %s [--rounds N]\n", argv[0]);
+      return 2;
+    }
+  }
+
+  ScratchFolder folder;
+  if (folder.path.empty()) {
+    std::fprintf(stderr, "cannot make a temporary folder\n");
+    return 1;
+  }
+  const std::string settings = (folder.path / "tarnvik.INI").string();
+  std::ofstream(settings) << "[Display Typ]\n22=4096\n";
+
+  phone::PhoneOptions options;
+  options.depth = phone::ColorDepth::k4096;
+  options.pace = true;
+  const std::unique_ptr<phone::VirtualPhone> phone = StartBenchPhone(options);
+  if (!phone) return 1;
+
+  BenchFrontEnd ui;
+  TATCommand port(&ui);
+  ui.setup.settingsFilePath = settings;
+  // As the window leaves the port after start-up: 19200 baud, reads return at once.
+  port.SetPortSettings(phone->DevicePath(), 19200, 8, "1", "none", kStartupTimeouts);
+
+  Rounds measured;
+  Picture picture;
+  if (!MeasureRounds(port, ui, rounds, picture, measured)) return 1;
+  phone->Stop();
+
+  PrintFigures(measured, rounds, picture == phone->ShownPicture(),
+               CompareDecodeWork(measured.dumpText));
   std::printf("messages shown: %d\n", ui.messagesShown);
   return 0;
 }

@@ -147,6 +147,137 @@ int OpenDescriptors() {
 
 const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
 
+// The live view of each depth beside the bare read loop, one table row each. False when a run
+// missed replies; `allMet` says whether every row met its goals.
+bool MeasureDepths(const std::string& settings, int frames, bool& allMet) {
+  const Depth depths[] = {
+      {"black and white", phone::ColorDepth::kBlackWhite, 0, 1040, frames},
+      {"256 colours", phone::ColorDepth::k256, 1, 8080, std::max(3, frames / 5)},
+      {"4096 colours", phone::ColorDepth::k4096, 2, 16160, std::max(3, frames / 8)},
+  };
+  std::printf(
+      "Live view on the virtual phone pacing its line at 115200 baud, the tolerant policy "
+      "(medians)\n");
+  std::printf("%-16s %6s %9s %9s %9s %8s %8s %8s %10s\n", "depth", "whole", "period", "line",
+              "bare", "/line", "/bare", "fps", "pump gap");
+  allMet = true;
+  std::string notes;
+  for (const Depth& d : depths) {
+    phone::PhoneOptions options;
+    options.depth = d.depth;
+    options.animate = true;
+    options.pace = true;
+    options.keepTrace = false;
+    const std::unique_ptr<phone::VirtualPhone> phone = StartBenchPhone(options);
+    if (!phone) return false;
+    LiveBenchFrontEnd ui;
+    TATCommand port(&ui);
+    ui.setup.settingsFilePath = settings;
+    ui.setup.colorDepthIndex = d.colorIndex;
+    port.SetPortSettings(phone->DevicePath(), 19200, 8, "1", "none", kStartupTimeouts);
+
+    const LiveFigures live = LiveFramePeriod(port, ui, d.frames, kTolerantCapture);
+    const BareFigures bareFigures = BareFramePeriod(port, ui, d.dumpSize, d.frames);
+    const double bare = bareFigures.period;
+    phone->Stop();
+    if (!live.ok || live.period == 0 || bare == 0) {
+      std::fprintf(stderr, "%s: %s missed replies\n", d.name,
+                   live.ok ? "the bare read loop" : "the live view");
+      return false;
+    }
+    const double line = Blocks(d.dumpSize) * 45 * 10 / 115200.0;
+    const bool met = live.period / line <= 1.05 && live.longestGap < 0.016;
+    allMet = allMet && met;
+    notes += std::string(d.name) + ": slowest bare block " +
+             std::to_string(bareFigures.slowestBlock * 1e3).substr(0, 6) + " ms, " +
+             std::to_string(bareFigures.missedReplies) + " bare replies short or late\n";
+    std::printf("%-16s %3d/%-2d %7.3f s %7.3f s %7.3f s %8.3f %8.3f %8.2f %7.2f ms  %s\n", d.name,
+                d.frames, d.frames + live.incomplete, live.period, line, bare, live.period / line,
+                live.period / bare, 1 / live.period, live.longestGap * 1e3, Verdict(met));
+  }
+  std::printf("goals: period / line <= 1.05, pump gap < 16 ms\n%s\n", notes.c_str());
+  return true;
+}
+
+// The soaks: many frames on a phone that does not pace, memory and descriptors sampled after
+// the first frames and at the end; then the same with a WebP recording, whose memory may grow
+// by its encoded frames only (the animation encoder keeps them until the end).
+struct SoakFigures {
+  int frames = 0;
+  int incomplete = 0;
+  double seconds = 0;
+  long rssEarly = 0, rssLate = 0;
+  int fdsEarly = 0, fdsLate = 0;
+  long fileKilobytes = 0;
+  bool ok = false;
+};
+
+// The recording goes into `recordingPath` unless it is empty.
+SoakFigures RunSoak(const std::string& settings, int frames, const std::string& recordingPath) {
+  SoakFigures figures;
+  phone::PhoneOptions options;
+  options.depth = phone::ColorDepth::kBlackWhite;
+  options.animate = true;
+  options.keepTrace = false;
+  const std::unique_ptr<phone::VirtualPhone> phone = StartBenchPhone(options);
+  if (!phone) return figures;
+  std::string error;
+  std::unique_ptr<LiveRecording> recording;
+  if (!recordingPath.empty()) {
+    std::unique_ptr<RecordingSink> sink = OpenRecordingSink(recordingPath, 1, &error);
+    if (!sink) {
+      std::fprintf(stderr, "no recording: %s\n", error.c_str());
+      return figures;
+    }
+    recording = std::make_unique<LiveRecording>(std::move(sink));
+  }
+  LiveBenchFrontEnd ui;
+  TATCommand port(&ui);
+  ui.setup.settingsFilePath = settings;
+  ui.setup.colorDepthIndex = 0;
+  port.SetPortSettings(phone->DevicePath(), 19200, 8, "1", "none", kStartupTimeouts);
+  constexpr int kWarmUp = 10;
+  Picture picture;
+  const Clock::time_point start = Clock::now();
+  bool recorded = true;
+  const LiveResult soak =
+      LiveLoop(port, ui.Roles(), picture, kTolerantCapture).Run([&](const LiveFrame& frame) {
+        ui.allPumps.clear();  // the pumps are the benchmark's, not the loop's
+        if (recording && !recording->Add(frame).Ok()) recorded = false;
+        if (frame.completeFrames == kWarmUp) {
+          figures.rssEarly = ResidentKilobytes();
+          figures.fdsEarly = OpenDescriptors();
+        }
+        figures.rssLate = ResidentKilobytes();
+        figures.fdsLate = OpenDescriptors();
+        return recorded && frame.completeFrames + frame.incompleteFrames < frames;
+      });
+  figures.seconds = Seconds(Clock::now() - start);
+  phone->Stop();
+  if (recording) {
+    recorded = recorded && recording->Finish().Ok();
+    std::error_code ignored;
+    figures.fileKilobytes =
+        static_cast<long>(std::filesystem::file_size(recordingPath, ignored) / 1024);
+  }
+  figures.frames = soak.completeFrames + soak.incompleteFrames;
+  figures.incomplete = soak.incompleteFrames;
+  figures.ok = recorded && figures.frames == frames;
+  return figures;
+}
+
+bool PrintSoak(const char* title, const SoakFigures& f, long allowedKilobytes) {
+  const bool flat = f.ok && f.rssLate - f.rssEarly <= allowedKilobytes && f.fdsLate == f.fdsEarly;
+  std::printf("%s: %d black-and-white frames on an unpaced phone in %.1f s (%d incomplete)\n",
+              title, f.frames, f.seconds, f.incomplete);
+  std::printf("%-28s %10s %10s %10s\n", "", "frame 10", "last", "growth");
+  std::printf("%-28s %7ld kB %7ld kB %7ld kB\n", "resident memory", f.rssEarly, f.rssLate,
+              f.rssLate - f.rssEarly);
+  std::printf("%-28s %10d %10d %10d   %s (goal: flat, memory within %ld kB)\n", "open descriptors",
+              f.fdsEarly, f.fdsLate, f.fdsLate - f.fdsEarly, Verdict(flat), allowedKilobytes);
+  return flat;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -172,141 +303,16 @@ int main(int argc, char** argv) {
   const std::string settings = (folder.path / "tarnvik.INI").string();
   std::ofstream(settings) << "[Display Typ]\n12=2\n21=256\n22=4096\n";
 
-  const Depth depths[] = {
-      {"black and white", phone::ColorDepth::kBlackWhite, 0, 1040, frames},
-      {"256 colours", phone::ColorDepth::k256, 1, 8080, std::max(3, frames / 5)},
-      {"4096 colours", phone::ColorDepth::k4096, 2, 16160, std::max(3, frames / 8)},
-  };
-
-  std::printf(
-      "Live view on the virtual phone pacing its line at 115200 baud, the command line's "
-      "policy (medians)\n");
-  std::printf("%-16s %6s %9s %9s %9s %8s %8s %8s %10s\n", "depth", "whole", "period", "line",
-              "bare", "/line", "/bare", "fps", "pump gap");
   bool allMet = true;
-  std::string notes;
-  for (const Depth& d : depths) {
-    phone::PhoneOptions options;
-    options.depth = d.depth;
-    options.animate = true;
-    options.pace = true;
-    options.keepTrace = false;
-    const std::unique_ptr<phone::VirtualPhone> phone = StartBenchPhone(options);
-    if (!phone) return 1;
-    TATCommand port;
-    LiveBenchFrontEnd ui(port);
-    port.SetFrontEnd(&ui);
-    ui.setup.settingsFilePath = settings;
-    ui.setup.colorDepthIndex = d.colorIndex;
-    port.SetPortSettings(phone->DevicePath(), 19200, 8, "1", "none", kStartupTimeouts);
+  if (!MeasureDepths(settings, frames, allMet)) return 1;
 
-    const LiveFigures live = LiveFramePeriod(port, ui, d.frames, kCommandLinePolicy);
-    const BareFigures bareFigures = BareFramePeriod(port, ui, d.dumpSize, d.frames);
-    const double bare = bareFigures.period;
-    phone->Stop();
-    if (!live.ok || live.period == 0 || bare == 0) {
-      std::fprintf(stderr, "%s: %s missed replies\n", d.name,
-                   live.ok ? "the bare read loop" : "the live view");
-      return 1;
-    }
-    const double line = Blocks(d.dumpSize) * 45 * 10 / 115200.0;
-    const bool met = live.period / line <= 1.05 && live.longestGap < 0.016;
-    allMet = allMet && met;
-    notes += std::string(d.name) + ": slowest bare block " +
-             std::to_string(bareFigures.slowestBlock * 1e3).substr(0, 6) + " ms, " +
-             std::to_string(bareFigures.missedReplies) + " bare replies short or late\n";
-    std::printf("%-16s %3d/%-2d %7.3f s %7.3f s %7.3f s %8.3f %8.3f %8.2f %7.2f ms  %s\n", d.name,
-                d.frames, d.frames + live.incomplete, live.period, line, bare, live.period / line,
-                live.period / bare, 1 / live.period, live.longestGap * 1e3, Verdict(met));
-  }
-  std::printf("goals: period / line <= 1.05, pump gap < 16 ms\n%s\n", notes.c_str());
-
-  // The soaks: many frames on a phone that does not pace, memory and descriptors sampled
-  // after the first frames and at the end; then the same with a WebP recording, whose memory
-  // may grow by its encoded frames only (the animation encoder keeps them until the end).
-  struct SoakFigures {
-    int frames = 0;
-    int incomplete = 0;
-    double seconds = 0;
-    long rssEarly = 0, rssLate = 0;
-    int fdsEarly = 0, fdsLate = 0;
-    long fileKilobytes = 0;
-    bool ok = false;
-  };
-  const auto runSoak = [&](int frames, const std::string& recordingPath) {
-    SoakFigures figures;
-    phone::PhoneOptions options;
-    options.depth = phone::ColorDepth::kBlackWhite;
-    options.animate = true;
-    options.keepTrace = false;
-    const std::unique_ptr<phone::VirtualPhone> phone = StartBenchPhone(options);
-    if (!phone) return figures;
-    std::string error;
-    std::unique_ptr<LiveRecording> recording;
-    if (!recordingPath.empty()) {
-      std::unique_ptr<RecordingSink> sink = OpenRecordingSink(recordingPath, 1, &error);
-      if (!sink) {
-        std::fprintf(stderr, "no recording: %s\n", error.c_str());
-        return figures;
-      }
-      recording = std::make_unique<LiveRecording>(std::move(sink));
-    }
-    TATCommand port;
-    LiveBenchFrontEnd ui(port);
-    port.SetFrontEnd(&ui);
-    ui.setup.settingsFilePath = settings;
-    ui.setup.colorDepthIndex = 0;
-    port.SetPortSettings(phone->DevicePath(), 19200, 8, "1", "none", kStartupTimeouts);
-    constexpr int kWarmUp = 10;
-    Picture picture;
-    const Clock::time_point start = Clock::now();
-    bool recorded = true;
-    const LiveResult soak =
-        LiveLoop(port, ui.Roles(), picture, kCommandLinePolicy).Run([&](const LiveFrame& frame) {
-          ui.allPumps.clear();  // the pumps are the benchmark's, not the loop's
-          if (recording && !recording->Add(frame).Ok()) recorded = false;
-          if (frame.completeFrames == kWarmUp) {
-            figures.rssEarly = ResidentKilobytes();
-            figures.fdsEarly = OpenDescriptors();
-          }
-          figures.rssLate = ResidentKilobytes();
-          figures.fdsLate = OpenDescriptors();
-          return recorded && frame.completeFrames + frame.incompleteFrames < frames;
-        });
-    figures.seconds = Seconds(Clock::now() - start);
-    phone->Stop();
-    if (recording) {
-      recorded = recorded && recording->Finish().Ok();
-      std::error_code ignored;
-      figures.fileKilobytes =
-          static_cast<long>(std::filesystem::file_size(recordingPath, ignored) / 1024);
-    }
-    figures.frames = soak.completeFrames + soak.incompleteFrames;
-    figures.incomplete = soak.incompleteFrames;
-    figures.ok = recorded && figures.frames == frames;
-    return figures;
-  };
-  const auto printSoak = [](const char* title, const SoakFigures& f, long allowedKilobytes) {
-    const bool flat = f.ok && f.rssLate - f.rssEarly <= allowedKilobytes && f.fdsLate == f.fdsEarly;
-    std::printf("%s: %d black-and-white frames on an unpaced phone in %.1f s (%d incomplete)\n",
-                title, f.frames, f.seconds, f.incomplete);
-    std::printf("%-28s %10s %10s %10s\n", "", "frame 10", "last", "growth");
-    std::printf("%-28s %7ld kB %7ld kB %7ld kB\n", "resident memory", f.rssEarly, f.rssLate,
-                f.rssLate - f.rssEarly);
-    std::printf("%-28s %10d %10d %10d   %s (goal: flat, memory within %ld kB)\n",
-                "open descriptors", f.fdsEarly, f.fdsLate, f.fdsLate - f.fdsEarly, Verdict(flat),
-                allowedKilobytes);
-    return flat;
-  };
-  const bool flat = printSoak("Soak", runSoak(soakFrames, {}), 256);
-  const std::string recordingPath =
-      (std::filesystem::path(settings).parent_path() / "tarnvik-live-bench-recording.webp")
-          .string();
-  const SoakFigures recordingSoak = runSoak(std::max(20, soakFrames / 2), recordingPath);
+  const bool flat = PrintSoak("Soak", RunSoak(settings, soakFrames, {}), 256);
+  const std::string recordingPath = (folder.path / "tarnvik-live-bench-recording.webp").string();
+  const SoakFigures recordingSoak = RunSoak(settings, std::max(20, soakFrames / 2), recordingPath);
   std::filesystem::remove(recordingPath);
   std::printf("\n");
   const bool recordingFlat =
-      printSoak("Recording soak (WebP)", recordingSoak, recordingSoak.fileKilobytes + 256);
+      PrintSoak("Recording soak (WebP)", recordingSoak, recordingSoak.fileKilobytes + 256);
   std::printf("%-28s %10s %10s %7ld kB   (the encoded frames, as the file holds them)\n",
               "recording file", "", "", recordingSoak.fileKilobytes);
   return allMet && flat && recordingFlat ? 0 : 3;

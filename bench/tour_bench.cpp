@@ -1,7 +1,7 @@
 // The tour benchmark: a tour step (keys, then a capture) against a capture alone and the keys'
 // own time, on the virtual phone with a keypad that paces its line (every byte its 10 bit
 // times) and presses its keys at their times. Each round runs, side by side on one phone:
-//   - a capture alone (the command line's policy, 4096 colours, into the menu screen);
+//   - a capture alone (the tolerant policy, 4096 colours, into the menu screen);
 //   - the keys alone ("M>" then back "C", held 1 and paused 1 tenth: 0.4 s of the phone's
 //     own time each), for what the wait after the OK adds;
 //   - tour steps as tarnvik-cli tour takes them, in one stay in BFB mode: the phone leaves it,
@@ -25,6 +25,7 @@
 
 #include "bench_front_end.h"
 #include "bench_phone.h"
+#include "screenshot/capture_session.h"
 #include "screenshot/capture_workflow.h"
 #include "screenshot/keys_between_downloads.h"
 #include "screenshot/picture.h"
@@ -45,7 +46,7 @@ double Median(std::vector<double> values) {
 }
 
 bool Capture(TATCommand& port, BenchFrontEnd& ui, Picture& picture) {
-  return CaptureWorkflow(port, ui.Roles(), picture, kCommandLinePolicy).RunOnce().outcome ==
+  return CaptureWorkflow(port, ui.Roles(), picture, kTolerantCapture).RunOnce().outcome ==
          CaptureOutcome::kComplete;
 }
 
@@ -73,9 +74,8 @@ int main(int argc, char** argv) {
   const std::unique_ptr<phone::VirtualPhone> phone = StartBenchPhone(options);
   if (!phone) return 1;
 
-  TATCommand port;
-  BenchFrontEnd ui(port);
-  port.SetFrontEnd(&ui);
+  BenchFrontEnd ui;
+  TATCommand port(&ui);
   ui.setup.settingsFilePath = settings.string();
   port.SetPortSettings(phone->DevicePath(), 19200, 8, "1", "none", kStartupTimeouts);
 
@@ -96,18 +96,20 @@ int main(int argc, char** argv) {
   std::vector<double> steps;
   bool right = true;
   Clock::time_point last;
-  const CaptureResult tour =
-      CaptureWorkflow(port, ui.Roles(), picture, kCommandLinePolicy)
-          .Run([&](int index, const DownloadResult& result) {
-            const Clock::time_point now = Clock::now();
-            if (index > 0) steps.push_back(Seconds(now - last));
-            right = right && result.Complete() && picture == phone->ShownPicture();
-            if (index >= 2 * rounds) return false;
-            last = now;
-            const std::string next = index % 2 == 0 ? "M>" : "CC";
-            const FrontEnd roles = ui.Roles();
-            return PressKeysBetweenDownloads(port, roles.setup, roles.view, next, kTiming, true).ok;
-          });
+  KeysBetweenDownloads between(kTiming, 0, ui);
+  CaptureRequest request;
+  request.policy = kTolerantCapture;
+  request.betweenDownloads = &between;
+  CaptureSession session(port, ui.Roles(), request);
+  const CaptureResult tour = session.Capture(picture, [&](int index, const DownloadResult&) {
+    const Clock::time_point now = Clock::now();
+    if (index > 0) steps.push_back(Seconds(now - last));
+    right = right && picture == phone->ShownPicture();
+    if (index >= 2 * rounds) return false;
+    last = now;
+    between.SetNextKeys(index % 2 == 0 ? "M>" : "CC");
+    return true;
+  });
   if (tour.outcome != CaptureOutcome::kComplete || steps.size() != 2u * rounds) {
     std::fprintf(stderr, "the tour's downloads did not all complete\n");
     return 1;

@@ -152,9 +152,8 @@ int main(int argc, char** argv) {
 
     const WindowFigures window = WindowFramePeriod(phone->DevicePath(), settings, d.frames, zoom);
 
-    TATCommand port;
-    BenchFrontEnd ui(port);
-    port.SetFrontEnd(&ui);
+    BenchFrontEnd ui;
+    TATCommand port(&ui);
     ui.setup.settingsFilePath = settings;
     ui.setup.colorDepthIndex = d.colorIndex;
     port.SetPortSettings(phone->DevicePath(), 19200, 8, "1", "none", kStartupTimeouts);

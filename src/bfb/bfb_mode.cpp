@@ -8,7 +8,7 @@
 #include "bfb/hex_frame.h"
 #include "bfb/pause.h"
 #include "bfb/setup_line_settings.h"
-#include "front_end/capture_view.h"
+#include "front_end/event_pump.h"
 #include "front_end/setup_page.h"
 #include "platform/ticks.h"
 #include "serial/tcomm_port.h"
@@ -35,12 +35,12 @@ bool IsBfbOpen(TCommPort& port) {
   return ReplyMatches(CaptureReply(port), kOpenCheckAnswer);
 }
 
-bool EnterBfbMode(TCommPort& port, const SetupPage& setup, CaptureView& view) {
+bool EnterBfbMode(TCommPort& port, const SetupPage& setup, EventPump& pump) {
   if (PingBfb(port)) return true;
 
   const std::uint32_t start = platform::TickCount();
   port.PurgePort();
-  PauseSince(view, start, 100);
+  PauseSince(pump, start, 100);
   port.PurgePort();
 
   const std::string reply = LowerCase(port.SendAndWait("at^sbfb=1", 100));
@@ -50,10 +50,10 @@ bool EnterBfbMode(TCommPort& port, const SetupPage& setup, CaptureView& view) {
   return true;
 }
 
-bool SwitchToHighSpeed(TCommPort& port, const SetupPage& setup, CaptureView& view) {
+bool SwitchToHighSpeed(TCommPort& port, const SetupPage& setup, EventPump& pump) {
   port.PurgePort();
   SendHexFrame(port, kSpeedFrame);
-  Pause(view, 100);
+  Pause(pump, 100);
   if (!ReplyMatches(CaptureReply(port), kSpeedAcknowledgement)) return false;
 
   ApplySetupPageLineSettings(port, setup, kHighSpeedBaudRate);

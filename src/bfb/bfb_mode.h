@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-class CaptureView;
+class EventPump;
 class SetupPage;
 class TCommPort;
 
@@ -37,13 +37,13 @@ bool IsBfbOpen(TCommPort& port);
 // port goes to 57600 baud with the setup page's other line settings; true either way, even
 // when the device refuses the speed. True means the phone acknowledged, not that it answers
 // frames yet.
-bool EnterBfbMode(TCommPort& port, const SetupPage& setup, CaptureView& view);
+bool EnterBfbMode(TCommPort& port, const SetupPage& setup, EventPump& pump);
 
 // Purges, sends the speed frame, waits 100 ms (handling events) and captures one reply. When
 // it is exactly the speed acknowledgement, the port goes to 115200 baud with the setup page's
 // other line settings and the result is true (even when the device refuses the speed);
 // otherwise false and the port keeps its speed.
-bool SwitchToHighSpeed(TCommPort& port, const SetupPage& setup, CaptureView& view);
+bool SwitchToHighSpeed(TCommPort& port, const SetupPage& setup, EventPump& pump);
 
 // Purges, sends the leave frame (no answer is captured) and pings at once; the ping's purge
 // drops whatever the phone sent in between. True when the ping fails: the phone has left BFB

@@ -27,18 +27,18 @@ void ShowDisplayReply(TATCommand& port, Messages& messages, std::string_view req
 
 }  // namespace
 
-void StartBfbMode(TATCommand& port, const FrontEnd& ui) {
+void StartBfbMode(TATCommand& port, const FrontEnd& ui, const BfbModeFound& found) {
   port.PurgePort();
   if (PingBfb(port)) {
-    ui.panel.SetBfbModeLabel(true);
+    found(true);
     return;
   }
   Pause(ui.view, 200);
   if (PingBfb(port)) {
-    ui.panel.SetBfbModeLabel(true);
+    found(true);
     return;
   }
-  ui.panel.SetBfbModeLabel(false);
+  found(false);
   Pause(ui.view, 100);
 
   const std::string reply = port.SendATCommand("at^sbfb=1", 100);
@@ -46,13 +46,10 @@ void StartBfbMode(TATCommand& port, const FrontEnd& ui) {
     ui.messages.ShowMessage("Error starting BFB");
     return;
   }
-  if (PingBfb(port)) ui.panel.SetBfbModeLabel(true);
+  if (PingBfb(port)) found(true);
 }
 
-void QuitBfbMode(TATCommand& port, const FrontEnd& ui) {
-  SendHexFrame(port, kLeaveFrame);
-  ui.panel.SetBfbModeLabel(false);
-}
+void QuitBfbMode(TATCommand& port) { SendHexFrame(port, kLeaveFrame); }
 
 void ShowPingResult(TATCommand& port, const FrontEnd& ui) {
   ui.messages.ShowMessage(PingBfb(port) ? "ok" : "not ok");

@@ -1,22 +1,30 @@
 #pragma once
 // The steps behind the developer buttons of the main window: each runs one BFB step and shows
-// what it found in a plain message or in the BFB mode label. Each of the window's button
+// what it found in a plain message, or reports what it found of BFB mode for the window's BFB
+// mode label. Each of the window's button
 // handlers is one call of a function here, so the tests run the same steps without a window.
 // Each blocks for its exchanges and its message; the pauses handle the front end's events.
+
+#include <functional>
 
 struct FrontEnd;
 class TATCommand;
 
 namespace developer_steps {
 
-// "start BFB": online at once when the phone answers a ping, or answers one 200 ms later.
-// Otherwise the label goes offline, and after 100 ms "at^sbfb=1" goes out through
-// SendATCommand (with its AT probe). A reply after the echo other than exactly CR CR LF "OK"
-// CR LF shows "Error starting BFB"; otherwise the label goes online when a ping is answered.
-void StartBfbMode(TATCommand& port, const FrontEnd& ui);
+// Called with what a step found: true when the phone answered in BFB mode, false when it is
+// taken to be out of it. The window shows it in its BFB mode label.
+using BfbModeFound = std::function<void(bool online)>;
 
-// "Quit BFB": the leave frame, no purge, no reply read, no ping; the label goes offline.
-void QuitBfbMode(TATCommand& port, const FrontEnd& ui);
+// "start BFB": online at once when the phone answers a ping, or answers one 200 ms later.
+// Otherwise offline, and after 100 ms "at^sbfb=1" goes out through SendATCommand (with its AT
+// probe). A reply after the echo other than exactly CR CR LF "OK" CR LF shows "Error starting
+// BFB"; otherwise online when a ping is answered.
+void StartBfbMode(TATCommand& port, const FrontEnd& ui, const BfbModeFound& found);
+
+// "Quit BFB": the leave frame, no purge, no reply read, no ping; the phone is then taken to be
+// out of BFB mode.
+void QuitBfbMode(TATCommand& port);
 
 // "Ping": "ok" or "not ok".
 void ShowPingResult(TATCommand& port, const FrontEnd& ui);

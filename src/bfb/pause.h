@@ -7,15 +7,15 @@
 
 #include <cstdint>
 
-class CaptureView;
+class EventPump;
 
 // Returns once `ms` milliseconds have passed since `startTick`, handling the front end's
 // events on every turn. Returns at once, without a turn, when they have already passed.
-void PauseSince(CaptureView& view, std::uint32_t startTick, std::uint32_t ms);
+void PauseSince(EventPump& pump, std::uint32_t startTick, std::uint32_t ms);
 
 // PauseSince from now.
-void Pause(CaptureView& view, std::uint32_t ms);
+void Pause(EventPump& pump, std::uint32_t ms);
 
 // The capture's pause: on every turn first tests the front end's cancel request, then handles
 // its events. Returns false as soon as a cancel request is seen, true once `ms` have passed.
-bool PauseUnlessCancelled(CaptureView& view, std::uint32_t ms);
+bool PauseUnlessCancelled(EventPump& pump, std::uint32_t ms);

@@ -5,11 +5,10 @@
 
 #include "cli/interrupt_signal.h"
 #include "cli/progress_bar.h"
-#include "serial/tcomm_port.h"
 
-CliFrontEnd::CliFrontEnd(TCommPort& port, SetupValues setup, std::FILE* errors,
-                         const InterruptSignal* interrupt, bool progressBar, bool quiet)
-    : port_(port), setup_(std::move(setup)), errors_(errors), interrupt_(interrupt), quiet_(quiet) {
+CliFrontEnd::CliFrontEnd(std::FILE* errors, const InterruptSignal* interrupt, bool progressBar,
+                         bool quiet)
+    : errors_(errors), interrupt_(interrupt), quiet_(quiet) {
   if (progressBar && !quiet) bar_ = std::make_unique<ProgressBar>(errors);
 }
 
@@ -33,17 +32,11 @@ int CliFrontEnd::EndIfInterruptedBeforeSending() {
   return ExitStatusForSignal(InterruptingSignal());
 }
 
-// The window's captions: the application title, "Information", "Error", "COM Port Error".
+// The window's captions: the application title, "Error", "COM Port Error".
 void CliFrontEnd::ShowMessage(const std::string& text) { PrintMessage("Tarnvik", text); }
-void CliFrontEnd::ShowInformation(const std::string& text) { PrintMessage("Information", text); }
 void CliFrontEnd::ShowError(const std::string& text) { PrintMessage("Error", text); }
 void CliFrontEnd::ShowPortError(const std::string& text, const std::string& advice) {
   PrintMessage("COM Port Error", text, advice);
-}
-
-void CliFrontEnd::ClickClosePort() {
-  port_.ClosePort();
-  model_ = version_ = "---";
 }
 
 void CliFrontEnd::Log(const std::string& line) {

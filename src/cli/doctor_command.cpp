@@ -19,6 +19,7 @@
 #include "cli/port_examination.h"
 #include "cli/port_setup.h"
 #include "platform/serial_device.h"
+#include "screenshot/capture_session.h"
 #include "screenshot/color_depth.h"
 #include "serial/latin1_text.h"
 #include "serial/tat_command.h"
@@ -41,10 +42,8 @@ class Doctor {
          const InterruptSignal* interrupt)
       : request_(request),
         device_(platform::DevicePathForName(request.port.substr(0, request.port.find(':')))),
-        ui_(port_, Setup(request, settings), stderr, interrupt, false, true) {
-    port_.SetFrontEnd(&ui_);
-    ConfigurePort(port_, request);
-  }
+        ui_(stderr, interrupt, false, true),
+        session_(Request(request, settings), ui_, ui_) {}
 
   int Run() {
     const bool ready = Device() && Permission() && Holders() && NoModemManager() && Adapter() &&
@@ -63,13 +62,12 @@ class Doctor {
   }
 
  private:
-  static SetupValues Setup(const CliRequest& request, const platform::SettingsLocation& where) {
-    SetupValues setup;
-    setup.baudRateText = request.baudRate;
-    setup.autoBaudRate = true;
-    setup.settingsFilePath = where.file;
-    setup.settingsDefaultsPath = where.defaults;
-    return setup;
+  // The capture's request, with "auto" ticked: the steps below try each speed a capture would.
+  static CaptureRequest Request(const CliRequest& request,
+                                const platform::SettingsLocation& where) {
+    CaptureRequest capture = CaptureRequestFor(request, where);
+    capture.autoBaudRate = true;
+    return capture;
   }
 
   // One step's line, "<step>: <text>", as it is found (`ok`: it stands in no capture's way);
@@ -155,9 +153,9 @@ class Doctor {
   }
 
   bool Open() {
-    std::string reason;
-    if (!OpenPortFirst(port_, &reason))
-      return Problem("open", reason, holders_.empty() ? "see the lines above" : "end " + holders_);
+    if (session_.Open() != CaptureSession::Opened::kOk)
+      return Problem("open", session_.FailureText(),
+                     holders_.empty() ? "see the lines above" : "end " + holders_);
     return Ok("open", "the device is a serial tty, locked for this run");
   }
 
@@ -207,7 +205,7 @@ class Doctor {
 
   bool PhoneInBfbMode() {
     if (!SetSpeed(std::stoi(request_.baudRate))) return false;
-    if (!EnterBfbMode(port_, ui_.Roles().setup, ui_) || !PingBfb(port_)) {
+    if (!EnterBfbMode(port_, session_.Setup(), ui_) || !PingBfb(port_)) {
       // It may have switched after all and only missed the ping: leave to be sure.
       LeaveBfbMode(port_);
       return Problem("BFB mode", "not reached (no answer to at^sbfb=1 or to the ping)",
@@ -234,7 +232,7 @@ class Doctor {
     display.code = QueryDisplayTypeCode(port_);
     if (display.code.empty())
       return Problem("display type", "no answer", "name the depth with --colors when capturing");
-    display.colours = DisplayTypeColours(display.code, ui_.Roles().setup);
+    display.colours = DisplayTypeColours(display.code, session_.Setup());
     const ColorDepthChoice choice = ChooseColorDepth(nullptr, display);
     if (!choice.depth) return Problem("display type", choice.problem, "");
     return Ok("display type", display.code + ": " + std::string(choice.depth->name) +
@@ -243,8 +241,9 @@ class Doctor {
 
   const CliRequest& request_;
   const std::string device_;
-  TATCommand port_;
   CliFrontEnd ui_;
+  CaptureSession session_;
+  TATCommand& port_ = session_.Port();
   DeviceNode node_;
   std::string holders_;
   std::vector<std::string> steps_;  // each step as a JSON object

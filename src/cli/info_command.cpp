@@ -1,30 +1,24 @@
 #include <cstdio>
 #include <string>
 
-#include "bfb/stranded_phone.h"
 #include "cli/cli_front_end.h"
 #include "cli/commands.h"
 #include "cli/json_text.h"
 #include "cli/port_setup.h"
+#include "screenshot/capture_session.h"
 #include "serial/latin1_text.h"
 #include "serial/phone_info.h"
 #include "serial/tat_command.h"
 
 int RunInfo(const CliRequest& request, const CliContext&) {
-  TATCommand port;
-  SetupValues setup;
-  setup.baudRateText = request.baudRate;
-  CliFrontEnd ui(port, setup, stderr, nullptr, false, request.quiet);
-  port.SetFrontEnd(&ui);
-  std::unique_ptr<platform::WireTrace> trace;
-  if (const int status = ConfigureTraceAndOpen(port, ui, request, "", trace)) return status;
+  CliFrontEnd ui(stderr, nullptr, false, request.quiet);
+  CaptureSession session(CaptureRequestFor(request), ui, ui);
+  if (const int status = OpenSession(session, ui, "")) return status;
 
-  // A phone that does not answer in AT mode may have been left in BFB mode by a run that was
-  // killed: looked for once, before the queries spend their probes on it.
-  if (!port.ProbeATAndTrust() && ReturnStrandedPhone(port, ui.Roles().setup))
-    ui.Log("the phone was still in BFB mode; returning it to AT mode");
-  RereadPhoneInfo(port, ui);
-  port.ClosePort();
+  // Before the queries spend their probes on a phone a killed run left in BFB mode.
+  session.ReturnStrandedPhoneToAtMode();
+  RereadPhoneInfo(session.Port(), ui);
+  session.Port().ClosePort();
   const bool answered = ui.ModelCaption() != "error" && ui.VersionCaption() != "error";
   // The phone's texts are Latin-1; the terminal, a pipe or a file expect UTF-8.
   const std::string model = Latin1ToUtf8(ui.ModelCaption());

@@ -4,17 +4,14 @@
 #include "cli/cli_front_end.h"
 #include "cli/commands.h"
 #include "cli/port_setup.h"
+#include "screenshot/capture_session.h"
 #include "serial/tat_command.h"
 
 int RunKeys(const CliRequest& request, const CliContext&) {
-  TATCommand port;
-  SetupValues setup;
-  setup.baudRateText = request.baudRate;
-  CliFrontEnd ui(port, setup, stderr, nullptr, false, request.quiet);
-  port.SetFrontEnd(&ui);
-  std::unique_ptr<platform::WireTrace> trace;
-  if (const int status = ConfigureTraceAndOpen(port, ui, request, "keys failed: ", trace))
-    return status;
+  CliFrontEnd ui(stderr, nullptr, false, request.quiet);
+  CaptureSession session(CaptureRequestFor(request), ui, ui);
+  if (const int status = OpenSession(session, ui, "keys failed: ")) return status;
+  TATCommand& port = session.Port();
 
   const KeyPressResult result = port.PressKeys(request.keys, request.keyTiming);
   port.ClosePort();

@@ -3,68 +3,55 @@
 #include <string>
 
 #include "cli/cli_front_end.h"
+#include "cli/color_depth_choice.h"
 #include "cli/commands.h"
-#include "front_end/messages.h"
-#include "serial/tcomm_port.h"
+#include "screenshot/capture_session.h"
+#include "serial/tat_command.h"
 
-namespace {
-
-// Takes the port's boxes while the first open is tried: the caller words the failure.
-class SilentMessages : public Messages {
- public:
-  void ShowMessage(const std::string&) override {}
-  void ShowInformation(const std::string&) override {}
-  void ShowError(const std::string&) override {}
-  void ShowPortError(const std::string&, const std::string&) override {}
-};
-
-}  // namespace
-
-void ConfigurePort(TCommPort& port, const CliRequest& request) {
+CaptureRequest CaptureRequestFor(const CliRequest& request,
+                                 const platform::SettingsLocation& settings) {
+  CaptureRequest capture;
+  capture.port = request.port;
   // The rate was checked against the setup page's list when the command line was read.
-  port.SetPortSettings(request.port, std::stoi(request.baudRate), kDataBits, kStopBitsText,
-                       kParityText, kStartupTimeouts);
+  capture.baudRate = std::stoi(request.baudRate);
+  capture.dataBits = kDataBits;
+  capture.stopBits = kStopBitsText;
+  capture.parity = kParityText;
+  capture.autoBaudRate = request.autoBaudRate;
+  capture.colorDepth = request.colorDepth;
+  capture.clearDisplay = request.clearDisplay;
+  capture.policy = kTolerantCapture;
+  capture.traceFile = request.traceFile;
+  capture.settingsFile = settings.file;
+  capture.settingsDefaults = settings.defaults;
+  return capture;
 }
 
-bool OpenPortFirst(TCommPort& port, std::string* reason) {
-  SilentMessages silent;
-  Messages* const ui = port.Ui();
-  port.SetFrontEnd(&silent);
-  const bool opened = port.OpenPort();
-  port.SetFrontEnd(ui);
-  if (opened) return true;
-  const PortError failure = port.LastError();
-  port.ClosePort();
-  port.ClearLastError();
-  if (failure.operation == PortError::Operation::kOpen && failure.error) {
-    *reason = "cannot open the port " + port.PortName() + ": " + platform::Describe(failure.error);
-  } else {
-    const std::string text = PortErrorText(failure, port.PortName());
-    *reason = "cannot set up the port " + port.PortName() + (text.empty() ? "" : ": " + text);
-  }
-  return false;
+void ChooseDepthByColorsOption(CaptureSession& session, CliFrontEnd& ui, const ColorDepth* named) {
+  session.SetColorDepthChooser([&session, &ui, named](const DisplayType& display) {
+    const ColorDepthChoice choice = ChooseColorDepth(named, display);
+    if (!choice.warning.empty()) ui.Warn("tarnvik-cli: warning: " + choice.warning);
+    if (!choice.depth) session.SetDepthProblem(choice.problem);
+    return choice.depth;
+  });
 }
 
-std::unique_ptr<platform::WireTrace> StartWireTrace(TCommPort& port, const CliRequest& request,
-                                                    std::string* error) {
-  if (request.traceFile.empty()) return nullptr;
-  auto trace = platform::WireTrace::Open(request.traceFile, error);
-  port.SetWireTrace(trace.get());
-  return trace;
-}
-
-int ConfigureTraceAndOpen(TCommPort& port, CliFrontEnd& ui, const CliRequest& request,
-                          const std::string& failure, std::unique_ptr<platform::WireTrace>& trace) {
-  ConfigurePort(port, request);
-  std::string error;
-  trace = StartWireTrace(port, request, &error);
-  if (!error.empty()) {
-    ui.Warn("tarnvik-cli: " + error);
-    return kExitUsage;
+int OpenSession(CaptureSession& session, CliFrontEnd& ui, const std::string& failure) {
+  const CaptureSession::Opened opened = session.Open();
+  // A trace file that blocks its opening (a pipe nobody reads) lets a signal in here.
+  if (const int status = ui.EndIfInterruptedBeforeSending()) {
+    session.Port().ClosePort();
+    return status;
   }
-  if (!OpenPortFirst(port, &error)) {
-    ui.Warn("tarnvik-cli: " + failure + error);
-    return kExitFailed;
+  switch (opened) {
+    case CaptureSession::Opened::kOk:
+      return 0;
+    case CaptureSession::Opened::kTraceFailed:
+      ui.Warn("tarnvik-cli: " + session.FailureText());
+      return kExitUsage;
+    case CaptureSession::Opened::kPortFailed:
+      break;
   }
-  return 0;
+  ui.Warn("tarnvik-cli: " + failure + session.FailureText());
+  return kExitFailed;
 }

@@ -1,37 +1,33 @@
 #pragma once
-// The port as the window's start-up hands it over with its default setup page: the chosen
-// port and speed, 8 data bits, one stop bit, no parity, and the start-up time-outs.
+// How a command of the command line starts its capture session: the request made from the
+// command line (the chosen port and speed, 8 data bits, one stop bit, no parity, the tolerant
+// policy), and the session opened with its failure said the command line's way.
 
-#include <memory>
 #include <string>
 
 #include "cli/command_line.h"
-#include "platform/wire_trace.h"
+#include "platform/settings_location.h"
+#include "screenshot/capture_request.h"
 
+class CaptureSession;
+struct ColorDepth;
 class CliFrontEnd;
-class TCommPort;
 
 inline constexpr int kDataBits = 8;
 inline constexpr char kStopBitsText[] = "1";
 inline constexpr char kParityText[] = "none";
 
-// Hands the settings over; nothing is opened here.
-void ConfigurePort(TCommPort& port, const CliRequest& request);
+// `settings` holds the display-type table (only read); empty for the commands that read none.
+CaptureRequest CaptureRequestFor(const CliRequest& request,
+                                 const platform::SettingsLocation& settings = {});
 
-// Opens the configured port once, before any exchange, so that a port that cannot be opened
-// ends the command at once instead of failing every exchange of it. Shows nothing; on failure
-// `reason` is one line: the port, the system's reason and the advice, e.g. "cannot open the
-// port /dev/ttyUSB0: No such file or directory: not plugged in, or renamed".
-bool OpenPortFirst(TCommPort& port, std::string* reason);
+// The colour depth the command line's way: --colors named in the warning (printed even when
+// quiet) and in the reason when there is no depth. `named`: --colors, nullptr for auto.
+void ChooseDepthByColorsOption(CaptureSession& session, CliFrontEnd& ui, const ColorDepth* named);
 
-// The wire trace the request asks for (--trace), handed to `port`; null without --trace, and
-// null with `error` set when the file cannot be written.
-std::unique_ptr<platform::WireTrace> StartWireTrace(TCommPort& port, const CliRequest& request,
-                                                    std::string* error);
-
-// What the commands that only talk to the phone (info, reset) do first: the port configured,
-// the wire trace the request asks for started into `trace`, and the port opened. 0 to go on;
-// otherwise the exit status, the reason said: a trace file that cannot be written is a usage
-// error, a port that cannot be opened a failure ("tarnvik-cli: " + `failure` + the reason).
-int ConfigureTraceAndOpen(TCommPort& port, CliFrontEnd& ui, const CliRequest& request,
-                          const std::string& failure, std::unique_ptr<platform::WireTrace>& trace);
+// Opens the session (the port configured, the wire trace started, the port opened once). 0 to
+// go on; otherwise the exit status, the reason said: a signal that came meanwhile ends the run
+// before anything was sent (the port closed again), a trace file that cannot be written is a
+// usage error, a port that cannot be opened a failure ("tarnvik-cli: " + `failure` + the
+// reason).
+int OpenSession(CaptureSession& session, CliFrontEnd& ui, const std::string& failure);

@@ -1,12 +1,9 @@
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "cli/cli_front_end.h"
-#include "cli/color_depth_choice.h"
 #include "cli/commands.h"
 #include "cli/doctor_hint.h"
 #include "cli/interrupt_signal.h"
@@ -14,57 +11,17 @@
 #include "recording/live_recording.h"
 #include "recording/recording_file.h"
 #include "recording/video_sink.h"
-#include "screenshot/capture_failure_text.h"
-#include "screenshot/live_loop.h"
+#include "screenshot/capture_session.h"
 #include "screenshot/picture.h"
 #include "serial/tat_command.h"
 
-namespace {
-
-// Why the live loop ended short of the frames or the time asked for.
-std::string FailureReason(const LiveResult& live, const std::string& portName) {
-  const std::string portText = PortErrorText(live.capture.portError, portName);
-  switch (live.end) {
-    case LiveEnd::kLineLost:
-      if (live.capture.downloadEnd == DownloadResult::End::kSilent || portText.empty())
-        return "the phone stopped answering";
-      return portText;
-    case LiveEnd::kFailed:
-      if (std::string text = CaptureStepFailureText(live.capture, portText); !text.empty())
-        return text;
-      return "Error getting mobile in BFB mode. Check Baudrate.";
-    case LiveEnd::kStopped:
-    case LiveEnd::kCancelled:
-      break;
-  }
-  return "the recording ended early";
-}
-
-}  // namespace
-
 int RunRecord(const CliRequest& request, const CliContext& context) {
-  const platform::SettingsLocation& settings = context.settings;
-  const InterruptSignal* interrupt = context.interrupt;
-  TATCommand port;
-  SetupValues setup;
-  setup.baudRateText = request.baudRate;
-  setup.autoBaudRate = request.autoBaudRate;
-  setup.useClearDisplay = request.clearDisplay;
-  setup.colorDepthIndex = request.colorDepth ? request.colorDepth->entry : 0;
-  setup.settingsFilePath = settings.file;
-  setup.settingsDefaultsPath = settings.defaults;
   // No progress bar: it would start again with every frame.
-  CliFrontEnd ui(port, setup, stderr, interrupt, false, request.quiet);
-  port.SetFrontEnd(&ui);
-  ConfigurePort(port, request);
-  std::string traceError;
-  const auto trace = StartWireTrace(port, request, &traceError);
-  // A trace file that blocks its opening (a pipe nobody reads) lets a signal in here.
-  if (const int status = ui.EndIfInterruptedBeforeSending()) return status;
-  if (!traceError.empty()) {
-    ui.Warn("tarnvik-cli: " + traceError);
-    return kExitUsage;
-  }
+  CliFrontEnd ui(stderr, context.interrupt, false, request.quiet);
+  CaptureSession session(CaptureRequestFor(request, context.settings), ui, ui);
+  // The port is opened (and the trace started) before the sink makes its file, so that a
+  // trace that cannot be written leaves no empty recording behind.
+  if (const int status = OpenSession(session, ui, "recording failed: ")) return status;
 
   std::string error;
   QuietVideoLibraryNotes();
@@ -75,29 +32,17 @@ int RunRecord(const CliRequest& request, const CliContext& context) {
           ? OpenRecordingStream(request.streamFormat, stdout, outputName, request.scale, &error)
           : OpenRecordingSink(request.output, request.scale, &error);
   if (!sink) {
+    session.Port().ClosePort();
     ui.Warn("tarnvik-cli: " + error);
     return kExitUsage;
   }
-  if (!OpenPortFirst(port, &error)) {
-    ui.Warn("tarnvik-cli: recording failed: " + error);
-    return kExitFailed;
-  }
   if (const int status = ui.EndIfInterruptedBeforeSending()) {
-    port.ClosePort();
+    session.Port().ClosePort();
     return status;
   }
 
   Picture picture;
-  // The command line's policy, as for capture: block retries, the end of a silent line, a phone
-  // left in BFB mode brought back.
-  LiveLoop live(port, ui.Roles(), picture, kCommandLinePolicy);
-  std::string depthProblem;
-  live.SetColorDepthChooser([&](const DisplayType& display) {
-    const ColorDepthChoice choice = ChooseColorDepth(request.colorDepth, display);
-    if (!choice.warning.empty()) ui.Warn("tarnvik-cli: warning: " + choice.warning);
-    if (!choice.depth) depthProblem = choice.problem;
-    return choice.depth;
-  });
+  ChooseDepthByColorsOption(session, ui, request.colorDepth);
   LiveRecording recording(std::move(sink));
   std::string sinkError;
   const auto onFrame = [&](const LiveFrame& frame) {
@@ -111,8 +56,7 @@ int RunRecord(const CliRequest& request, const CliContext& context) {
     if (request.frames > 0) return frame.completeFrames < request.frames;
     return recording.LastMs() < static_cast<std::int64_t>(request.durationSeconds * 1000.0);
   };
-  const LiveResult result = live.Run(onFrame);
-  port.ClosePort();
+  const LiveResult result = session.Live(picture, onFrame);
 
   // Whatever ended the loop, the frames taken so far make a whole file.
   std::string finishError = sinkError;
@@ -134,12 +78,12 @@ int RunRecord(const CliRequest& request, const CliContext& context) {
     return kExitFailed;
   }
   if (result.end != LiveEnd::kStopped || frames == 0) {
-    ui.Warn(
-        "tarnvik-cli: recording failed: " +
-        (depthProblem.empty()
-             ? FailureReason(result, request.port) +
-                   (result.end == LiveEnd::kFailed ? DoctorHint(result.capture, request.port) : "")
-             : depthProblem));
+    const std::string reason =
+        session.FailureText().empty()
+            ? "the recording ended early"
+            : session.FailureText() +
+                  (result.end == LiveEnd::kFailed ? DoctorHint(result.capture, request.port) : "");
+    ui.Warn("tarnvik-cli: recording failed: " + reason);
     return kExitFailed;
   }
   return kExitOk;

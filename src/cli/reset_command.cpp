@@ -5,19 +5,16 @@
 #include "cli/cli_front_end.h"
 #include "cli/commands.h"
 #include "cli/port_setup.h"
+#include "screenshot/capture_session.h"
 #include "serial/tat_command.h"
 
 int RunReset(const CliRequest& request, const CliContext&) {
-  TATCommand port;
-  SetupValues setup;
-  setup.baudRateText = request.baudRate;
-  CliFrontEnd ui(port, setup, stderr, nullptr, false, request.quiet);
-  port.SetFrontEnd(&ui);
-  std::unique_ptr<platform::WireTrace> trace;
-  if (const int status = ConfigureTraceAndOpen(port, ui, request, "reset failed: ", trace))
-    return status;
+  CliFrontEnd ui(stderr, nullptr, false, request.quiet);
+  CaptureSession session(CaptureRequestFor(request), ui, ui);
+  if (const int status = OpenSession(session, ui, "reset failed: ")) return status;
+  TATCommand& port = session.Port();
 
-  const StrandedPhone found = ReturnStrandedPhone(port, ui.Roles().setup);
+  const StrandedPhone found = ReturnStrandedPhone(port, session.Setup());
   if (found) {
     ui.Log("the phone was still in BFB mode; returning it to AT mode");
     std::printf("found: the phone in BFB mode at %d baud\n", found.baudRate);

@@ -9,15 +9,13 @@
 #include <vector>
 
 #include "bfb/pause.h"
-#include "cli/capture_reason.h"
 #include "cli/cli_front_end.h"
-#include "cli/color_depth_choice.h"
 #include "cli/commands.h"
 #include "cli/interrupt_signal.h"
 #include "cli/picture_output.h"
 #include "cli/port_setup.h"
 #include "cli/tour_report.h"
-#include "screenshot/capture_workflow.h"
+#include "screenshot/capture_session.h"
 #include "screenshot/keys_between_downloads.h"
 #include "screenshot/picture.h"
 #include "serial/tat_command.h"
@@ -28,8 +26,9 @@ using Clock = std::chrono::steady_clock;
 
 struct Tour {
   const CliRequest& request;
-  TATCommand& port;
   CliFrontEnd& ui;
+  CaptureSession& session;
+  KeysBetweenDownloads& keys;  // the session's step between downloads
   std::vector<TourRecord> records;
   std::vector<std::string> pictures;  // each record's PNG bytes
 };
@@ -82,20 +81,17 @@ bool SavePicture(Tour& tour, const StepUnderWay& step, const Picture& picture) {
   return true;
 }
 
-// After the picture of one step: the next step's keys, pressed between two downloads. False
-// when there is none or they failed (recorded as failed).
-bool NextStep(Tour& tour, StepUnderWay& step, const FrontEnd& roles) {
+// After the picture of one step: the next step under way, its keys handed to the session's
+// step between downloads. False when there is none.
+bool NextStep(Tour& tour, StepUnderWay& step) {
   if (step.index + 1 >= tour.request.tour.size()) return false;
   step = {step.index + 1, Clock::now()};
-  const KeysBetweenResult keys =
-      PressKeysBetweenDownloads(tour.port, roles.setup, roles.view,
-                                tour.request.tour[step.index].keys, tour.request.keyTiming, true);
-  if (!keys.ok) {
-    Record(tour, step, {}, {}, keys.failure);
-    return false;
-  }
+  const std::string& keys = tour.request.tour[step.index].keys;
+  tour.keys.SetNextKeys(keys);
+  // Keys are followed by the settle wait between the downloads; a step without keys waits here.
   // A cancel seen in the wait ends the downloads; the workflow then leaves BFB mode.
-  PauseUnlessCancelled(tour.ui, static_cast<std::uint32_t>(tour.request.settleMs));
+  if (keys.empty())
+    PauseUnlessCancelled(tour.ui, static_cast<std::uint32_t>(tour.request.settleMs));
   return true;
 }
 
@@ -104,7 +100,7 @@ bool NextStep(Tour& tour, StepUnderWay& step, const FrontEnd& roles) {
 bool TakeSteps(Tour& tour) {
   StepUnderWay step;
   const KeyPressResult first =
-      tour.port.PressKeys(tour.request.tour[0].keys, tour.request.keyTiming);
+      tour.session.Port().PressKeys(tour.request.tour[0].keys, tour.request.keyTiming);
   if (first.outcome != KeyPressResult::Outcome::kPressed) {
     Record(tour, step, {}, {}, first.failure);
     return false;
@@ -114,27 +110,14 @@ bool TakeSteps(Tour& tour) {
     return false;
   }
   Picture picture;
-  const FrontEnd roles = tour.ui.Roles();
-  CaptureWorkflow workflow(tour.port, roles, picture, kCommandLinePolicy);
-  std::string stopReason;
-  workflow.SetColorDepthChooser([&](const DisplayType& display) {
-    const ColorDepthChoice choice = ChooseColorDepth(tour.request.colorDepth, display);
-    if (!choice.warning.empty()) tour.ui.Warn("tarnvik-cli: warning: " + choice.warning);
-    if (!choice.depth) stopReason = choice.problem;
-    return choice.depth;
-  });
-  const CaptureResult result = workflow.Run([&](int, const DownloadResult& download) {
-    if (!download.Complete()) {
-      stopReason = IncompleteDownloadReason(download);
-      return false;
-    }
-    return SavePicture(tour, step, picture) && NextStep(tour, step, roles);
+  ChooseDepthByColorsOption(tour.session, tour.ui, tour.request.colorDepth);
+  tour.session.Capture(picture, [&](int, const DownloadResult&) {
+    return SavePicture(tour, step, picture) && NextStep(tour, step);
   });
   if (tour.records.size() > step.index) return tour.records.back().outcome == "ok";
-  // The step under way got no picture: the capture ended before or in its download.
-  Record(tour, step, {}, {},
-         tour.ui.Interrupted() ? "interrupted"
-                               : CaptureFailureReason(stopReason, result, tour.request.port));
+  // The step under way got no picture: its keys failed, or the capture ended before or in its
+  // download.
+  Record(tour, step, {}, {}, tour.ui.Interrupted() ? "interrupted" : tour.session.FailureText());
   return false;
 }
 
@@ -157,23 +140,16 @@ int RunTour(const CliRequest& request, const CliContext& context) {
     return kExitUsage;
   }
   const InterruptSignal interrupt;
-  TATCommand port;
-  SetupValues setup;
-  setup.baudRateText = request.baudRate;
-  setup.autoBaudRate = request.autoBaudRate;
-  setup.useClearDisplay = request.clearDisplay;
-  setup.colorDepthIndex = request.colorDepth ? request.colorDepth->entry : 0;
-  setup.settingsFilePath = context.settings.file;
-  setup.settingsDefaultsPath = context.settings.defaults;
-  CliFrontEnd ui(port, setup, stderr, &interrupt, isatty(STDERR_FILENO) == 1, request.quiet);
-  port.SetFrontEnd(&ui);
-  std::unique_ptr<platform::WireTrace> trace;
-  if (const int status = ConfigureTraceAndOpen(port, ui, request, "tour failed: ", trace))
-    return status;
+  CliFrontEnd ui(stderr, &interrupt, isatty(STDERR_FILENO) == 1, request.quiet);
+  KeysBetweenDownloads keys(request.keyTiming, static_cast<std::uint32_t>(request.settleMs), ui);
+  CaptureRequest capture = CaptureRequestFor(request, context.settings);
+  capture.betweenDownloads = &keys;
+  CaptureSession session(capture, ui, ui);
+  if (const int status = OpenSession(session, ui, "tour failed: ")) return status;
 
-  Tour tour{request, port, ui, {}, {}};
+  Tour tour{request, ui, session, keys, {}, {}};
   const bool allTaken = TakeSteps(tour) && tour.records.size() == request.tour.size();
-  port.ClosePort();
+  session.Port().ClosePort();
 
   std::string error;
   if (!WriteText(InFolder(request.output, "tour.json"), TourJson(tour.records), &error) ||

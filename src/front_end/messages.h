@@ -10,8 +10,6 @@ class Messages {
 
   // The plain message: the application's title as caption, the text, one OK button.
   virtual void ShowMessage(const std::string& text) = 0;
-  // A message dialog with the information icon and one OK button.
-  virtual void ShowInformation(const std::string& text) = 0;
   // A message dialog with the error icon and one OK button.
   virtual void ShowError(const std::string& text) = 0;
   // The box for a port that cannot be opened: caption "COM Port Error", error icon, OK.

@@ -1,8 +1,10 @@
 #pragma once
 // How a capture meets a phone or a line in trouble: a small value handed to the capture
-// workflow. The default is the window's way (the download's default policy, no search for a
-// phone left in BFB mode). kCommandLinePolicy is the command line's. A device that went away
-// ends every capture without the leave frame, whatever the policy (see capture_workflow.h).
+// workflow, named for what it does. kExactCapture (the default) runs the download exactly as
+// the window's "download the screen" does (no retry, go on after a silent block, no search for
+// a phone left in BFB mode). kTolerantCapture asks spoilt blocks again, ends on a silent line
+// and brings a phone left in BFB mode back first. A device that went away ends every capture
+// without the leave frame, whatever the policy (see capture_workflow.h).
 
 #include "screenshot/download_policy.h"
 
@@ -13,5 +15,6 @@ struct CapturePolicy {
   bool returnStrandedPhone = false;
 };
 
-inline constexpr CapturePolicy kCommandLinePolicy{.download = kLineTroublePolicy,
-                                                  .returnStrandedPhone = true};
+inline constexpr CapturePolicy kExactCapture{};
+inline constexpr CapturePolicy kTolerantCapture{.download = kLineTroublePolicy,
+                                                .returnStrandedPhone = true};

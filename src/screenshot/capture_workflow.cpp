@@ -42,20 +42,22 @@ CaptureResult CaptureWorkflow::Run(const AfterDownload& afterDownload) {
   // phone was asked for anything: it is not brought into BFB mode only to be sent back.
   if (ui_.view.CancelRequested())
     return Ended(CaptureOutcome::kCancelled, CaptureStep::kEnterBfbMode);
-  ui_.view.SetCancelVisible(true);
-  ui_.panel.ShowLinkActive();
+  if (ui_.controls) {
+    ui_.controls->SetCancelVisible(true);
+    ui_.controls->ShowLinkActive();
+  }
   ui_.view.ProcessMessages();
-  ui_.view.ClearLog();
+  if (ui_.controls) ui_.controls->ClearLog();
 
   switch (EnterBfbModeWithAttempts()) {
     case Attempts::kCancelled:
       // At once: the port stays open and the link stays shown active.
-      ui_.view.SetCancelVisible(false);
+      HideCancel();
       return Ended(CaptureOutcome::kCancelled, CaptureStep::kEnterBfbMode);
     case Attempts::kFailed:
       ui_.view.Log("Error getting mobile in BFB mode. Check Baudrate.");
-      ui_.view.SetCancelVisible(false);
-      ui_.panel.ClickClosePort();
+      HideCancel();
+      ClosePort();
       return Ended(CaptureOutcome::kFailed, CaptureStep::kEnterBfbMode);
     case Attempts::kEntered:
       break;
@@ -180,6 +182,15 @@ void CaptureWorkflow::LeaveAndClose(bool highSpeed, bool connectionLost) {
     ApplySetupPageLineSettings(port_, ui_.setup, baudRate);
     ui_.view.Log("Baudrate restored.");
   }
-  ui_.view.SetCancelVisible(false);
-  ui_.panel.ClickClosePort();
+  HideCancel();
+  ClosePort();
+}
+
+void CaptureWorkflow::HideCancel() {
+  if (ui_.controls) ui_.controls->SetCancelVisible(false);
+}
+
+void CaptureWorkflow::ClosePort() {
+  port_.ClosePort();
+  if (ui_.controls) ui_.controls->LinkClosed();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The capture: one click on "download the screen" takes a screenshot from end to end. The
-// window's button, the command line and the tests all run this same workflow through their own
-// front end, so they send the same frames and write the same log lines.
+// window's button runs it directly; the command line, the page and the window's live view run
+// it through CaptureSession (capture_session.h); all send the same frames and write the same
+// log lines.
 //
 // Steps, in order (each writes the log line shown, exactly):
 //   1. "auto" ticked: a "." line (SendAndWait, 100 ms, reply dropped), then 57600 baud with the
@@ -14,7 +15,7 @@
 //      handling events; a cancel request seen in a pause ends the capture at once: no further
 //      line, cancel button hidden, the port left open and the link shown active.
 //   4. Five failures: "Error getting mobile in BFB mode. Check Baudrate.", cancel button
-//      hidden, the close button clicked; end.
+//      hidden, the port closed and the link shown closed; end.
 //   5. "Mobile in BFB mode now."
 //   6. IsBfbOpen false: "Open BFB Patch not installed. Please install this patch to continue."
 //      and the error box "Open BFB Patch not installed.\nPlease install this patch to
@@ -29,7 +30,8 @@
 //  11. LeaveBfbMode: "BFB mode closed" or "Error closing BFB mode."
 //  12. Only when step 7 succeeded: the setup page's baud rate (19200 when its text is no
 //      number) with its data bits, stop bits and parity; "Baudrate restored."
-//  13. Cancel button hidden, the close button clicked (port closed, link shown inactive).
+//  13. Cancel button hidden, the port closed and the link shown closed (CaptureControls::
+//      LinkClosed: the window answers as a click on its close-port button).
 // A cancel during the download ends the download after the current read; steps 11 to 13 run.
 // A download that finds the device gone (hang-up, unplugged; the port has said so) ends the
 // capture without talking to the device again: steps 11 and 12 give way to the line
@@ -138,6 +140,9 @@ class CaptureWorkflow {
   CaptureResult Downloads(const AfterDownload& afterDownload, const ColorDepth* depth);
   CaptureResult Ended(CaptureOutcome outcome, CaptureStep step) const;
   void LeaveAndClose(bool highSpeed, bool connectionLost);
+  void HideCancel();
+  // Closes the port, then tells the front end's controls that the link is closed.
+  void ClosePort();
 
   TCommPort& port_;
   FrontEnd ui_;

@@ -1,16 +1,15 @@
 #include "screenshot/keys_between_downloads.h"
 
-#include "bfb/bfb_mode.h"
+#include "bfb/pause.h"
 
-KeysBetweenResult PressKeysBetweenDownloads(TATCommand& port, const SetupPage& setup,
-                                            CaptureView& view, const std::string& keys,
-                                            KeyTiming timing, bool highSpeed) {
-  if (keys.empty()) return {true, {}};
-  if (!LeaveBfbMode(port)) return {false, "the phone did not leave BFB mode for the keys"};
-  const KeyPressResult pressed = port.PressKeys(keys, timing);
-  if (pressed.outcome != KeyPressResult::Outcome::kPressed) return {false, pressed.failure};
-  if (!EnterBfbMode(port, setup, view) || !PingBfb(port))
-    return {false, "the phone did not go back to BFB mode after the keys"};
-  if (highSpeed) SwitchToHighSpeed(port, setup, view);
-  return {true, {}};
+bool KeysBetweenDownloads::Run(TATCommand& port, std::string* failure) {
+  const KeyPressResult pressed = port.PressKeys(keys_, timing_);
+  keys_.clear();
+  if (pressed.outcome != KeyPressResult::Outcome::kPressed) {
+    *failure = pressed.failure;
+    return false;
+  }
+  // A cancel seen in the wait is the session's to see when this returns.
+  PauseUnlessCancelled(pump_, settleMs_);
+  return true;
 }

@@ -1,27 +1,36 @@
 #pragma once
-// Key presses in the middle of a stay in BFB mode, for the wait between two downloads of one
-// capture (CaptureWorkflow::Run's AfterDownload): key presses are AT commands, so the phone
-// leaves BFB mode, takes the keys in AT mode and enters BFB mode again, at high speed when it
-// was there before. The next download then starts as the first did, from the same display
-// buffer address. No log line of its own: the phone's screen changing is what shows.
+// Key presses between two downloads of one capture session (a tour's next step): key presses
+// are AT commands, so the session leaves BFB mode for them and enters it again as the capture
+// had it (between_downloads.h). The next download then starts as the first did, from the same
+// display buffer address. No log line of its own: the phone's screen changing is what shows.
 
+#include <cstdint>
 #include <string>
+#include <utility>
 
-#include "front_end/capture_view.h"
-#include "front_end/setup_page.h"
+#include "screenshot/between_downloads.h"
 #include "serial/tat_command.h"
 
-struct KeysBetweenResult {
-  bool ok = false;
-  // Empty when ok: the key presses' failure (KeyPressResult's text), or the phone that would
-  // not leave or go back into BFB mode.
-  std::string failure;
-};
+class EventPump;
 
-// Leaves BFB mode, presses `keys` (PressKeys) and enters BFB mode again; with `highSpeed`
-// the speed switch follows as in the capture. Empty keys: nothing at all is sent. Blocks for
-// the exchanges, the phone's time for the keys and the pauses of BFB mode's entry (which
-// handle the view's events).
-KeysBetweenResult PressKeysBetweenDownloads(TATCommand& port, const SetupPage& setup,
-                                            CaptureView& view, const std::string& keys,
-                                            KeyTiming timing, bool highSpeed);
+class KeysBetweenDownloads : public BetweenDownloads {
+ public:
+  // `settleMs`: the wait after the keys, for the phone to draw the screen they lead to; it
+  // handles `pump`'s events and ends early at a cancel request.
+  KeysBetweenDownloads(KeyTiming timing, std::uint32_t settleMs, EventPump& pump)
+      : timing_(timing), settleMs_(settleMs), pump_(pump) {}
+
+  // The keys before the next download; empty (the start): no break, nothing is sent.
+  void SetNextKeys(std::string keys) { keys_ = std::move(keys); }
+
+  bool Wanted() override { return !keys_.empty(); }
+  // Presses the keys (PressKeys: its failure is the reason), then the settle wait. The keys
+  // are used up either way.
+  bool Run(TATCommand& port, std::string* failure) override;
+
+ private:
+  KeyTiming timing_;
+  std::uint32_t settleMs_;
+  EventPump& pump_;
+  std::string keys_;
+};

@@ -18,13 +18,11 @@ class LiveCaptureView : public CaptureView {
   void ProcessMessages() override { view_.ProcessMessages(); }
   bool CancelRequested() override { return stopRequested_ || view_.CancelRequested(); }
   void SetCancelRequested(bool requested) override { view_.SetCancelRequested(requested); }
-  void ClearLog() override { view_.ClearLog(); }
   void Log(const std::string& line) override {
     if (downloading_ && line == downloadLine_) return;
     lastLine_ = line;
     view_.Log(line);
   }
-  void SetCancelVisible(bool visible) override { view_.SetCancelVisible(visible); }
   void SetProgressVisible(bool visible) override {
     // The download shows its progress bar before its first request.
     if (visible && !downloading_) {
@@ -50,7 +48,7 @@ class LiveCaptureView : public CaptureView {
 LiveResult LiveLoop::Run(const FrameSink& sink) {
   stopRequested_ = false;
   LiveCaptureView view(ui_.view, stopRequested_);
-  const FrontEnd ui{ui_.messages, ui_.setup, ui_.panel, view};
+  const FrontEnd ui{ui_.messages, ui_.setup, view, ui_.controls};
 
   LiveResult live;
   bool sinkStopped = false;

@@ -17,9 +17,9 @@
 //   - failed:    no BFB mode, memory reads closed, or no colour depth selected (as the capture).
 // In every case after BFB mode was entered the phone is sent back to AT mode and the port is
 // closed, as after a capture (the policy may leave a line that is gone alone). The capture
-// policy is the workflow's: the window's default, or the command line's kCommandLinePolicy
-// with its block retries and silence limit. Blocks the caller until the loop has ended; handles the
-// front end's events inside every wait, as the capture does.
+// policy is the workflow's: kExactCapture, or kTolerantCapture with its block retries and
+// silence limit (what CaptureSession runs). Blocks the caller until the loop has ended; handles
+// the front end's events inside every wait, as the capture does.
 
 #include <atomic>
 #include <chrono>

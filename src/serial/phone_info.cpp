@@ -2,30 +2,25 @@
 
 #include <string>
 
-#include "front_end/connection_panel.h"
+#include "front_end/phone_identity.h"
 #include "serial/tat_command.h"
 
-void RereadPhoneInfo(TATCommand& port, ConnectionPanel& panel) {
-  panel.ShowLinkActive();
-
+std::string RereadPhoneInfo(TATCommand& port, PhoneIdentity& identity) {
   std::string model = port.GetModel();
-  panel.SetModelCaption(model);
+  identity.SetModelCaption(model);
   std::string version = port.GetRevision();
-  panel.SetVersionCaption(version);
+  identity.SetVersionCaption(version);
 
   // The phone may have been busy with the first query; each gets one more chance.
   if (model == "error") {
     model = port.GetModel();
-    panel.SetModelCaption(model);
+    identity.SetModelCaption(model);
   }
   if (version == "error") {
     version = port.GetRevision();
-    panel.SetVersionCaption(version);
+    identity.SetVersionCaption(version);
   }
 
-  if (model != "error" && version != "error") {
-    panel.SetApplicationTitle("Screenshot " + model + " v" + version);
-  } else {
-    panel.SetApplicationTitle("Tarnvik");
-  }
+  if (model != "error" && version != "error") return "Screenshot " + model + " v" + version;
+  return "Tarnvik";
 }

@@ -56,6 +56,7 @@ TCommPort::TCommPort(Messages* ui) : FUi(ui) {}
 TCommPort::~TCommPort() { ClosePort(); }
 
 void TCommPort::ShowMessage(const std::string& text) const {
+  if (FQuiet) return;
   if (FUi != nullptr) {
     FUi->ShowMessage(text);
   } else {
@@ -91,6 +92,13 @@ bool TCommPort::OpenPort() {
   return SetTimeouts(FTimeouts);
 }
 
+bool TCommPort::TryOpenPort() {
+  FQuiet = true;
+  const bool opened = OpenPort();
+  FQuiet = false;
+  return opened;
+}
+
 bool TCommPort::OpenDevice(const std::string& portName) {
   const std::size_t colon = portName.find(':');
   FDeviceName = colon == std::string::npos ? portName : portName.substr(0, colon + 1);
@@ -103,6 +111,7 @@ bool TCommPort::OpenDevice(const std::string& portName) {
     Fail(PortError::Operation::kOpen, error);
     const std::string text = OpenErrorText(portName);
     const std::string advice = platform::Describe(error);
+    if (FQuiet) return false;
     if (FUi != nullptr) {
       FUi->ShowPortError(text, advice);
     } else {

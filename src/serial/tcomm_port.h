@@ -81,6 +81,9 @@ class TCommPort {
   // stored line settings and time-outs; false at the first failing step (the device stays
   // open after a refused setting).
   bool OpenPort();
+  // OpenPort without a message at its failure: the caller reads LastError() and words it (a
+  // first open that ends a run at once, with one line that says why).
+  bool TryOpenPort();
   // Opens the device named by the port entry up to and including its first colon (the whole
   // name without one). Shows the "COM Port Error" box on failure. On success: configured,
   // FPortName = portName, FATReady cleared.
@@ -149,6 +152,7 @@ class TCommPort {
 
  private:
   Messages* FUi = nullptr;
+  bool FQuiet = false;  // inside TryOpenPort
   bool FLastReadHungUp = false;
   PortError FLastError;
   platform::WireTrace* FTrace = nullptr;

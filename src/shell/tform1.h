@@ -39,7 +39,7 @@ class QSystemTrayIcon;
 class QTabWidget;
 class TATCommand;
 class GreyableCheckBox;
-class LiveLoop;
+class CaptureSession;
 class LiveRecording;
 class OutlineShape;
 class PhoneScreenWindow;
@@ -132,7 +132,7 @@ class TForm1 : public QWidget {
   // Asks for a file and records the live view into it, starting the live view when it is not
   // running; a second "Record" (or the end of the live view) finishes the file.
   void ToggleRecording();
-  bool LiveViewRunning() const { return liveLoop_ != nullptr; }
+  bool LiveViewRunning() const { return liveSession_ != nullptr; }
   bool Recording() const { return recording_ != nullptr; }
 
   // The phone screen window's zoom, kept for the settings file (screen_zoom.h).
@@ -238,7 +238,7 @@ class TForm1 : public QWidget {
   bool portListDetected_ = false;
   int phoneScreenZoom_ = kDefaultZoom;
   std::unique_ptr<PhoneScreenWindow> phoneScreen_;
-  LiveLoop* liveLoop_ = nullptr;  // the running live view's loop
+  CaptureSession* liveSession_ = nullptr;  // the running live view's session
   std::unique_ptr<LiveRecording> recording_;
   QString recordingPath_;
   QString applicationTitle_;

@@ -5,7 +5,7 @@
 
 #include "recording/live_recording.h"
 #include "recording/recording_file.h"
-#include "screenshot/live_loop.h"
+#include "screenshot/capture_session.h"
 #include "serial/tat_command.h"
 #include "shell/live_status.h"
 #include "shell/message_box.h"
@@ -41,8 +41,8 @@ QString EndText(const LiveResult& result, const LiveStatus& status) {
 }  // namespace
 
 void TForm1::ToggleLiveView() {
-  if (liveLoop_) {
-    liveLoop_->RequestStop();
+  if (liveSession_) {
+    liveSession_->RequestStop();
     return;
   }
   if (captureRunning_) {
@@ -61,7 +61,7 @@ void TForm1::ToggleRecording() {
   }
   phoneScreen_->SetRecording(false);
   const auto captureInTheWay = [this] {
-    if (!captureRunning_ || liveLoop_) return false;
+    if (!captureRunning_ || liveSession_) return false;
     phoneScreen_->ShowNote(QStringLiteral("A capture is running: record after it"));
     return true;
   };
@@ -78,29 +78,30 @@ void TForm1::ToggleRecording() {
   recording_ = std::make_unique<LiveRecording>(std::move(sink));
   recordingPath_ = path;
   phoneScreen_->SetRecording(true);
-  if (!liveLoop_) RunLiveView();
+  if (!liveSession_) RunLiveView();
 }
 
 void TForm1::RunLiveView() {
   LiveStatus status;
-  // The command line's policy: a block the line spoilt is asked again, a silent line ends the
-  // live view, a phone a killed run left in BFB mode is brought back first.
-  LiveLoop loop(Port(), Ui().Roles(), Image2Picture(), kCommandLinePolicy);
+  // The tolerant policy (the request's default): a block the line spoilt is asked again, a
+  // silent line ends the live view, a phone a killed run left in BFB mode is brought back first.
+  // The port and the colour depth are the setup page's.
+  CaptureSession session(Port(), Ui().Roles(), CaptureRequest{});
   captureRunning_ = true;
-  liveLoop_ = &loop;
+  liveSession_ = &session;
   phoneScreen_->SetLiveRunning(true);
   phoneScreen_->ShowLiveStatus(QStringLiteral("live: starting"));
   // However the loop ends (an exception included), nothing refers to it afterwards.
   struct EndOnExit {
     TForm1& form;
     ~EndOnExit() {
-      form.liveLoop_ = nullptr;
+      form.liveSession_ = nullptr;
       form.captureRunning_ = false;
       form.phoneScreen_->SetLiveRunning(false);
     }
   } end{*this};
 
-  const LiveResult result = loop.Run([&](const LiveFrame& frame) {
+  const LiveResult result = session.Live(Image2Picture(), [&](const LiveFrame& frame) {
     status.AddFrame(frame.time, frame.complete);
     if (recording_) {
       const SinkResult added = recording_->Add(frame);

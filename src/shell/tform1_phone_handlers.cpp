@@ -7,11 +7,21 @@
 #include "shell/tform1.h"
 #include "shell/window_front_end.h"
 
-void TForm1::cmdRereadPhoneInfoClick() { RereadPhoneInfo(Port(), Ui()); }
+void TForm1::cmdRereadPhoneInfoClick() {
+  // The link is shown active first, and stays so even when the phone does not answer.
+  Ui().ShowLinkActive();
+  Ui().SetApplicationTitle(RereadPhoneInfo(Port(), Ui()));
+}
 
-void TForm1::cmdStartBFBClick() { developer_steps::StartBfbMode(Port(), Ui().Roles()); }
+void TForm1::cmdStartBFBClick() {
+  developer_steps::StartBfbMode(Port(), Ui().Roles(),
+                                [this](bool online) { Ui().SetBfbModeLabel(online); });
+}
 
-void TForm1::cmdQuitBFBClick() { developer_steps::QuitBfbMode(Port(), Ui().Roles()); }
+void TForm1::cmdQuitBFBClick() {
+  developer_steps::QuitBfbMode(Port());
+  Ui().SetBfbModeLabel(false);
+}
 
 void TForm1::Button7Click() { developer_steps::ShowPingResult(Port(), Ui().Roles()); }
 

@@ -5,7 +5,7 @@
 #include <QClipboard>
 #include <QComboBox>
 
-#include "screenshot/live_loop.h"
+#include "screenshot/capture_session.h"
 #include "shell/message_box.h"
 #include "shell/phone_screen_window.h"
 #include "shell/picture_view.h"
@@ -27,7 +27,7 @@ void TForm1::ShowPhoneScreen() {
             [this] { UserAction([this] { ToggleRecording(); }); });
     // A closed window shows no live view: it ends.
     connect(phoneScreen_.get(), &PhoneScreenWindow::Closed, this, [this] {
-      if (liveLoop_) liveLoop_->RequestStop();
+      if (liveSession_) liveSession_->RequestStop();
     });
     phoneScreen_->ShowImage(Image2->Image());
   }

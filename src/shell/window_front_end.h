@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "front_end/front_end.h"
+#include "front_end/phone_identity.h"
 
 class TForm1;
 
@@ -32,12 +33,13 @@ class TForm1;
 // and are shown as Latin-1; every other text is UTF-8 (device names, file names).
 class WindowFrontEnd : public Messages,
                        public SetupPage,
-                       public ConnectionPanel,
-                       public CaptureView {
+                       public CaptureControls,
+                       public CaptureView,
+                       public PhoneIdentity {
  public:
   explicit WindowFrontEnd(TForm1& form) : form_(form) {}
 
-  FrontEnd Roles() { return {*this, *this, *this, *this}; }
+  FrontEnd Roles() { return {*this, *this, *this, this}; }
 
   // One user action, from construction to destruction. Actions inside a running one (a click
   // handled while a capture waits) fold their own texts and share the port failures.
@@ -56,7 +58,7 @@ class WindowFrontEnd : public Messages,
   // Plain message: the application title as caption. Information and error messages carry the
   // captions "Information" and "Error". The port error puts the advice below the text.
   void ShowMessage(const std::string& text) override;
-  void ShowInformation(const std::string& text) override;
+  void ShowInformation(const std::string& text);
   void ShowError(const std::string& text) override;
   void ShowPortError(const std::string& text, const std::string& advice) override;
 
@@ -73,11 +75,17 @@ class WindowFrontEnd : public Messages,
   std::string SettingsDefaultsPath() const override;
 
   void ShowLinkActive() override;
-  void ClickClosePort() override;
+  // The core closed the port: what a click on the close-port button does follows.
+  void LinkClosed() override { ClickClosePort(); }
+  // Clicks the close-port button (hide it, red "connection not active", close the port, "---"
+  // in both identification labels).
+  void ClickClosePort();
   void SetModelCaption(const std::string& text) override;
   void SetVersionCaption(const std::string& text) override;
-  void SetApplicationTitle(const std::string& text) override;
-  void SetBfbModeLabel(bool online) override;
+  // Application title (task-bar text) and tray-icon hint together.
+  void SetApplicationTitle(const std::string& text);
+  // The developer label: true "BFB Mode Online" green, false "BFB Mode Offline" red.
+  void SetBfbModeLabel(bool online);
 
   void ClearLog() override;
   void Log(const std::string& line) override;

@@ -4,9 +4,8 @@
 
 #include <algorithm>
 
-#include "screenshot/live_loop.h"
+#include "screenshot/capture_session.h"
 #include "screenshot/picture.h"
-#include "serial/tcomm_port.h"
 
 namespace {
 
@@ -44,9 +43,6 @@ EM_JS(double, LastLineWaitEnd, (), { return Module.serialLines.lastWaitEnd(); })
 void WebFrontEnd::ShowMessage(const std::string& text) {
   ViewMessage(viewId_, "message", text.c_str(), "");
 }
-void WebFrontEnd::ShowInformation(const std::string& text) {
-  ViewMessage(viewId_, "information", text.c_str(), "");
-}
 void WebFrontEnd::ShowError(const std::string& text) {
   ViewMessage(viewId_, "error", text.c_str(), "");
 }
@@ -56,10 +52,7 @@ void WebFrontEnd::ShowPortError(const std::string& text, const std::string& advi
 
 void WebFrontEnd::ShowLinkActive() { ViewState(viewId_, "link", 1); }
 
-void WebFrontEnd::ClickClosePort() {
-  port_.ClosePort();
-  ViewState(viewId_, "link", 0);
-}
+void WebFrontEnd::LinkClosed() { ViewState(viewId_, "link", 0); }
 
 void WebFrontEnd::ProcessMessages() {
   const double now = emscripten_get_now();

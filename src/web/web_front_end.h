@@ -11,34 +11,25 @@
 #include <vector>
 
 #include "front_end/front_end.h"
-#include "front_end/setup_values.h"
 
-class LiveLoop;
+class CaptureSession;
 class Picture;
-class TCommPort;
 
-class WebFrontEnd : public Messages, public ConnectionPanel, public CaptureView {
+class WebFrontEnd : public Messages, public CaptureView, public CaptureControls {
  public:
-  WebFrontEnd(TCommPort& port, int viewId) : port_(port), viewId_(viewId) {}
+  explicit WebFrontEnd(int viewId) : viewId_(viewId) {}
 
-  SetupValues& Setup() { return setup_; }
-  FrontEnd Roles() { return {*this, setup_, *this, *this}; }
-  // The loop that the page's stop request ends while it runs; null when none runs.
-  void SetLiveLoop(LiveLoop* loop) { live_ = loop; }
+  // The session whose live view the page's stop request ends while it runs; null when none.
+  void SetLiveSession(CaptureSession* session) { live_ = session; }
   int ViewId() const { return viewId_; }
   // A line of the page's own in the log (a warning about the colour depth, the reason).
   void Say(const std::string& line) { Log(line); }
 
   void ShowMessage(const std::string& text) override;
-  void ShowInformation(const std::string& text) override;
   void ShowError(const std::string& text) override;
   void ShowPortError(const std::string& text, const std::string& advice) override;
   void ShowLinkActive() override;
-  void ClickClosePort() override;
-  void SetModelCaption(const std::string&) override {}
-  void SetVersionCaption(const std::string&) override {}
-  void SetApplicationTitle(const std::string&) override {}
-  void SetBfbModeLabel(bool) override {}
+  void LinkClosed() override;
   void ProcessMessages() override;
   bool CancelRequested() override;
   void SetCancelRequested(bool requested) override;
@@ -51,10 +42,8 @@ class WebFrontEnd : public Messages, public ConnectionPanel, public CaptureView 
   void PicturePainted(const Picture& picture) override;
 
  private:
-  TCommPort& port_;
   int viewId_;
-  SetupValues setup_;
-  LiveLoop* live_ = nullptr;
+  CaptureSession* live_ = nullptr;
   std::vector<std::uint8_t> rgba_;  // the picture as the canvas takes it, handed to the page
   double lastTurn_ = 0;             // when the browser last had a turn (ms, performance clock)
 };

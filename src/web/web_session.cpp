@@ -2,10 +2,8 @@
 
 #include <emscripten.h>
 
-#include "screenshot/capture_failure_text.h"
-#include "screenshot/capture_workflow.h"
+#include "screenshot/capture_session.h"
 #include "screenshot/color_depth.h"
-#include "screenshot/live_loop.h"
 
 namespace {
 
@@ -16,24 +14,14 @@ EM_JS(int, ViewFrame, (int view, int complete, int completeFrames, int incomplet
 });
 // clang-format on
 
-// "auto" takes the depth of the display type; a named depth is taken as it is, with a warning
-// when the phone says otherwise. None (nothing downloaded) when auto finds no depth.
-ColorDepthChooser ChooserFor(int named, WebFrontEnd& ui, std::string& problem) {
-  return [named, &ui, &problem](const DisplayType& display) {
-    const ColorDepth* reported = ColorDepthForColours(display.colours);
-    if (const ColorDepth* depth = ColorDepthForEntry(named)) {
-      if (reported && reported != depth)
-        ui.Say("warning: the phone reports " + std::string(reported->name) + "; capturing in " +
-               std::string(depth->name) + " as asked");
-      return depth;
-    }
-    if (!reported)
-      problem = display.code.empty() ? "the phone reported no display type: pick the colour depth"
-                                     : "display type " + display.code +
-                                           " is not one this page knows: pick the "
-                                           "colour depth";
-    return reported;
-  };
+CaptureRequest RequestFor(const WebRequest& page) {
+  CaptureRequest request;
+  request.port = page.port;
+  request.baudRate = page.baudRate;
+  request.autoBaudRate = page.autoBaud;
+  request.colorDepth = ColorDepthForEntry(page.colorDepth);  // none for -1: "auto"
+  request.clearDisplay = page.clearDisplay;
+  return request;
 }
 
 // A port that would not open, in the page's words: the system's advice (groups, ModemManager)
@@ -51,47 +39,27 @@ std::string OpenFailureReason(const platform::SerialError& error) {
   }
 }
 
-// `lineLost`: the live view ended for want of replies.
-std::string FailureReason(const CaptureResult& result, const std::string& portName,
-                          bool lineLost = false) {
-  const std::string portText = PortErrorText(result.portError, portName);
-  if (result.connectionLost) return "connection lost: the cable was pulled or the port closed";
-  if (result.downloadEnd == DownloadResult::End::kSilent) return "the phone stopped answering";
-  if (std::string text = CaptureStepFailureText(result, portText); !text.empty()) return text;
-  if (result.step == CaptureStep::kDownload) return "the picture is incomplete";
-  return lineLost ? "the phone stopped answering" : "the capture ended early";
-}
-
 }  // namespace
 
-bool WebSession::Prepare(const WebRequest& request) {
+bool WebSession::Open(CaptureSession& session) {
   reason_.clear();
-  port_.ClosePort();
-  port_.ClearLastError();
-  port_.SetPortSettings(request.port, request.baudRate, 8, "1", "none", kStartupTimeouts);
-  SetupValues& setup = ui_.Setup();
-  setup.baudRateText = std::to_string(request.baudRate);
-  setup.autoBaudRate = request.autoBaud;
-  setup.useClearDisplay = request.clearDisplay;
-  setup.colorDepthIndex = request.colorDepth < 0 ? 0 : request.colorDepth;
-  // Opened once first: a port that cannot be opened ends the run with one message instead of
-  // one per attempt.
-  if (port_.OpenPort()) return true;
-  const PortError failure = port_.LastError();
-  port_.ClosePort();
-  reason_ = failure.operation == PortError::Operation::kOpen && failure.error
-                ? OpenFailureReason(failure.error)
-                : "the port could not be set up: " + PortErrorText(failure, request.port);
+  if (session.Open() == CaptureSession::Opened::kOk) return true;
+  const PortError& failure = session.OpenFailure();
+  if (failure.operation != PortError::Operation::kOpen || !failure.error) {
+    reason_ = session.FailureText();
+    return false;
+  }
+  reason_ = OpenFailureReason(failure.error);
+  // The session opens without the port's box; the page's notice for a port that would not open
+  // comes from that box (it words it by the failure its serial lines saw), so it is shown here.
+  ui_.ShowPortError(reason_, {});
   return false;
 }
 
 WebOutcome WebSession::Capture(const WebRequest& request) {
-  if (!Prepare(request)) return WebOutcome::kFailed;
-  CaptureWorkflow workflow(port_, ui_.Roles(), picture_, kCommandLinePolicy);
-  std::string depthProblem;
-  workflow.SetColorDepthChooser(ChooserFor(request.colorDepth, ui_, depthProblem));
-  const CaptureResult result = workflow.RunOnce();
-  port_.ClosePort();
+  CaptureSession session(RequestFor(request), ui_, ui_, &ui_);
+  if (!Open(session)) return WebOutcome::kFailed;
+  const CaptureResult result = session.Capture(picture_);
   switch (result.outcome) {
     case CaptureOutcome::kComplete:
       return WebOutcome::kComplete;
@@ -101,24 +69,21 @@ WebOutcome WebSession::Capture(const WebRequest& request) {
     case CaptureOutcome::kFailed:
       break;
   }
-  reason_ = depthProblem.empty() ? FailureReason(result, request.port) : depthProblem;
+  reason_ = session.FailureText();
   return WebOutcome::kFailed;
 }
 
 WebOutcome WebSession::Live(const WebRequest& request, int frames) {
-  if (!Prepare(request)) return WebOutcome::kFailed;
-  LiveLoop loop(port_, ui_.Roles(), picture_, kCommandLinePolicy);
-  std::string depthProblem;
-  loop.SetColorDepthChooser(ChooserFor(request.colorDepth, ui_, depthProblem));
+  CaptureSession session(RequestFor(request), ui_, ui_, &ui_);
+  if (!Open(session)) return WebOutcome::kFailed;
   const int viewId = ui_.ViewId();
-  ui_.SetLiveLoop(&loop);
-  const LiveResult result = loop.Run([&](const LiveFrame& frame) {
+  ui_.SetLiveSession(&session);
+  const LiveResult result = session.Live(picture_, [&](const LiveFrame& frame) {
     const bool more = ViewFrame(viewId, frame.complete ? 1 : 0, frame.completeFrames,
                                 frame.incompleteFrames) != 0;
     return more && (frames <= 0 || frame.completeFrames < frames);
   });
-  ui_.SetLiveLoop(nullptr);
-  port_.ClosePort();
+  ui_.SetLiveSession(nullptr);
   switch (result.end) {
     case LiveEnd::kStopped:
       return WebOutcome::kStopped;
@@ -129,8 +94,6 @@ WebOutcome WebSession::Live(const WebRequest& request, int frames) {
     case LiveEnd::kFailed:
       break;
   }
-  reason_ = depthProblem.empty()
-                ? FailureReason(result.capture, request.port, result.end == LiveEnd::kLineLost)
-                : depthProblem;
+  reason_ = session.FailureText();
   return WebOutcome::kFailed;
 }

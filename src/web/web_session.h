@@ -1,19 +1,20 @@
 #pragma once
-// One page's use of the core: the port, the front end and the picture, and the two things the
-// page asks for: a capture (one screenshot) and the live loop (the display mirrored until the
-// page stops it). Both take the port the page granted by name with the line speed the page
-// shows; 8 data bits, no parity and one stop bit, as the phones want. The command line's
-// policy applies (blocks asked again, a silent line ends the run, a phone left in BFB mode
-// brought back): a browser tab competes for the processor, as a busy machine does.
+// One page's use of the core: its front end and the picture, and the two things the page asks
+// for: a capture (one screenshot) and the live loop (the display mirrored until the page stops
+// it). Each runs a CaptureSession on the port the page granted by name, with the line speed the
+// page shows; 8 data bits, no parity and one stop bit, as the phones want. The tolerant policy
+// applies: a browser tab competes for the processor, as a busy machine does.
 //
 // Both block the caller as the core does; in the browser they are called through ASYNCIFY and
 // return a promise to the page (web_exports.cpp).
 
 #include <string>
 
+#include "screenshot/capture_request.h"
 #include "screenshot/picture.h"
-#include "serial/tat_command.h"
 #include "web/web_front_end.h"
+
+class CaptureSession;
 
 struct WebRequest {
   std::string port;       // the name the page granted the port under
@@ -29,7 +30,7 @@ enum class WebOutcome { kComplete = 0, kFailed = 1, kCancelled = 2, kStopped = 3
 class WebSession {
  public:
   // `viewId` names the page's view object that receives what the front end shows.
-  explicit WebSession(int viewId) : ui_(port_, viewId) { port_.SetFrontEnd(&ui_); }
+  explicit WebSession(int viewId) : ui_(viewId) {}
 
   WebOutcome Capture(const WebRequest& request);
   // Runs until the page stops it, cancels it, or `frames` whole frames arrived (0: no limit);
@@ -40,9 +41,8 @@ class WebSession {
   const std::string& Reason() const { return reason_; }
 
  private:
-  bool Prepare(const WebRequest& request);
+  bool Open(CaptureSession& session);
 
-  TATCommand port_;
   WebFrontEnd ui_;
   Picture picture_;
   std::string reason_;

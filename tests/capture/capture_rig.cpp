@@ -41,7 +41,6 @@ CaptureRig::CaptureRig(phone::PhoneOptions options, std::int32_t baudRate, Start
   if (!Started()) return;
   ui.settingsFilePath = WriteDisplayTypeSettings(folder);
   ui.baudRateText = std::to_string(baudRate);
-  ui.onClickClosePort = [this] { port.ClosePort(); };
 }
 
 std::vector<std::uint32_t> CaptureRig::BlockReads(const std::string& lastFrame) const {
@@ -72,6 +71,24 @@ std::vector<unsigned> CaptureRig::HeardSpeeds() const {
   for (const std::string& line : phone.TraceLines()) {
     const TraceEntry entry = ParseTraceLine(line);
     if (entry.kind != "TX") speeds.push_back(entry.baud);
+  }
+  return speeds;
+}
+
+std::vector<unsigned> CaptureRig::SpeedsOf(const std::string& hex) const {
+  std::vector<unsigned> speeds;
+  for (const std::string& line : phone.TraceLines()) {
+    const TraceEntry entry = ParseTraceLine(line);
+    if (entry.kind == "RX" && entry.hex == hex) speeds.push_back(entry.baud);
+  }
+  return speeds;
+}
+
+std::vector<unsigned> CaptureRig::BlockReadSpeeds() const {
+  std::vector<unsigned> speeds;
+  for (const std::string& line : phone.TraceLines()) {
+    const TraceEntry entry = ParseTraceLine(line);
+    if (IsBlockRead(entry)) speeds.push_back(entry.baud);
   }
   return speeds;
 }

@@ -29,6 +29,10 @@ class CaptureRig : public testing_support::PortOnPhone {
   std::vector<std::string> BlockFrames() const;
   // The speed of every line the phone heard (frames, commands and noise), in order.
   std::vector<unsigned> HeardSpeeds() const;
+  // The speed each line the phone took in as `hex` was heard at, in order.
+  std::vector<unsigned> SpeedsOf(const std::string& hex) const;
+  // The speed each memory-read frame was heard at, in order, the open check left out.
+  std::vector<unsigned> BlockReadSpeeds() const;
 
   // The picture a full decode of the phone's display buffer gives for a download of
   // `dumpSize` bytes, with "Use Clear Display" as given.

@@ -35,7 +35,7 @@ std::size_t Count(const Lines& lines, const std::string& line) {
 // The capture's end as every path but a cancelled pause leaves it.
 void ExpectPortClosedAndLinkInactive(const CaptureRig& rig) {
   EXPECT_FALSE(rig.port.IsOpen());
-  EXPECT_EQ(rig.ui.closePortClicks, 1);
+  EXPECT_EQ(rig.ui.linkClosedCalls, 1);
   EXPECT_FALSE(rig.ui.linkActive);
   EXPECT_FALSE(rig.ui.cancelVisible);
 }
@@ -270,7 +270,6 @@ TEST(CaptureWorkflow, HighSpeedRefusedKeepsTheLineSpeed) {
   port.SetPortSettings(pty.SlavePath(), 57600, 8, "1", "none", kExchangeTimeouts);
   ui.baudRateText = "19200";
   ui.colorDepthIndex = 0;
-  ui.onClickClosePort = [&] { port.ClosePort(); };
   testing_support::ScratchFolder folder;
   ui.settingsFilePath = WriteDisplayTypeSettings(folder);
 
@@ -311,7 +310,6 @@ TEST_P(CaptureWithoutPhone, GivesUpAfterFiveAttempts) {
   TATCommand port(&ui);
   port.SetPortSettings(pty.SlavePath(), 9600, 8, "1", "none", kStartupTimeouts);
   ui.autoBaudRate = c.autoBaudRate;
-  ui.onClickClosePort = [&] { port.ClosePort(); };
   std::map<std::size_t, std::set<std::uint32_t>> speeds;
   ui.onProcessMessages = [&] {
     // Before the first line the port may not be open yet.
@@ -330,7 +328,7 @@ TEST_P(CaptureWithoutPhone, GivesUpAfterFiveAttempts) {
   for (std::size_t at = 0; (at = heard.find(".\r", at)) != std::string::npos; ++at) ++dots;
   EXPECT_EQ(dots, c.dotLines);
   EXPECT_FALSE(port.IsOpen());
-  EXPECT_EQ(ui.closePortClicks, 1);
+  EXPECT_EQ(ui.linkClosedCalls, 1);
   EXPECT_FALSE(ui.linkActive);
   EXPECT_FALSE(ui.cancelVisible);
   EXPECT_TRUE(picture.Empty());
@@ -394,7 +392,7 @@ TEST(CaptureWorkflow, CancelDuringAPause) {
   EXPECT_FALSE(ui.cancelVisible);
   EXPECT_TRUE(port.IsOpen());
   EXPECT_TRUE(ui.linkActive);
-  EXPECT_EQ(ui.closePortClicks, 0);
+  EXPECT_EQ(ui.linkClosedCalls, 0);
 }
 
 // A cancel that stays requested however often it is cleared (the command line's signal) ends

@@ -385,7 +385,7 @@ phone::PhoneFaults SilenceAfter(unsigned reads) {
 
 class DownloadWithLineTroublePolicy : public testing::TestWithParam<PolicyCase> {};
 
-// The command line's policy: a reply that is short, late, garbled or followed by more is asked
+// The tolerant policy: a reply that is short, late, garbled or followed by more is asked
 // again after a purge until the picture is the phone's, byte for byte; a block that never comes
 // whole is given up after three retries; a silent line ends the download. Progress counts the
 // bytes that arrived whole. 34 blocks of black and white; the phone starts in BFB mode, so its

@@ -66,8 +66,8 @@ TEST_P(LiveLoopOfEachDepth, EveryFrameIsTheOneThePhoneServed) {
   std::vector<Picture> frames;
   std::vector<std::chrono::steady_clock::time_point> times;
   Picture picture;
-  // The command line's policy: a reply that a busy machine reads late is asked again.
-  const LiveResult result = LiveLoop(rig.port, rig.ui.Roles(), picture, kCommandLinePolicy)
+  // The tolerant policy: a reply that a busy machine reads late is asked again.
+  const LiveResult result = LiveLoop(rig.port, rig.ui.Roles(), picture, kTolerantCapture)
                                 .Run([&](const LiveFrame& frame) {
                                   EXPECT_TRUE(frame.complete);
                                   frames.push_back(frame.picture);
@@ -123,7 +123,7 @@ TEST(LiveLoopEndedMidFrame, LeavesBfbModeAndFreesThePort) {
     rig.ui.colorDepthIndex = 1;
 
     Picture picture;
-    LiveLoop live(rig.port, rig.ui.Roles(), picture, kCommandLinePolicy);
+    LiveLoop live(rig.port, rig.ui.Roles(), picture, kTolerantCapture);
     int complete = 0;
     int pumpsInThirdFrame = 0;
     rig.ui.onProcessMessages = [&] {
@@ -160,8 +160,8 @@ TEST(LiveLoopEndedMidFrame, LeavesBfbModeAndFreesThePort) {
 
 // The cable pulled, or the phone falls silent, in the middle of the third frame: the loop ends
 // as a lost line with the two frames before it, and the port closed. Without a silence limit
-// (the window's policy) a silent line shows as a frame without one whole reply; the command
-// line's policy ends at the silence limit, inside the third frame.
+// (the exact policy) a silent line shows as a frame without one whole reply; the tolerant
+// policy ends at the silence limit, inside the third frame.
 TEST(LiveLoopLineLost, EndsWithTheFramesBeforeIt) {
   struct Case {
     const char* name;
@@ -170,8 +170,8 @@ TEST(LiveLoopLineLost, EndsWithTheFramesBeforeIt) {
     int incompleteFrames;
   };
   for (const Case& c : {Case{"hang-up", true, {}, 0}, Case{"silence", false, {}, 2},
-                        Case{"hang-up, command line", true, kCommandLinePolicy, 0},
-                        Case{"silence, command line", false, kCommandLinePolicy, 0}}) {
+                        Case{"hang-up, tolerant", true, kTolerantCapture, 0},
+                        Case{"silence, tolerant", false, kTolerantCapture, 0}}) {
     SCOPED_TRACE(c.name);
     phone::PhoneOptions options;
     options.depth = phone::ColorDepth::kBlackWhite;

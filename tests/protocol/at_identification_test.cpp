@@ -15,20 +15,18 @@ using protocol_testing::Hex;
 using protocol_testing::PhoneLine;
 using Lines = std::vector<std::string>;
 
-TEST(RereadPhoneInfo, FillsTheLabelsTheTitleAndTheTrayHint) {
+TEST(RereadPhoneInfo, FillsTheLabelsAndNamesTheTitle) {
   phone::PhoneOptions options;
   options.model = "SL55";
   options.revision = "21,03.04";
   PhoneLine line(options);
   ASSERT_TRUE(line.Started());
 
-  RereadPhoneInfo(line.port, line.ui);
+  const std::string title = RereadPhoneInfo(line.port, line.ui);
 
-  ASSERT_FALSE(line.ui.events.empty());
-  EXPECT_EQ(line.ui.events.front(), "ShowLinkActive");
   EXPECT_EQ(line.ui.modelCaption, "SL55");
   EXPECT_EQ(line.ui.versionCaption, "21");
-  EXPECT_EQ(line.ui.applicationTitle, "Screenshot SL55 v21");
+  EXPECT_EQ(title, "Screenshot SL55 v21");
   EXPECT_EQ(line.ui.AllMessages(), Lines{});
   // One probe: once the phone has answered "AT", the queries go out without probing again.
   EXPECT_EQ(line.HeardUpTo(Hex("AT+CGMR\r")),
@@ -40,14 +38,12 @@ TEST(RereadPhoneInfo, EchoOffShowsErrorInBothLabelsAndTheTitleFallsBack) {
   options.faults.echoOff = true;
   PhoneLine line(options);
   ASSERT_TRUE(line.Started());
-  line.ui.applicationTitle = "Screenshot SL55 v21";  // left by an earlier read
 
-  RereadPhoneInfo(line.port, line.ui);
+  const std::string title = RereadPhoneInfo(line.port, line.ui);
 
-  EXPECT_TRUE(line.ui.linkActive) << "the link is shown active even when nothing answered";
   EXPECT_EQ(line.ui.modelCaption, "error");
   EXPECT_EQ(line.ui.versionCaption, "error");
-  EXPECT_EQ(line.ui.applicationTitle, "Tarnvik");
+  EXPECT_EQ(title, "Tarnvik");
   EXPECT_EQ(line.ui.AllMessages(), Lines{});
   // Two queries, each asked twice, each time probed twice; no query is ever sent.
   const std::vector<std::string> probes(8, "RX " + Hex("AT\r"));

@@ -46,6 +46,19 @@ std::function<void(PhoneLine&)> Click() {
   return [](PhoneLine& line) { Step(line.port, line.ui.Roles()); };
 }
 
+// The steps that report what they found of BFB mode, as the window's label would show it.
+std::function<void(PhoneLine&)> StartBfb() {
+  return [](PhoneLine& line) {
+    developer_steps::StartBfbMode(line.port, line.ui.Roles(), line.ui.BfbModeLabel());
+  };
+}
+std::function<void(PhoneLine&)> QuitBfb() {
+  return [](PhoneLine& line) {
+    developer_steps::QuitBfbMode(line.port);
+    line.ui.BfbModeLabel()(false);
+  };
+}
+
 const Row kRows[] = {
     {"PingBfb",
      Start::kBfbMode,
@@ -86,28 +99,18 @@ const Row kRows[] = {
 
     {"StartBfbInAtMode",
      Start::kAtMode,
-     Click<developer_steps::StartBfbMode>(),
+     StartBfb(),
      {Noise(kPing + kPing), Rx(Hex("AT\r")), Rx(Hex("at^sbfb=1\r")), Rx(kPing)},
      {},
      {"SetBfbModeLabel: false", "SetBfbModeLabel: true"}},
-    {"StartBfbInBfbMode",
-     Start::kBfbMode,
-     Click<developer_steps::StartBfbMode>(),
-     {Rx(kPing)},
-     {},
-     {"SetBfbModeLabel: true"}},
+    {"StartBfbInBfbMode", Start::kBfbMode, StartBfb(), {Rx(kPing)}, {}, {"SetBfbModeLabel: true"}},
     {"StartBfbEchoOff",
      Start::kAtModeEchoOff,
-     Click<developer_steps::StartBfbMode>(),
+     StartBfb(),
      {Noise(kPing + kPing), Rx(Hex("AT\r")), Rx(Hex("AT\r"))},
      {"Error starting BFB"},
      {"SetBfbModeLabel: false"}},
-    {"QuitBfb",
-     Start::kBfbMode,
-     Click<developer_steps::QuitBfbMode>(),
-     {Rx(kLeave)},
-     {},
-     {"SetBfbModeLabel: false"}},
+    {"QuitBfb", Start::kBfbMode, QuitBfb(), {Rx(kLeave)}, {}, {"SetBfbModeLabel: false"}},
     {"PingOk", Start::kBfbMode, Click<developer_steps::ShowPingResult>(), {Rx(kPing)}, {"ok"}, {}},
     {"PingNotOk",
      Start::kAtMode,

@@ -37,7 +37,7 @@ TEST(StartBfbClick, ChecksTheSevenBytesAfterTheEcho) {
     TATCommand port(&ui);
     port.SetPortSettings(pty.SlavePath(), 57600, 8, "1", "none", kExchangeTimeouts);
 
-    developer_steps::StartBfbMode(port, ui.Roles());
+    developer_steps::StartBfbMode(port, ui.Roles(), ui.BfbModeLabel());
 
     EXPECT_EQ(ui.AllMessages(), c.messages);
     EXPECT_EQ(ui.bfbModeOnlineCalls, 0);

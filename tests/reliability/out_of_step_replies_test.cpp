@@ -56,7 +56,6 @@ Capture CaptureFrom(const phone::PhoneFaults& faults) {
   RecordingFrontEnd ui;
   TATCommand port(&ui);
   ui.colorDepthIndex = 0;
-  ui.onClickClosePort = [&port] { port.ClosePort(); };
   port.SetPortSettings(phone.DevicePath(), 57600, 8, "1", "none", kStartupTimeouts);
 
   Capture capture;

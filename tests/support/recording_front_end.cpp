@@ -18,12 +18,6 @@ void RecordingFrontEnd::ShowMessage(const std::string& text) {
   allMessages_.push_back(text);
 }
 
-void RecordingFrontEnd::ShowInformation(const std::string& text) {
-  events.push_back("ShowInformation: " + text);
-  informations.push_back(text);
-  allMessages_.push_back(text);
-}
-
 void RecordingFrontEnd::ShowError(const std::string& text) {
   events.push_back("ShowError: " + text);
   errors.push_back(text);
@@ -47,13 +41,12 @@ void RecordingFrontEnd::ShowLinkActive() {
   linkActive = true;
 }
 
-void RecordingFrontEnd::ClickClosePort() {
-  events.push_back("ClickClosePort");
-  ++closePortClicks;
+void RecordingFrontEnd::LinkClosed() {
+  events.push_back("LinkClosed");
+  ++linkClosedCalls;
   linkActive = false;
   modelCaption = "---";
   versionCaption = "---";
-  if (onClickClosePort) onClickClosePort();
 }
 
 void RecordingFrontEnd::SetModelCaption(const std::string& text) {
@@ -66,14 +59,11 @@ void RecordingFrontEnd::SetVersionCaption(const std::string& text) {
   versionCaption = text;
 }
 
-void RecordingFrontEnd::SetApplicationTitle(const std::string& text) {
-  events.push_back("SetApplicationTitle: " + text);
-  applicationTitle = text;
-}
-
-void RecordingFrontEnd::SetBfbModeLabel(bool online) {
-  events.push_back("SetBfbModeLabel: " + Flag(online));
-  ++(online ? bfbModeOnlineCalls : bfbModeOfflineCalls);
+developer_steps::BfbModeFound RecordingFrontEnd::BfbModeLabel() {
+  return [this](bool online) {
+    events.push_back("SetBfbModeLabel: " + Flag(online));
+    ++(online ? bfbModeOnlineCalls : bfbModeOfflineCalls);
+  };
 }
 
 void RecordingFrontEnd::ClearLog() {

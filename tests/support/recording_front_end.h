@@ -8,17 +8,23 @@
 #include <string>
 #include <vector>
 
+#include "bfb/developer_steps.h"
 #include "front_end/front_end.h"
+#include "front_end/phone_identity.h"
 #include "front_end/setup_values.h"
 #include "screenshot/picture.h"
 
 class RecordingFrontEnd : public Messages,
-                          public ConnectionPanel,
+                          public CaptureControls,
                           public CaptureView,
+                          public PhoneIdentity,
                           public SetupValues {
  public:
   // All roles played by this one object.
-  FrontEnd Roles() { return {*this, *this, *this, *this}; }
+  FrontEnd Roles() { return {*this, *this, *this, this}; }
+  // What a developer step found of BFB mode, recorded as the window's label shows it
+  // ("SetBfbModeLabel: true").
+  developer_steps::BfbModeFound BfbModeLabel();
 
   // --- What the core asks for besides the setup page; tests set it before the operation.
   bool cancelRequested = false;
@@ -29,9 +35,8 @@ class RecordingFrontEnd : public Messages,
   // (e.g. "ShowMessage: Error reading DCB", "SetProgressPosition: 3", "ProcessMessages");
   // the lists below repeat the arguments per kind for convenient checks.
   std::vector<std::string> events;
-  std::vector<std::string> messages;      // ShowMessage
-  std::vector<std::string> informations;  // ShowInformation
-  std::vector<std::string> errors;        // ShowError
+  std::vector<std::string> messages;  // ShowMessage
+  std::vector<std::string> errors;    // ShowError
   struct PortError {
     std::string text;
     std::string advice;
@@ -44,35 +49,28 @@ class RecordingFrontEnd : public Messages,
   int progressMaximum = 0;
   bool progressVisible = false;
   bool cancelVisible = false;
-  bool linkActive = false;  // ShowLinkActive sets it, ClickClosePort clears it
-  int closePortClicks = 0;
+  bool linkActive = false;  // ShowLinkActive sets it, LinkClosed clears it
+  int linkClosedCalls = 0;
   std::string modelCaption;
   std::string versionCaption;
-  std::string applicationTitle;
   int bfbModeOnlineCalls = 0;
   int bfbModeOfflineCalls = 0;
   int picturesPainted = 0;
   Picture lastPicture;  // a copy of the picture at its last repaint
-  // Runs after the record of ClickClosePort (the window would close the port here).
-  std::function<void()> onClickClosePort;
-
-  // Every message of any kind (ShowMessage, ShowInformation, ShowError, ShowPortError
+  // Every message of any kind (ShowMessage, ShowError, ShowPortError
   // texts) in the order they were shown.
   std::vector<std::string> AllMessages() const;
   // True when some recorded event equals `event` exactly.
   bool HasEvent(const std::string& event) const;
 
   void ShowMessage(const std::string& text) override;
-  void ShowInformation(const std::string& text) override;
   void ShowError(const std::string& text) override;
   void ShowPortError(const std::string& text, const std::string& advice) override;
   void ProcessMessages() override;
   void ShowLinkActive() override;
-  void ClickClosePort() override;
+  void LinkClosed() override;
   void SetModelCaption(const std::string& text) override;
   void SetVersionCaption(const std::string& text) override;
-  void SetApplicationTitle(const std::string& text) override;
-  void SetBfbModeLabel(bool online) override;
   void ClearLog() override;
   void Log(const std::string& line) override;
   void SetCancelVisible(bool visible) override;

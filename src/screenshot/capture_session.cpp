@@ -1,0 +1,178 @@
+#include "screenshot/capture_session.h"
+
+#include <string>
+
+#include "bfb/bfb_mode.h"
+#include "bfb/setup_line_settings.h"
+#include "bfb/stranded_phone.h"
+#include "platform/wire_trace.h"
+#include "screenshot/between_downloads.h"
+#include "screenshot/capture_failure_text.h"
+#include "serial/tat_command.h"
+
+namespace {
+
+// The restored speed when the setup page's baud rate text is no number.
+constexpr std::int32_t kFallbackBaudRate = 19200;
+
+SetupValues SetupFor(const CaptureRequest& request) {
+  SetupValues setup;
+  setup.baudRateText = std::to_string(request.baudRate);
+  setup.dataBitsText = std::to_string(request.dataBits);
+  setup.stopBitsText = request.stopBits;
+  setup.parityText = request.parity;
+  setup.autoBaudRate = request.autoBaudRate;
+  setup.useClearDisplay = request.clearDisplay;
+  setup.colorDepthIndex = request.colorDepth ? request.colorDepth->entry : 0;
+  setup.settingsFilePath = request.settingsFile;
+  setup.settingsDefaultsPath = request.settingsDefaults;
+  return setup;
+}
+
+}  // namespace
+
+CaptureSession::CaptureSession(const CaptureRequest& request, Messages& messages, CaptureView& view,
+                               CaptureControls* controls)
+    : ownPort_(std::make_unique<TATCommand>(&messages)),
+      port_(*ownPort_),
+      setup_(SetupFor(request)),
+      ui_{messages, setup_, view, controls},
+      request_(request) {}
+
+CaptureSession::CaptureSession(TATCommand& port, const FrontEnd& ui, const CaptureRequest& request)
+    : port_(port), ui_(ui), request_(request) {}
+
+CaptureSession::~CaptureSession() {
+  if (trace_) port_.SetWireTrace(nullptr);
+}
+
+CaptureSession::Opened CaptureSession::Open() {
+  failure_.clear();
+  openFailure_ = {};
+  if (!ownPort_) return Opened::kOk;
+  port_.SetPortSettings(request_.port, request_.baudRate, request_.dataBits, request_.stopBits,
+                        request_.parity, kStartupTimeouts);
+  if (!request_.traceFile.empty() && !trace_) {
+    trace_ = platform::WireTrace::Open(request_.traceFile, &failure_);
+    if (!trace_) return Opened::kTraceFailed;
+    port_.SetWireTrace(trace_.get());
+  }
+  if (port_.TryOpenPort()) return Opened::kOk;
+  openFailure_ = port_.LastError();
+  port_.ClosePort();
+  port_.ClearLastError();
+  if (openFailure_.operation == PortError::Operation::kOpen && openFailure_.error) {
+    failure_ =
+        "cannot open the port " + port_.PortName() + ": " + platform::Describe(openFailure_.error);
+  } else {
+    const std::string text = PortErrorText(openFailure_, port_.PortName());
+    failure_ = "cannot set up the port " + port_.PortName() + (text.empty() ? "" : ": " + text);
+  }
+  return Opened::kPortFailed;
+}
+
+ColorDepthChooser CaptureSession::Chooser() {
+  if (chooser_) return chooser_;
+  if (!ownPort_ && !request_.colorDepth) return {};  // the owner's setup page chooses
+  return [this](const DisplayType& display) {
+    const ColorDepth* reported = ColorDepthForColours(display.colours);
+    if (const ColorDepth* named = request_.colorDepth) {
+      if (reported && reported != named)
+        ui_.view.Log("warning: the phone reports " + std::string(reported->name) +
+                     "; capturing in " + std::string(named->name) + " as asked");
+      return named;
+    }
+    if (!reported)
+      depthProblem_ = display.code.empty()
+                          ? "the phone reported no display type: pick the colour depth"
+                          : "display type " + display.code +
+                                " names no colour depth this program decodes: pick the "
+                                "colour depth";
+    return reported;
+  };
+}
+
+// Leaves BFB mode, runs the step in AT mode at the setup page's speed, and enters BFB mode
+// again as the capture had it (at high speed when it was there). False, with the reason, when
+// the step or the way out or back failed.
+bool CaptureSession::TakeBreak() {
+  BetweenDownloads* const step = request_.betweenDownloads;
+  if (step == nullptr || !step->Wanted()) return true;
+  const bool highSpeed = port_.BaudRate() == kHighSpeedBaudRate;
+  if (!LeaveBfbMode(port_)) {
+    failure_ = "the phone did not leave BFB mode for the step between downloads";
+    return false;
+  }
+  const std::int32_t baudRate = SetupPageNumber(ui_.setup.BaudRateText(), kFallbackBaudRate);
+  ApplySetupPageLineSettings(port_, ui_.setup, baudRate);
+  std::string failure;
+  if (!step->Run(port_, &failure)) {
+    failure_ = failure.empty() ? "the step between downloads failed" : failure;
+    return false;
+  }
+  // The workflow sees the cancel next and ends as cancelled; the phone is in AT mode already.
+  if (ui_.view.CancelRequested()) return true;
+  if (!EnterBfbMode(port_, ui_.setup, ui_.view) || !PingBfb(port_)) {
+    failure_ = "the phone did not go back to BFB mode after the step between downloads";
+    return false;
+  }
+  if (highSpeed) SwitchToHighSpeed(port_, ui_.setup, ui_.view);
+  return true;
+}
+
+CaptureResult CaptureSession::Capture(Picture& picture, const AfterDownload& afterDownload) {
+  failure_.clear();
+  depthProblem_.clear();
+  CaptureWorkflow workflow(port_, ui_, picture, request_.policy);
+  if (ColorDepthChooser chooser = Chooser()) workflow.SetColorDepthChooser(std::move(chooser));
+  bool broke = false;
+  CaptureResult result = workflow.Run([&](int index, const DownloadResult& download) {
+    if (!download.Complete()) {
+      failure_ = IncompleteDownloadText(download);
+      return false;
+    }
+    if (!afterDownload || !afterDownload(index, download)) return false;
+    broke = !TakeBreak();
+    return !broke;
+  });
+  if (broke && result.outcome == CaptureOutcome::kComplete) {
+    result.outcome = CaptureOutcome::kFailed;
+    result.step = CaptureStep::kDownload;
+  }
+  if (ownPort_) port_.ClosePort();
+  if (result.outcome == CaptureOutcome::kCancelled) {
+    failure_.clear();
+  } else if (result.outcome == CaptureOutcome::kFailed && failure_.empty()) {
+    failure_ = depthProblem_.empty() ? CaptureFailureText(result, port_.PortName()) : depthProblem_;
+  }
+  return result;
+}
+
+LiveResult CaptureSession::Live(Picture& picture, const FrameSink& sink) {
+  failure_.clear();
+  depthProblem_.clear();
+  LiveLoop loop(port_, ui_, picture, request_.policy);
+  if (ColorDepthChooser chooser = Chooser()) loop.SetColorDepthChooser(std::move(chooser));
+  live_ = &loop;
+  bool broke = false;
+  LiveResult result = loop.Run([&](const LiveFrame& frame) {
+    if (sink && !sink(frame)) return false;
+    broke = !TakeBreak();
+    return !broke;
+  });
+  live_ = nullptr;
+  if (ownPort_) port_.ClosePort();
+  if (broke && result.end == LiveEnd::kStopped) result.end = LiveEnd::kFailed;
+  if (failure_.empty())
+    failure_ = depthProblem_.empty() ? LiveFailureText(result, port_.PortName()) : depthProblem_;
+  return result;
+}
+
+void CaptureSession::RequestStop() {
+  if (live_ != nullptr) live_->RequestStop();
+}
+
+void CaptureSession::ReturnStrandedPhoneToAtMode() {
+  if (!port_.ProbeATAndTrust() && ReturnStrandedPhone(port_, ui_.setup))
+    ui_.view.Log("the phone was still in BFB mode; returning it to AT mode");
+}
