@@ -7,8 +7,11 @@
 //   - the decode work of the incremental painter with a full decode pass after every block, on
 //     the dump the capture brought (goal: at most 1/20);
 //   - the longest gap between two event pumps during the download (goal: 16 ms at most).
+// With --late N, the phone answers every N-th reply --late-ms late (default 160) and the bare
+// read loop runs on a second phone that answers everything in time: the download is compared
+// with that loop plus the lateness of the late replies that fell in it (goal: within 10 %).
 //
-// Usage: tarnvik_capture_bench [--rounds N]     (default 3; medians are shown)
+// Usage: tarnvik_capture_bench [--rounds N] [--late N [--late-ms MS]]   (3 rounds; medians)
 
 #include <algorithm>
 #include <chrono>
@@ -129,12 +132,18 @@ const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
 
 int main(int argc, char** argv) {
   int rounds = 3;
+  unsigned lateEvery = 0;
+  int lateMs = 160;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--rounds" && i + 1 < argc) {
       rounds = std::max(1, std::atoi(argv[++i]));
+    } else if (arg == "--late" && i + 1 < argc) {
+      lateEvery = static_cast<unsigned>(std::max(1, std::atoi(argv[++i])));
+    } else if (arg == "--late-ms" && i + 1 < argc) {
+      lateMs = std::max(0, std::atoi(argv[++i]));
     } else {
-      std::fprintf(stderr, "usage: %s [--rounds N]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--rounds N] [--late N [--late-ms MS]]\n", argv[0]);
       return 2;
     }
   }
@@ -150,8 +159,18 @@ int main(int argc, char** argv) {
   phone::PhoneOptions options;
   options.depth = phone::ColorDepth::k4096;
   options.pace = true;
-  const std::unique_ptr<phone::VirtualPhone> phone = StartBenchPhone(options);
-  if (!phone) return 1;
+  // The bare loop's phone answers every reply in time (a late one would cut its read short).
+  const std::unique_ptr<phone::VirtualPhone> inTime = StartBenchPhone(options);
+  options.faults.lateEvery = lateEvery;
+  options.faults.lateMs = lateMs;
+  const std::unique_ptr<phone::VirtualPhone> late =
+      lateEvery != 0 ? StartBenchPhone(options) : nullptr;
+  if (!inTime || (lateEvery != 0 && !late)) return 1;
+  phone::VirtualPhone* const phone = lateEvery != 0 ? late.get() : inTime.get();
+  TATCommand barePort;
+  BenchFrontEnd bareUi(barePort);
+  barePort.SetFrontEnd(&bareUi);
+  barePort.SetPortSettings(inTime->DevicePath(), 19200, 8, "1", "none", kStartupTimeouts);
 
   TATCommand port;
   BenchFrontEnd ui(port);
@@ -160,7 +179,7 @@ int main(int argc, char** argv) {
   // As the window leaves the port after start-up: 19200 baud, reads return at once.
   port.SetPortSettings(phone->DevicePath(), 19200, 8, "1", "none", kStartupTimeouts);
 
-  std::vector<double> downloads, bareLoops, gaps, bareBlocks;
+  std::vector<double> downloads, bareLoops, gaps, bareBlocks, lateness;
   std::string dumpText;
   Picture picture;
   for (int round = 0; round < rounds; ++round) {
@@ -177,11 +196,18 @@ int main(int argc, char** argv) {
       return 1;
     }
     downloads.push_back(Seconds(ui.downloadEnd - ui.downloadStart));
+    // The download's replies are the phone's last kBlocks (the leave frame gets none): the
+    // late ones among them are the multiples of lateEvery.
+    if (lateEvery != 0) {
+      const unsigned last = phone->BfbReplies();
+      const unsigned before = last - kBlocks;
+      lateness.push_back((last / lateEvery - before / lateEvery) * lateMs / 1000.0);
+    }
     gaps.push_back(Seconds(ui.LongestPumpGap()));
 
     double bare = 0;
     double bareBlock = 0;
-    if (!BareReadLoop(port, ui, bare, bareBlock)) {
+    if (!BareReadLoop(barePort, bareUi, bare, bareBlock)) {
       std::fprintf(stderr, "round %d: the bare read loop did not read every block\n", round + 1);
       return 1;
     }
@@ -189,6 +215,7 @@ int main(int argc, char** argv) {
     bareBlocks.push_back(bareBlock);
   }
   phone->Stop();
+  if (late) inTime->Stop();
 
   const bool pictureRight = picture == phone->ShownPicture();
   const DecodeComparison decode = CompareDecodeWork(dumpText);
@@ -207,8 +234,16 @@ int main(int argc, char** argv) {
   std::printf("%-36s %12s %12s %9s   %s\n", "", "measured", "compared to", "ratio", "goal");
   std::printf("%-36s %10.3f s %10.3f s %9.3f\n", "download / line-time bound", download,
               kLineTimeBound, download / kLineTimeBound);
-  std::printf("%-36s %10.3f s %10.3f s %9.3f   <= 1.05 %s\n", "download / bare read loop", download,
-              bareLoop, download / bareLoop, Verdict(download / bareLoop <= 1.05));
+  if (lateEvery == 0) {
+    std::printf("%-36s %10.3f s %10.3f s %9.3f   <= 1.05 %s\n", "download / bare read loop",
+                download, bareLoop, download / bareLoop, Verdict(download / bareLoop <= 1.05));
+  } else {
+    const double bound = bareLoop + Median(lateness);
+    std::printf("one reply in %u late by %d ms: %.2f s of lateness in a download (median)\n",
+                lateEvery, lateMs, Median(lateness));
+    std::printf("%-36s %10.3f s %10.3f s %9.3f   <= 1.10 %s\n", "download / (bare loop + late)",
+                download, bound, download / bound, Verdict(download / bound <= 1.10));
+  }
   std::printf("%-36s %9.2f ms %9.2f ms %9.4f   <= 0.05 %s (1/%.0f)\n",
               "decode CPU: incremental / full", decode.incremental.cpuSeconds * 1e3,
               decode.fullPasses.cpuSeconds * 1e3, cpuRatio, Verdict(cpuRatio <= 0.05),
