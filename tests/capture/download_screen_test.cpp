@@ -431,8 +431,8 @@ TEST_P(DownloadOnATroubledLine, RetriesToAnExactPictureOrSaysWhy) {
             : DownloadMemory(rig.port, rig.ui, rig.ui, picture, kStart, c.dumpSize, policy);
 
   const bool endsSilent = c.end == DownloadResult::End::kSilent;
-  EXPECT_EQ(result.end, endsSilent && policy.silenceLimitMs == 0 ? DownloadResult::End::kDone
-                                                                 : c.end);
+  EXPECT_EQ(result.end,
+            endsSilent && policy.silenceLimitMs == 0 ? DownloadResult::End::kDone : c.end);
   EXPECT_EQ(result.Complete(), c.complete);
   if (c.retries) {
     EXPECT_EQ(result.retries, *c.retries);
@@ -494,8 +494,8 @@ INSTANTIATE_TEST_SUITE_P(
                        true,
                        {}},
             // Late past the 100 ms read: waited for, and taken when it comes.
-            PolicyCase{"EveryTwentiethLateBy250ms", Late(20, 250), DownloadResult::End::kDone,
-                       true, 0},
+            PolicyCase{"EveryTwentiethLateBy250ms", Late(20, 250), DownloadResult::End::kDone, true,
+                       0},
             PolicyCase{"EverySeventhLateBy300ms", Late(7, 300), DownloadResult::End::kDone, true,
                        0},
             // Late past the wait: asked again; the late reply comes in the wait of the request

@@ -315,9 +315,10 @@ TEST_P(LateReplies, GiveThePhonesPicture) {
   const ColorDepth* depth = DepthOfDumpSize(dump.size());
   ASSERT_NE(depth, nullptr);
   Picture expected;
-  PaintDumpText(depth->format,
-                BytesToHex(std::string_view(reinterpret_cast<const char*>(dump.data()), dump.size())),
-                expected, false);
+  PaintDumpText(
+      depth->format,
+      BytesToHex(std::string_view(reinterpret_cast<const char*>(dump.data()), dump.size())),
+      expected, false);
   EXPECT_TRUE(w.Window().Image2Picture() == expected) << "the picture is not the phone's";
   // The open check, then one read a block (the last block runs past the end of the dump).
   EXPECT_EQ(phone.MemoryReads(), 1 + dump.size() / 31 + 1);
