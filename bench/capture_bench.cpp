@@ -7,8 +7,11 @@
 //   - the decode work of the incremental painter with a full decode pass after every block, on
 //     the dump the capture brought (goal: at most 1/20);
 //   - the longest gap between two event pumps during the download (goal: 16 ms at most).
+// With --late N, the phone answers every N-th reply --late-ms late (default 160) and the bare
+// read loop runs on a second phone that answers everything in time: the download is compared
+// with that loop plus the lateness of the late replies that fell in it (goal: within 10 %).
 //
-// Usage: tarnvik_capture_bench [--rounds N]     (default 3; medians are shown)
+// Usage: tarnvik_capture_bench [--rounds N] [--late N [--late-ms MS]]   (3 rounds; medians)
 
 #include <algorithm>
 #include <chrono>
@@ -125,14 +128,39 @@ DecodeComparison CompareDecodeWork(const std::string& dumpText) {
 
 const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
 
-// Each round's figures: a capture's download beside the bare read loop on the same phone.
+// Late replies asked for on the command line: every N-th reply (0: none) held back by ms.
+struct LateReplies {
+  unsigned every = 0;
+  int ms = 160;
+};
+
+// A phone on its own port, as the window leaves the port after start-up: 19200 baud, reads
+// that return at once.
+struct PhoneOnPort {
+  std::unique_ptr<phone::VirtualPhone> phone;
+  BenchFrontEnd ui;
+  TATCommand port{&ui};
+
+  bool Start(const phone::PhoneOptions& options, const std::string& settings) {
+    phone = StartBenchPhone(options);
+    if (!phone) return false;
+    ui.setup.settingsFilePath = settings;
+    port.SetPortSettings(phone->DevicePath(), 19200, 8, "1", "none", kStartupTimeouts);
+    return true;
+  }
+};
+
+// Each round's figures: a capture's download beside the bare read loop (on a phone that
+// answers everything in time).
 struct Rounds {
-  std::vector<double> downloads, bareLoops, gaps, bareBlocks;
+  std::vector<double> downloads, bareLoops, gaps, bareBlocks, lateness;
   std::string dumpText;  // the last download's dump
 };
 
-bool MeasureRounds(TATCommand& port, BenchFrontEnd& ui, int rounds, Picture& picture,
-                   Rounds& measured) {
+bool MeasureRounds(PhoneOnPort& captured, PhoneOnPort& bare, const LateReplies& late, int rounds,
+                   Picture& picture, Rounds& measured) {
+  TATCommand& port = captured.port;
+  BenchFrontEnd& ui = captured.ui;
   for (int round = 0; round < rounds; ++round) {
     bool complete = false;
     const CaptureOutcome outcome = CaptureWorkflow(port, ui.Roles(), picture)
@@ -148,20 +176,27 @@ bool MeasureRounds(TATCommand& port, BenchFrontEnd& ui, int rounds, Picture& pic
     }
     measured.downloads.push_back(Seconds(ui.downloadEnd - ui.downloadStart));
     measured.gaps.push_back(Seconds(ui.LongestPumpGap()));
+    // The download's replies are the phone's last kBlocks (the leave frame gets none): the
+    // late ones among them are the multiples of late.every.
+    if (late.every != 0) {
+      const unsigned last = captured.phone->BfbReplies();
+      const unsigned before = last - kBlocks;
+      measured.lateness.push_back((last / late.every - before / late.every) * late.ms / 1000.0);
+    }
 
-    double bare = 0;
+    double bareSeconds = 0;
     double bareBlock = 0;
-    if (!BareReadLoop(port, ui, bare, bareBlock)) {
+    if (!BareReadLoop(bare.port, bare.ui, bareSeconds, bareBlock)) {
       std::fprintf(stderr, "round %d: the bare read loop did not read every block\n", round + 1);
       return false;
     }
-    measured.bareLoops.push_back(bare);
+    measured.bareLoops.push_back(bareSeconds);
     measured.bareBlocks.push_back(bareBlock);
   }
   return true;
 }
 
-void PrintFigures(const Rounds& measured, int rounds, bool pictureRight,
+void PrintFigures(const Rounds& measured, const LateReplies& late, int rounds, bool pictureRight,
                   const DecodeComparison& decode) {
   const double download = Median(measured.downloads);
   const double bareLoop = Median(measured.bareLoops);
@@ -179,8 +214,16 @@ void PrintFigures(const Rounds& measured, int rounds, bool pictureRight,
   std::printf("%-36s %12s %12s %9s   %s\n", "", "measured", "compared to", "ratio", "goal");
   std::printf("%-36s %10.3f s %10.3f s %9.3f\n", "download / line-time bound", download,
               kLineTimeBound, download / kLineTimeBound);
-  std::printf("%-36s %10.3f s %10.3f s %9.3f   <= 1.05 %s\n", "download / bare read loop", download,
-              bareLoop, download / bareLoop, Verdict(download / bareLoop <= 1.05));
+  if (late.every == 0) {
+    std::printf("%-36s %10.3f s %10.3f s %9.3f   <= 1.05 %s\n", "download / bare read loop",
+                download, bareLoop, download / bareLoop, Verdict(download / bareLoop <= 1.05));
+  } else {
+    const double bound = bareLoop + Median(measured.lateness);
+    std::printf("one reply in %u late by %d ms: %.2f s of lateness in a download (median)\n",
+                late.every, late.ms, Median(measured.lateness));
+    std::printf("%-36s %10.3f s %10.3f s %9.3f   <= 1.10 %s\n", "download / (bare loop + late)",
+                download, bound, download / bound, Verdict(download / bound <= 1.10));
+  }
   std::printf("%-36s %9.2f ms %9.2f ms %9.4f   <= 0.05 %s (1/%.0f)\n",
               "decode CPU: incremental / full", decode.incremental.cpuSeconds * 1e3,
               decode.fullPasses.cpuSeconds * 1e3, cpuRatio, Verdict(cpuRatio <= 0.05),
@@ -207,12 +250,17 @@ void PrintFigures(const Rounds& measured, int rounds, bool pictureRight,
 
 int main(int argc, char** argv) {
   int rounds = 3;
+  LateReplies late;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--rounds" && i + 1 < argc) {
       rounds = std::max(1, std::atoi(argv[++i]));
+    } else if (arg == "--late" && i + 1 < argc) {
+      late.every = static_cast<unsigned>(std::max(1, std::atoi(argv[++i])));
+    } else if (arg == "--late-ms" && i + 1 < argc) {
+      late.ms = std::max(0, std::atoi(argv[++i]));
     } else {
-      std::fprintf(stderr, "usage: %s [--rounds N]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--rounds N] [--late N [--late-ms MS]]\n", argv[0]);
       return 2;
     }
   }
@@ -228,22 +276,22 @@ int main(int argc, char** argv) {
   phone::PhoneOptions options;
   options.depth = phone::ColorDepth::k4096;
   options.pace = true;
-  const std::unique_ptr<phone::VirtualPhone> phone = StartBenchPhone(options);
-  if (!phone) return 1;
-
-  BenchFrontEnd ui;
-  TATCommand port(&ui);
-  ui.setup.settingsFilePath = settings;
-  // As the window leaves the port after start-up: 19200 baud, reads return at once.
-  port.SetPortSettings(phone->DevicePath(), 19200, 8, "1", "none", kStartupTimeouts);
+  // The bare loop's phone answers every reply in time (a late one would cut its read short).
+  PhoneOnPort inTime;
+  if (!inTime.Start(options, settings)) return 1;
+  options.faults.lateEvery = late.every;
+  options.faults.lateMs = late.ms;
+  PhoneOnPort lateOne;
+  if (late.every != 0 && !lateOne.Start(options, settings)) return 1;
+  PhoneOnPort& captured = late.every != 0 ? lateOne : inTime;
 
   Rounds measured;
   Picture picture;
-  if (!MeasureRounds(port, ui, rounds, picture, measured)) return 1;
-  phone->Stop();
+  if (!MeasureRounds(captured, inTime, late, rounds, picture, measured)) return 1;
+  captured.phone->Stop();
 
-  PrintFigures(measured, rounds, picture == phone->ShownPicture(),
+  PrintFigures(measured, late, rounds, picture == captured.phone->ShownPicture(),
                CompareDecodeWork(measured.dumpText));
-  std::printf("messages shown: %d\n", ui.messagesShown);
+  std::printf("messages shown: %d\n", captured.ui.messagesShown);
   return 0;
 }

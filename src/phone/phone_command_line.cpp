@@ -88,6 +88,7 @@ const std::map<std::string, Setter>& ValueOptions() {
       {"--silence-after", ReadsLimit(&PhoneFaults::silenceAfterReads)},
       {"--hang-up-after", ReadsLimit(&PhoneFaults::hangUpAfterReads)},
       {"--short-read", ReadsLimit(&PhoneFaults::shortRead)},
+      {"--late-read", ReadsLimit(&PhoneFaults::lateRead)},
       {"--start-bfb-baud",
        [](PhoneCommandLine& c, const std::string& v) {
          unsigned baud = 0;
@@ -211,6 +212,7 @@ Faults (N counts the replies in BFB mode; N = 1 hits every reply):
   --silence-after N     answer N memory reads (the open check is one), then nothing at all
   --hang-up-after N     answer N memory reads, then close the line and end
   --short-read N        the N-th memory read (the open check is one) lacks its last byte
+  --late-read N         the N-th memory read is answered --late-ms late
 
 Output:
   --trace FILE          append a line per command or frame received, per reply sent and

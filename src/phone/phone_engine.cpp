@@ -113,6 +113,7 @@ void PhoneEngine::Answer(const Bytes& frame, unsigned baud, EngineOutput& out) {
     if (faults_.silenceAfterReads && memoryReads_ > *faults_.silenceAfterReads) silent_ = true;
     if (!silent_) BeginFrameIfFirstBlock(frame, out);
     shortNext_ = faults_.shortRead && memoryReads_ == *faults_.shortRead;
+    lateNext_ = faults_.lateRead && memoryReads_ == *faults_.lateRead;
   }
   if (silent_) return;
   BfbAnswer answer = AnswerBfbFrame(frame, memory_, bfbIdentity_);
@@ -143,7 +144,8 @@ void PhoneEngine::SendBfbReply(Bytes reply, unsigned baud, EngineOutput& out) {
     for (std::size_t i = 3; i < reply.size(); ++i) reply[i] ^= 0xFF;
   if (Hits(faults_.shortEvery, n) || std::exchange(shortNext_, false)) reply.pop_back();
   PhoneReply sent{std::move(reply), baud};
-  if (Hits(faults_.lateEvery, n)) sent.delay = std::chrono::milliseconds(faults_.lateMs);
+  if (Hits(faults_.lateEvery, n) || std::exchange(lateNext_, false))
+    sent.delay = std::chrono::milliseconds(faults_.lateMs);
   out.replies.push_back(sent);
   if (Hits(faults_.doubleEvery, n)) out.replies.push_back({sent.bytes, baud});
   if (Hits(faults_.strayEvery, n)) out.replies.push_back({{VirtualPhone::kStrayByte}, baud});

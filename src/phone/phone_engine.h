@@ -70,6 +70,7 @@ class PhoneEngine {
   PhoneMode Mode() const { return mode_; }
   unsigned ListeningBaud() const { return mode_ == PhoneMode::kAt ? atBaud_ : bfbBaud_; }
   unsigned MemoryReads() const { return memoryReads_; }
+  unsigned BfbReplies() const { return bfbReplies_; }
   unsigned FramesServed() const { return framesServed_; }
   const PhoneMemory& Memory() const { return memory_; }
 
@@ -102,6 +103,7 @@ class PhoneEngine {
   unsigned bfbReplies_ = 0;
   bool silent_ = false;
   bool shortNext_ = false;  // the reply about to go out is the chosen short one
+  bool lateNext_ = false;   // the reply about to go out is the chosen late one
   bool hungUp_ = false;
   unsigned lastBaud_ = 0;
   // A phone with a keypad: its screens, and the keys it is yet to press, in order.

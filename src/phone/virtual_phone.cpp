@@ -359,6 +359,11 @@ unsigned VirtualPhone::MemoryReads() const {
   return impl_->engine ? impl_->engine->MemoryReads() : 0;
 }
 
+unsigned VirtualPhone::BfbReplies() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->engine ? impl_->engine->BfbReplies() : 0;
+}
+
 bool VirtualPhone::HungUp() const {
   std::lock_guard lock(impl_->mutex);
   return impl_->hungUp;

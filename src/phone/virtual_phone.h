@@ -93,6 +93,8 @@ struct PhoneFaults {
   // The memory read of this number (from 1; the open check counts) is answered without its
   // last byte; the reads before and after it, a retry of the same block included, are whole.
   std::optional<unsigned> shortRead;
+  // The memory read of this number (from 1; the open check counts) is answered lateMs late.
+  std::optional<unsigned> lateRead;
   // How long a late reply is held back: past the 100 ms read window of a capture, and past
   // the 100 ms pause plus 100 ms read of the speed switch.
   int lateMs = 250;
@@ -165,6 +167,8 @@ class VirtualPhone {
   unsigned ListeningBaud() const;
   // Memory-read frames received so far (open check included).
   unsigned MemoryReads() const;
+  // Replies sent in BFB mode so far, the count the faults' "every N-th reply" goes by.
+  unsigned BfbReplies() const;
   // True once the phone has closed the line (hang-up fault).
   bool HungUp() const;
 

@@ -26,22 +26,66 @@ void BlockReader::Request(std::uint32_t address) {
 
 BlockRead BlockReader::Read(std::uint32_t address) {
   const bool checks = policy_.ChecksReplies();
+  bool askedAfterWait = false;
   for (int requests = 1;; ++requests) {
-    if (checks) port_.PurgePort();
+    // A block asked again goes out on a purged line, so that its reply is the next to come.
+    if (checks || requests > 1) port_.PurgePort();
     Request(address);
-    const std::uint32_t got = port_.ReadBytes(reply_.data(), kReplySize);
-    if (!portError_) portError_ = port_.LastError();
-    if (view_.CancelRequested()) return {BlockRead::End::kCancelled};
-    if (got == 0 && port_.LastReadHungUp()) return {BlockRead::End::kHungUp};
-    if (got > 0) lastByteTick_ = platform::TickCount();
-    if (got == 0 && SilentTooLong()) return {BlockRead::End::kSilent};
-    const bool whole = got == kReplySize && (!checks || HeaderMatches());
-    if (whole || !checks || requests > policy_.blockRetries) return {BlockRead::End::kReply, whole};
+    const ReplyRead read = ReadReply();
+    if (read.end != BlockRead::End::kReply) return {read.end};
+    if (read.bytes == 0) {
+      // Nothing for the whole wait: the reply is later still, or the request was lost. The
+      // block is asked once more, and its reply gets the whole wait again (a reply that comes
+      // late meanwhile is its own block's: the phone answers in order).
+      if (read.waited && !askedAfterWait) {
+        askedAfterWait = true;
+        ++retries_;
+        RestartSilence();
+        view_.ProcessMessages();
+        continue;
+      }
+      if (SilentTooLong()) return {BlockRead::End::kSilent};
+      return {BlockRead::End::kReply, false};
+    }
+    if (read.bytes == kReplySize && (!checks || HeaderMatches()))
+      return {BlockRead::End::kReply, true};
+    // Short, or a wrong header: asked again as often as the policy allows.
+    if (!checks || requests > policy_.blockRetries) return {BlockRead::End::kReply, false};
     ++retries_;
     view_.ProcessMessages();
   }
 }
 
+std::uint32_t BlockReader::ReadMore(std::uint32_t have) {
+  const std::uint32_t got = port_.ReadBytes(reply_.data() + have, kReplySize - have);
+  if (!portError_) portError_ = port_.LastError();
+  if (got > 0) lastByteTick_ = platform::TickCount();
+  return got;
+}
+
+// The reply to the request just sent. The phone answers in order, so a reply that has not come
+// within the read's time-out is late, not lost, as long as the line has not been quiet for the
+// policy's wait: more reads follow, with events handled between them. A reply whose first bytes
+// came is read on while its bytes keep coming. Cancel and hang-up are tested after every read.
+BlockReader::ReplyRead BlockReader::ReadReply() {
+  ReplyRead read;
+  bool waiting = false;
+  for (;;) {
+    const std::uint32_t got = ReadMore(read.bytes);
+    read.bytes += got;
+    if (view_.CancelRequested()) return {BlockRead::End::kCancelled};
+    if (got == 0 && port_.LastReadHungUp()) return {BlockRead::End::kHungUp};
+    if (read.bytes == kReplySize) return read;
+    if (got > 0) continue;            // the rest of a reply that is still arriving
+    if (read.bytes > 0) return read;  // short: nothing more came within a read's time-out
+    if (QuietFor(policy_.lateReplyWaitMs)) {
+      read.waited = waiting;
+      return read;
+    }
+    waiting = true;
+    view_.ProcessMessages();
+  }
+}
 std::string BlockReader::DataHex() const {
   return BytesToHex(std::string_view(reply_.data() + kReplyHeaderSize, kBlockSize));
 }
@@ -50,9 +94,12 @@ bool BlockReader::HeaderMatches() const {
   return BytesToHex(std::string_view(reply_.data(), kReplyHeaderSize)) == kMemoryReadReplyHeader;
 }
 
+bool BlockReader::QuietFor(std::uint32_t ms) const {
+  return platform::TickCount() - lastByteTick_ >= ms;
+}
+
 bool BlockReader::SilentTooLong() const {
-  return policy_.silenceLimitMs != 0 &&
-         platform::TickCount() - lastByteTick_ >= policy_.silenceLimitMs;
+  return policy_.silenceLimitMs != 0 && QuietFor(policy_.silenceLimitMs);
 }
 
 void BlockReader::RestartSilence() { lastByteTick_ = platform::TickCount(); }

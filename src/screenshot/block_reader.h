@@ -38,11 +38,15 @@ class BlockReader {
  public:
   BlockReader(TCommPort& port, CaptureView& view, const DownloadPolicy& policy);
 
-  // Requests the block at `address` and reads its reply. A policy that checks replies purges
-  // the line first and asks a block whose reply is not whole again, up to blockRetries times,
-  // handling events once after each such request; then the reply is kept as it came. The
-  // cancel request and a hang-up are tested right after every read, the silence limit after a
-  // read that brought nothing.
+  // Requests the block at `address` and reads its reply, waiting for one that is late (up to the
+  // policy's lateReplyWaitMs of a quiet line) and for the rest of one still arriving. A reply
+  // that stayed away for the whole wait is asked for once more under any policy, with the
+  // wait again; a request on a line that was already quiet for the wait is not repeated. A
+  // policy that checks replies purges the line before every request and asks a block whose
+  // reply is short or has a wrong header again, up to blockRetries times, handling events once
+  // after each such request; then the reply is kept as it came. The cancel request and a
+  // hang-up are tested right after every read; a reply that never came ends the download as
+  // silent when the line has been quiet for the policy's silence limit.
   BlockRead Read(std::uint32_t address);
 
   // The data bytes of the reply read last, as dump text (62 upper-case hex digits).
@@ -69,8 +73,18 @@ class BlockReader {
   const PortError& FirstPortError() const { return portError_; }
 
  private:
+  // How the reading of one request's reply ended.
+  struct ReplyRead {
+    BlockRead::End end = BlockRead::End::kReply;
+    std::uint32_t bytes = 0;
+    bool waited = false;  // nothing came, and the line stayed quiet for the whole wait
+  };
+
   void Request(std::uint32_t address);
+  ReplyRead ReadReply();
+  std::uint32_t ReadMore(std::uint32_t have);
   bool HeaderMatches() const;
+  bool QuietFor(std::uint32_t ms) const;
   bool SilentTooLong() const;
   std::uint32_t DrainWith(const platform::CommTimeouts& timeouts);
 

@@ -2,19 +2,27 @@
 // How one download meets trouble on the line: a small value handed to DownloadScreen and to
 // the capture workflow, so that every front end runs the same download with its own policy.
 //
-// The default is the window's way: no retry, a block whose reply is short, late or missing is
-// kept as it came and the download goes on, the progress bar follows the block's address.
-// kLineTroublePolicy is the command line's: a block whose reply is short, late, has a wrong
-// header or is followed by bytes it should not be (out of step) is asked again after a purge;
-// a line that gives no byte for a second in a row ends the download; progress follows the
-// bytes that arrived.
+// Every policy waits for a reply that is late (a phone answers in order, so a read that brought
+// nothing is followed by more reads until the reply comes or the line has been quiet for
+// lateReplyWaitMs) and for the rest of a reply that is still arriving; neither sends anything,
+// so a line whose replies all come whole and in time sees exactly one request per block.
+//
+// The default is the window's way: a block whose reply is short, has a wrong header or is
+// followed by bytes it should not be (out of step) is asked again after a purge, the download
+// goes on however long the line is silent, the progress bar follows the block's address.
+// kLineTroublePolicy is the command line's: the same, but a line that gives no byte for a
+// second in a row ends the download, and progress follows the bytes that arrived.
 
 #include <cstdint>
 
 struct DownloadPolicy {
-  // How often one block is asked again after a reply that was short, late, out of step or
-  // had a wrong header. 0: never, and replies are neither checked nor purged between blocks.
-  int blockRetries = 0;
+  // How often one block is asked again after a reply that was short, out of step or had a
+  // wrong header. 0: never, and replies are neither checked nor purged between blocks. (A
+  // reply that stayed away for the whole lateReplyWaitMs is asked for once more, either way.)
+  int blockRetries = 3;
+  // Milliseconds of a quiet line for which a read that brought nothing keeps waiting for its
+  // reply before the block is asked again. 0: not at all.
+  std::uint32_t lateReplyWaitMs = 1000;
   // Milliseconds with no byte from the line after which the download ends as silent. 0: never.
   std::uint32_t silenceLimitMs = 0;
   // The progress position counts the data bytes of the blocks that arrived whole, instead of
@@ -27,6 +35,5 @@ struct DownloadPolicy {
   bool ChecksReplies() const { return blockRetries > 0; }
 };
 
-// Up to 3 retries per block, a second of silence ends it, progress by bytes received.
-inline constexpr DownloadPolicy kLineTroublePolicy{
-    .blockRetries = 3, .silenceLimitMs = 1000, .progressByBytes = true};
+// A second of silence ends it, progress by bytes received.
+inline constexpr DownloadPolicy kLineTroublePolicy{.silenceLimitMs = 1000, .progressByBytes = true};

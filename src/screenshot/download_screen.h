@@ -29,21 +29,22 @@
 // full decode of the text so far leaves; the first pass repaints it whole. DownloadMemory
 // reads a count of bytes in the same way and paints nothing; a negative count sends nothing.
 //
-// With the default policy (the window's), a late, short or missing reply from a phone that is
-// still there is not detected beyond being counted: the bytes of a late reply are read as the
-// start of the next one.
+// Every read of a reply waits for one that is late (a phone answers in order) while the line
+// has been quiet for less than the policy's lateReplyWaitMs, and reads on while the bytes of a
+// reply keep coming; a reply that stayed away for the whole wait is asked for once more on a
+// purged line. None of it sends a byte: when every reply comes whole within its read, the
+// requests and their pauses are the ones above.
 //
-// A policy that checks replies (DownloadPolicy::blockRetries > 0) purges the input before
-// every request and takes a reply as whole only with all 35 bytes and the memory-read reply
-// header; a block whose reply is not whole is asked again, up to blockRetries times, and then
-// kept as it came (not whole). Bytes waiting before a request (or after the last reply) show
-// that the replies came out of step with the requests at some earlier block, which a reply
-// does not name: the download starts again from the first block on a purged line, up to
-// blockRetries times; after that it goes on, out of step and not complete. With a silence limit, a
-// read that brings nothing when no byte has come for that long ends the download (kSilent), the
-// progress bar left shown. Events are also handled once after each request that is to be asked
-// again.
-
+// A policy that checks replies (DownloadPolicy::blockRetries > 0, the default) purges the input
+// before every request and takes a reply as whole only with all 35 bytes and the memory-read
+// reply header; a block whose reply is not whole is asked again, up to blockRetries times, and
+// then kept as it came (not whole). Bytes waiting before a request (or after the last reply)
+// show that the replies came out of step with the requests at some earlier block, which a
+// reply does not name: the download starts again from the first block on a purged line, up to
+// blockRetries times; after that it goes on, out of step and not complete. With a silence
+// limit, a request whose reply brought nothing on a line already quiet for that long ends the
+// download (kSilent), the progress bar left shown. Events are also handled once after each
+// request that is to be asked again, and between the reads of a wait.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>

@@ -219,7 +219,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    kDownloading, "BFB mode closed", "Baudrate restored."}),
             {},
             {},
-            34,
+            // 34 blocks and the six whose reply was short, asked again.
+            40,
             "02070502000000001F00"},
         PathCase{"NoColourDepthSelected",
                  InBfbMode({}),

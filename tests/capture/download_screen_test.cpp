@@ -11,6 +11,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "bfb/hex_frame.h"
@@ -22,6 +23,9 @@ namespace capture_testing {
 namespace {
 
 constexpr std::uint32_t kStart = 0x0A1B2C;
+
+// One request per block and each reply kept as it came: shows what the line itself did.
+constexpr DownloadPolicy kBareExchange{.blockRetries = 0, .lateReplyWaitMs = 0};
 
 const ColorDepth& Depth(int colours) { return *ColorDepthForColours(colours); }
 
@@ -185,9 +189,9 @@ INSTANTIATE_TEST_SUITE_P(Sizes, DownloadOfOtherSizes,
                            return std::string(info.param.name);
                          });
 
-// A short reply leaves in the receive buffer what the block before put there, and zero bytes
-// before the first block; the download goes on, but is not complete. Read from memory outside
-// the display buffer, where neighbouring bytes and blocks differ.
+// Taken as it came, a short reply leaves in the receive buffer what the block before put
+// there, and zero bytes before the first block; the download goes on, but is not complete.
+// Read from memory outside the display buffer, where neighbouring bytes and blocks differ.
 TEST(DownloadScreen, ShortReplyKeepsWhatTheBufferHeld) {
   constexpr std::uint32_t kOutside = 0x100;
   std::string memory;
@@ -200,7 +204,7 @@ TEST(DownloadScreen, ShortReplyKeepsWhatTheBufferHeld) {
     ASSERT_TRUE(rig.Started());
     Picture picture;
     const DownloadResult result =
-        DownloadScreen(rig.port, rig.ui, rig.ui, picture, kOutside, Depth(2));
+        DownloadScreen(rig.port, rig.ui, rig.ui, picture, kOutside, Depth(2), kBareExchange);
     EXPECT_EQ(result.blocks, 34u);
     EXPECT_EQ(result.fullReplies, 33u);
     EXPECT_FALSE(result.Complete());
@@ -217,7 +221,8 @@ TEST(DownloadScreen, ShortReplyKeepsWhatTheBufferHeld) {
     ASSERT_TRUE(rig.Started());
     ASSERT_NE(memory[30], 0);
     Picture picture;
-    const DownloadResult result = DownloadMemory(rig.port, rig.ui, rig.ui, picture, kOutside, 0);
+    const DownloadResult result =
+        DownloadMemory(rig.port, rig.ui, rig.ui, picture, kOutside, 0, kBareExchange);
     EXPECT_EQ(result.dumpText, BytesToHex(memory.substr(0, 30) + std::string(1, '\0')));
   }
 }
@@ -263,6 +268,7 @@ class DownloadTrailingBytes : public testing::TestWithParam<TrailingCase> {};
 
 // Bytes after the last reply show that the replies came out of step with their requests: they
 // are counted, the download is not complete, and the port reads with its time-outs as before.
+// (A policy that checks replies asks the last block again: see the troubled-line cases.)
 TEST_P(DownloadTrailingBytes, AreCountedAndTheTimeoutsPutBack) {
   const TrailingCase& c = GetParam();
   phone::PhoneOptions options = BfbPhone(phone::ColorDepth::kBlackWhite);
@@ -270,7 +276,8 @@ TEST_P(DownloadTrailingBytes, AreCountedAndTheTimeoutsPutBack) {
   CaptureRig rig(options);
   ASSERT_TRUE(rig.Started());
   Picture picture;
-  const DownloadResult result = DownloadScreen(rig.port, rig.ui, rig.ui, picture, kStart, Depth(2));
+  const DownloadResult result =
+      DownloadScreen(rig.port, rig.ui, rig.ui, picture, kStart, Depth(2), kBareExchange);
   EXPECT_EQ(result.fullReplies, 34u);
   EXPECT_EQ(result.bytesAfterLastReply, c.bytesAfterLastReply);
   EXPECT_EQ(result.Complete(), c.bytesAfterLastReply == 0);
@@ -377,21 +384,40 @@ phone::PhoneFaults ShortRead(unsigned read) {
   return faults;
 }
 
+phone::PhoneFaults LateRead(unsigned read, int ms) {
+  phone::PhoneFaults faults;
+  faults.lateRead = read;
+  faults.lateMs = ms;
+  return faults;
+}
+
 phone::PhoneFaults SilenceAfter(unsigned reads) {
   phone::PhoneFaults faults;
   faults.silenceAfterReads = reads;
   return faults;
 }
 
-class DownloadWithLineTroublePolicy : public testing::TestWithParam<PolicyCase> {};
+// The two policies every front end downloads with: the window's (the default) and the command
+// line's, which ends on a silent line and counts progress by the bytes that arrived.
+struct PolicyUnderTest {
+  const char* name;
+  DownloadPolicy policy;
+  friend void PrintTo(const PolicyUnderTest& p, std::ostream* os) { *os << p.name; }
+};
+const PolicyUnderTest kPolicies[] = {{"Window", DownloadPolicy{}},
+                                     {"CommandLine", kLineTroublePolicy}};
 
-// The tolerant policy: a reply that is short, late, garbled or followed by more is asked
-// again after a purge until the picture is the phone's, byte for byte; a block that never comes
-// whole is given up after three retries; a silent line ends the download. Progress counts the
-// bytes that arrived whole. 34 blocks of black and white; the phone starts in BFB mode, so its
-// n-th reply answers the n-th request.
-TEST_P(DownloadWithLineTroublePolicy, RetriesToAnExactPictureOrSaysWhy) {
-  const PolicyCase& c = GetParam();
+class DownloadOnATroubledLine
+    : public testing::TestWithParam<std::tuple<PolicyUnderTest, PolicyCase>> {};
+
+// A reply that is short, garbled or followed by more is asked again after a purge until the
+// picture is the phone's, byte for byte; a late reply is waited for, not asked again; a block
+// that never comes whole is given up after three retries; a silent line ends the command line's
+// download and not the window's. 34 blocks of black and white; the phone starts in BFB mode, so
+// its n-th reply answers the n-th request.
+TEST_P(DownloadOnATroubledLine, RetriesToAnExactPictureOrSaysWhy) {
+  const auto& [tested, c] = GetParam();
+  const DownloadPolicy& policy = tested.policy;
   phone::PhoneOptions options = BfbPhone(phone::ColorDepth::kBlackWhite);
   options.faults = c.faults;
   CaptureRig rig(options);
@@ -401,11 +427,12 @@ TEST_P(DownloadWithLineTroublePolicy, RetriesToAnExactPictureOrSaysWhy) {
   // A size of no depth (0: one block) is read as bare memory.
   const ColorDepth* depth = DepthOfDumpSize(static_cast<std::size_t>(c.dumpSize));
   const DownloadResult result =
-      depth ? DownloadScreen(rig.port, rig.ui, rig.ui, picture, kStart, *depth, kLineTroublePolicy)
-            : DownloadMemory(rig.port, rig.ui, rig.ui, picture, kStart, c.dumpSize,
-                             kLineTroublePolicy);
+      depth ? DownloadScreen(rig.port, rig.ui, rig.ui, picture, kStart, *depth, policy)
+            : DownloadMemory(rig.port, rig.ui, rig.ui, picture, kStart, c.dumpSize, policy);
 
-  EXPECT_EQ(result.end, c.end);
+  const bool endsSilent = c.end == DownloadResult::End::kSilent;
+  EXPECT_EQ(result.end,
+            endsSilent && policy.silenceLimitMs == 0 ? DownloadResult::End::kDone : c.end);
   EXPECT_EQ(result.Complete(), c.complete);
   if (c.retries) {
     EXPECT_EQ(result.retries, *c.retries);
@@ -423,56 +450,66 @@ TEST_P(DownloadWithLineTroublePolicy, RetriesToAnExactPictureOrSaysWhy) {
     EXPECT_EQ(result.blocks, 34u);
     EXPECT_EQ(result.dumpText.substr(0, 2080), rig.ExpectedDumpText(1040));
     EXPECT_TRUE(SamePicture(picture, rig.ExpectedPicture(1040, false)));
-    EXPECT_EQ(rig.ui.progressPositions.back(), 1040);
+    // By bytes: all of them; by address: the last block's.
+    EXPECT_EQ(rig.ui.progressPositions.back(), policy.progressByBytes ? 1040 : 33 * 31);
+  }
+  // A late reply costs its lateness, not a request: one memory read per block.
+  if (c.faults.lateEvery != 0 && c.retries == std::optional<std::size_t>{0}) {
+    EXPECT_EQ(rig.phone.MemoryReads(), 34u);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, DownloadWithLineTroublePolicy,
-    testing::Values(
-        PolicyCase{"None", {}, DownloadResult::End::kDone, true, 0},
-        PolicyCase{"OneShortBlock", ShortRead(5), DownloadResult::End::kDone, true, 1},
-        // Replies 20 and 40: the retry of block 19 is reply 21, block 38 does not exist.
-        PolicyCase{"EveryTwentiethShort", Faults(&phone::PhoneFaults::shortEvery, 20),
-                   DownloadResult::End::kDone, true, 1},
-        PolicyCase{"Garbled", Faults(&phone::PhoneFaults::garbleEvery, 20),
-                   DownloadResult::End::kDone, true, 1},
-        PolicyCase{"SentTwice",
-                   Faults(&phone::PhoneFaults::doubleEvery, 20),
-                   DownloadResult::End::kDone,
-                   true,
-                   {}},
-        PolicyCase{"StrayByte",
-                   Faults(&phone::PhoneFaults::strayEvery, 20),
-                   DownloadResult::End::kDone,
-                   true,
-                   {}},
-        PolicyCase{"LastReplySentTwice",
-                   Faults(&phone::PhoneFaults::doubleEvery, 34),
-                   DownloadResult::End::kDone,
-                   true,
-                   {}},
-        // Every reply short: the one block is asked three more times, then kept as it came.
-        PolicyCase{"EveryReplyShort", Faults(&phone::PhoneFaults::shortEvery, 1),
-                   DownloadResult::End::kDone, false, 3, 0},
-        // Ten blocks answered, then a second without a byte.
-        PolicyCase{"Silent", SilenceAfter(10), DownloadResult::End::kSilent, false, {}}),
-    [](const testing::TestParamInfo<PolicyCase>& info) { return std::string(info.param.name); });
-
-// A reply held back past the read: the block is asked again and the picture is exact; the
-// late reply, when it comes, is purged or puts the block it lands in in doubt.
-TEST(DownloadWithLineTroublePolicy, LateReplyIsAskedAgain) {
-  phone::PhoneOptions options = BfbPhone(phone::ColorDepth::kBlackWhite);
-  options.faults.lateEvery = 20;
-  CaptureRig rig(options);
-  ASSERT_TRUE(rig.Started());
-  Picture picture;
-  const DownloadResult result =
-      DownloadScreen(rig.port, rig.ui, rig.ui, picture, kStart, Depth(2), kLineTroublePolicy);
-  EXPECT_TRUE(result.Complete());
-  EXPECT_GE(result.retries, 1u);
-  EXPECT_EQ(result.dumpText.substr(0, 2080), rig.ExpectedDumpText(1040));
+phone::PhoneFaults Late(unsigned every, int ms) {
+  phone::PhoneFaults faults;
+  faults.lateEvery = every;
+  faults.lateMs = ms;
+  return faults;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DownloadOnATroubledLine,
+    testing::Combine(
+        testing::ValuesIn(kPolicies),
+        testing::Values(
+            PolicyCase{"None", {}, DownloadResult::End::kDone, true, 0},
+            PolicyCase{"OneShortBlock", ShortRead(5), DownloadResult::End::kDone, true, 1},
+            // Replies 20 and 40: the retry of block 19 is reply 21, block 38 does not exist.
+            PolicyCase{"EveryTwentiethShort", Faults(&phone::PhoneFaults::shortEvery, 20),
+                       DownloadResult::End::kDone, true, 1},
+            PolicyCase{"Garbled", Faults(&phone::PhoneFaults::garbleEvery, 20),
+                       DownloadResult::End::kDone, true, 1},
+            PolicyCase{"SentTwice",
+                       Faults(&phone::PhoneFaults::doubleEvery, 20),
+                       DownloadResult::End::kDone,
+                       true,
+                       {}},
+            PolicyCase{"StrayByte",
+                       Faults(&phone::PhoneFaults::strayEvery, 20),
+                       DownloadResult::End::kDone,
+                       true,
+                       {}},
+            PolicyCase{"LastReplySentTwice",
+                       Faults(&phone::PhoneFaults::doubleEvery, 34),
+                       DownloadResult::End::kDone,
+                       true,
+                       {}},
+            // Late past the 100 ms read: waited for, and taken when it comes.
+            PolicyCase{"EveryTwentiethLateBy250ms", Late(20, 250), DownloadResult::End::kDone, true,
+                       0},
+            PolicyCase{"EverySeventhLateBy300ms", Late(7, 300), DownloadResult::End::kDone, true,
+                       0},
+            // Late past the wait: asked again; the late reply comes in the wait of the request
+            // that asked again, and the reply to that one after it, where none should be.
+            PolicyCase{"OneLateBy1500ms", LateRead(20, 1500), DownloadResult::End::kDone, true, {}},
+            // Every reply short: the one block is asked three more times, then kept as it came.
+            PolicyCase{"EveryReplyShort", Faults(&phone::PhoneFaults::shortEvery, 1),
+                       DownloadResult::End::kDone, false, 3, 0},
+            // Ten blocks answered, then nothing: the command line's ends after a second
+            // without a byte; the window's goes on through the blocks that never come.
+            PolicyCase{"Silent", SilenceAfter(10), DownloadResult::End::kSilent, false, {}})),
+    [](const testing::TestParamInfo<std::tuple<PolicyUnderTest, PolicyCase>>& info) {
+      return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
 
 }  // namespace
 }  // namespace capture_testing

@@ -28,11 +28,17 @@
 #include <string>
 #include <vector>
 
+#include "bfb/hex_frame.h"
 #include "child_program.h"
 #include "phone_program.h"
+#include "picture_checks.h"
 #include "platform/serial_device.h"
 #include "pty_pair.h"
 #include "scratch_folder.h"
+#include "screenshot/bmp_file.h"
+#include "screenshot/color_depth.h"
+#include "screenshot/picture.h"
+#include "screenshot/pixel_format.h"
 #include "trace_entry.h"
 
 namespace reliability {
@@ -80,6 +86,8 @@ struct MatrixCase {
   // With --trace {folder}/wire.trace: every line of it reads back as the phone's trace lines
   // do, and this many memory-read frames were sent (-1: no trace).
   int tracedMemoryReads = -1;
+  // The picture written is the phone's display buffer, pixel for pixel.
+  bool exactPicture = false;
 };
 
 void PrintTo(const MatrixCase& c, std::ostream* out) { *out << c.name; }
@@ -192,6 +200,9 @@ class FaultMatrix : public ::testing::TestWithParam<MatrixCase> {
     return phone;
   }
 
+  // Where a phone started for an exact picture writes its display buffer.
+  std::string PhoneDumpPath() const { return (folder_ / "phone.dump").string(); }
+
   std::vector<std::string> Cli(const std::vector<std::string>& command, const std::string& port,
                                const std::string& file) const {
     std::vector<std::string> argv{(bin_ / "tarnvik-cli").string()};
@@ -238,11 +249,14 @@ TEST_P(FaultMatrix, EndsAsDesigned) {
   switch (c.line) {
     case Line::kPhone:
     case Line::kBusy:
-    case Line::kNoAccess:
-      phone = StartPhone(c.phoneOptions);
+    case Line::kNoAccess: {
+      std::vector<std::string> options = c.phoneOptions;
+      if (c.exactPicture) options.insert(options.end(), {"--dump", PhoneDumpPath()});
+      phone = StartPhone(options);
       ASSERT_TRUE(phone);
       port = phone->DevicePath();
       break;
+    }
     case Line::kUnplugged: {
       std::vector<std::string> options = c.phoneOptions;
       port = (folder_ / "ttyPHONE").string();
@@ -314,6 +328,16 @@ TEST_P(FaultMatrix, EndsAsDesigned) {
   EXPECT_EQ(run.Output().rfind(c.outputStart, 0), 0u) << "standard output starts otherwise";
   if (c.line != Line::kUnplugged) {
     EXPECT_EQ(fs::exists(file), c.pictureWritten);
+  }
+  if (c.exactPicture) {
+    const std::string dump = ReadFile(PhoneDumpPath());
+    const ColorDepth* depth = DepthOfDumpSize(dump.size());
+    ASSERT_NE(depth, nullptr) << "the phone wrote no display buffer";
+    Picture expected;
+    PaintDumpText(depth->format, BytesToHex(dump), expected, false);
+    const std::optional<Picture> written = ReadBmpFile(file);
+    ASSERT_TRUE(written) << file;
+    EXPECT_TRUE(expected.Pixels() == written->Pixels()) << "the picture is not the phone's";
   }
   if (c.tracedMemoryReads >= 0) {
     int memoryReads = 0;
@@ -414,6 +438,11 @@ MatrixCase WithOutput(MatrixCase c, std::string output) {
   c.output = std::move(output);
   return c;
 }
+MatrixCase WithExactPicture(MatrixCase c) {
+  c.pictureWritten = true;
+  c.exactPicture = true;
+  return c;
+}
 MatrixCase WithTrace(MatrixCase c, int memoryReads) {
   c.command.insert(c.command.end(), {"--trace", "{folder}/wire.trace"});
   c.tracedMemoryReads = memoryReads;
@@ -464,9 +493,21 @@ std::vector<MatrixCase> Cases() {
       WithPicture(Case("ShortReplies", "short: one reply in 7 (asked again)", Line::kPhone,
                        {"--short", "7"}, kCapture, 0, kLeftAndRestored, "Baudrate restored.",
                        kOneCapture, After::kPhoneAnswers)),
-      WithPicture(Case("LateReplies", "late: one reply in 9, by 250 ms (asked again)", Line::kPhone,
-                       {"--late", "9"}, kCapture, 0, kLeftAndRestored, "Baudrate restored.",
-                       kOneCapture, After::kPhoneAnswers)),
+      // A late reply is waited for and taken: one request per block (the open check and 34).
+      WithTrace(WithExactPicture(Case("LateReplies", "late: one reply in 9, by 250 ms (waited for)",
+                                      Line::kPhone, {"--late", "9"}, kCapture, 0, kLeftAndRestored,
+                                      "Baudrate restored.", kOneCapture, After::kPhoneAnswers)),
+                35),
+      WithTrace(WithExactPicture(Case(
+                    "LateEvery40th", "late: one reply in 40, by 160 ms", Line::kPhone,
+                    {"--depth", "4096", "--late", "40", "--late-ms", "160"}, kCapture, 0,
+                    kLeftAndRestored, "Baudrate restored.", kOneCapture + 8, After::kPhoneAnswers)),
+                523),
+      WithTrace(
+          WithExactPicture(Case("LateEvery7th", "late: one reply in 7, by 300 ms", Line::kPhone,
+                                {"--late", "7", "--late-ms", "300"}, kCapture, 0, kLeftAndRestored,
+                                "Baudrate restored.", kOneCapture + 2, After::kPhoneAnswers)),
+          35),
       WithPicture(Case("DoubledReplies", "doubled: one reply in 9 (asked again)", Line::kPhone,
                        {"--double", "9"}, kCapture, 0, kLeftAndRestored, "Baudrate restored.",
                        kOneCapture, After::kPhoneAnswers)),

@@ -1,9 +1,10 @@
 // Replies out of step with their requests. A reply sent twice, or a stray byte after one, lets
 // every later read of a block return its 35 bytes, yet they are the bytes of another block (or
-// shifted by one): the picture is wrong. The same faults on the buffer-address answer make it
-// other than 8 bytes long, which gives the address 0, and the download reads memory that is not
-// the display. None of these may count as a complete capture, or the command line writes a
-// wrong picture and reports success.
+// shifted by one): the picture would be wrong. The download sees the bytes that should not be
+// there and puts the replies back in step, so the capture is complete and shows the display.
+// The same faults on the buffer-address answer make it other than 8 bytes long, which gives the
+// address 0, and the download reads memory that is not the display: that may never count as a
+// complete capture, or a wrong picture is reported as success.
 //
 // Replies are counted as the phone sends them in BFB mode. The first ping finds it in AT mode
 // and gets none; after "at^sbfb=1" come the ping and open check of IsBfbOpen (1, 2), the speed
@@ -25,6 +26,7 @@ namespace {
 struct OutOfStepCase {
   const char* name;
   phone::PhoneFaults faults;
+  bool putBackInStep;  // a block's reply: the download recovers the phone's picture
 };
 
 phone::PhoneFaults Doubled(unsigned every) {
@@ -77,20 +79,27 @@ void PrintTo(const OutOfStepCase& c, std::ostream* out) { *out << c.name; }
 
 class OutOfStepReplies : public ::testing::TestWithParam<OutOfStepCase> {};
 
-TEST_P(OutOfStepReplies, AreNoCompleteCapture) {
-  const Capture capture = CaptureFrom(GetParam().faults);
-  EXPECT_NE(capture.outcome, CaptureOutcome::kComplete);
-  EXPECT_FALSE(capture.everyDownloadComplete);
+TEST_P(OutOfStepReplies, GiveThePhonesPictureOrNoCompleteCapture) {
+  const OutOfStepCase& c = GetParam();
+  const Capture capture = CaptureFrom(c.faults);
+  if (c.putBackInStep) {
+    EXPECT_EQ(capture.outcome, CaptureOutcome::kComplete);
+    EXPECT_TRUE(capture.picture == capture.shown) << "the picture is not the phone's";
+  } else {
+    EXPECT_NE(capture.outcome, CaptureOutcome::kComplete);
+    EXPECT_FALSE(capture.everyDownloadComplete);
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, OutOfStepReplies,
-                         ::testing::Values(OutOfStepCase{"BlockReplySentTwice", Doubled(9)},
-                                           OutOfStepCase{"StrayByteAfterABlock", Stray(9)},
-                                           OutOfStepCase{"LastBlockReplySentTwice", Doubled(39)},
-                                           OutOfStepCase{"StrayByteAfterTheLastBlock", Stray(39)},
-                                           OutOfStepCase{"AddressSentTwice", Doubled(5)},
-                                           OutOfStepCase{"StrayByteAfterTheAddress", Stray(5)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Faults, OutOfStepReplies,
+    ::testing::Values(OutOfStepCase{"BlockReplySentTwice", Doubled(9), true},
+                      OutOfStepCase{"StrayByteAfterABlock", Stray(9), true},
+                      OutOfStepCase{"LastBlockReplySentTwice", Doubled(39), true},
+                      OutOfStepCase{"StrayByteAfterTheLastBlock", Stray(39), true},
+                      OutOfStepCase{"AddressSentTwice", Doubled(5), false},
+                      OutOfStepCase{"StrayByteAfterTheAddress", Stray(5), false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The same capture without a fault is complete and shows the display, so the checks above
 // fail for the fault and not for the capture.

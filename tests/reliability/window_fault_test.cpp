@@ -21,11 +21,15 @@
 #include <string>
 #include <vector>
 
+#include "bfb/hex_frame.h"
 #include "modal_box_recorder.h"
 #include "phone/virtual_phone.h"
+#include "picture_checks.h"
 #include "platform/serial_device.h"
 #include "pty_pair.h"
 #include "scratch_folder.h"
+#include "screenshot/color_depth.h"
+#include "screenshot/pixel_format.h"
 #include "shell/greyable_check_box.h"
 #include "window_fixture.h"
 
@@ -277,6 +281,54 @@ INSTANTIATE_TEST_SUITE_P(
             AskForRestartTwice,
             {"Information: Please restart the Application to proceed this change.",
              "Information: Please restart the Application to proceed this change."}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct LateCase {
+  const char* name;
+  phone::ColorDepth depth;
+  int colorIndex;
+  unsigned lateEvery;
+  int lateMs;
+};
+
+class LateReplies : public testing::TestWithParam<LateCase> {};
+
+// A phone (or an adapter on a busy machine) that answers some memory reads past the 100 ms
+// read: each late reply is waited for and taken, so the picture is the phone's and every block
+// is asked once (the window's wire stays one request a block).
+TEST_P(LateReplies, GiveThePhonesPicture) {
+  const LateCase& c = GetParam();
+  phone::PhoneOptions options;
+  options.depth = c.depth;
+  options.faults.lateEvery = c.lateEvery;
+  options.faults.lateMs = c.lateMs;
+  phone::VirtualPhone phone(options);
+  ASSERT_TRUE(phone.Start());
+  WindowOnPort w(phone.DevicePath());
+  w.Window().cmbColors->setCurrentIndex(c.colorIndex);
+  w.Capture();
+
+  const std::vector<std::string> log = LogOf(w.Window());
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), "Baudrate restored.");
+  const std::vector<std::uint8_t>& dump = phone.DisplayBuffer();
+  const ColorDepth* depth = DepthOfDumpSize(dump.size());
+  ASSERT_NE(depth, nullptr);
+  Picture expected;
+  PaintDumpText(
+      depth->format,
+      BytesToHex(std::string_view(reinterpret_cast<const char*>(dump.data()), dump.size())),
+      expected, false);
+  EXPECT_TRUE(w.Window().Image2Picture() == expected) << "the picture is not the phone's";
+  // The open check, then one read a block (the last block runs past the end of the dump).
+  EXPECT_EQ(phone.MemoryReads(), 1 + dump.size() / 31 + 1);
+  w.ExpectEndState();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, LateReplies,
+    testing::Values(LateCase{"Every7thBy300ms", phone::ColorDepth::kBlackWhite, 0, 7, 300},
+                    LateCase{"Every40thBy160ms", phone::ColorDepth::k4096, 2, 40, 160}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WindowFaults, HangUpMidDownload) {

@@ -47,6 +47,17 @@ describe('a capture through the wasm core', () => {
       }));
   }
 
+  // A late reply (a busy phone, an adapter on a loaded machine) is waited for and taken.
+  for (const [depth, every, ms] of [['bw', '7', '300'], ['4096', '40', '160']]) {
+    it(`takes the phone's picture in ${depth} when one reply in ${every} is ${ms} ms late`, () =>
+      withPhone(['--depth', depth, '--late', every, '--late-ms', ms], async (phone) => {
+        const result = await sessionOn(phone.device).capture({ port: 'phone', colors: 'auto' });
+        assert.equal(result.outcome, 'complete', result.reason);
+        const native = nativeCapture(phone.device, depth, path.join(work, `late-${depth}.bmp`));
+        assert.equal(firstDifference(result, native), null);
+      }));
+  }
+
   it('says the patch is missing on an unpatched phone, and leaves BFB mode', () =>
     withPhone(['--unpatched'], async (phone) => {
       const result = await sessionOn(phone.device).capture({ port: 'phone' });
