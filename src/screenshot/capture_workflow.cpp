@@ -30,11 +30,14 @@ std::string BufferAddressLine(std::uint32_t address) {
 }  // namespace
 
 CaptureResult CaptureWorkflow::Ended(CaptureOutcome outcome, CaptureStep step) const {
-  return {outcome, step, port_.LastError(), 0, DownloadResult::End::kDone};
+  CaptureResult result{outcome, step, port_.LastError(), 0, DownloadResult::End::kDone};
+  result.depthWarning = depthWarning_;
+  return result;
 }
 
 CaptureResult CaptureWorkflow::Run(const AfterDownload& afterDownload) {
   port_.ClearLastError();
+  depthWarning_.clear();
   if (ui_.setup.AutoBaudRate()) SetAutoSpeed(kBfbBaudRate);
 
   ui_.view.SetCancelRequested(false);
@@ -119,8 +122,15 @@ const ColorDepth* CaptureWorkflow::DisplayTypeStep() {
                                : "display typ: " + std::to_string(colours) + " colors.");
   };
   if (!chooseDepth_) {
-    logColours(QueryDisplayType(port_, ui_.messages, ui_.setup));
-    return SelectedColorDepth(ui_.setup);
+    const std::int32_t colours = QueryDisplayType(port_, ui_.messages, ui_.setup);
+    logColours(colours);
+    const ColorDepth* chosen = SelectedColorDepth(ui_.setup);
+    const ColorDepth* reported = ColorDepthForColours(colours);
+    if (chosen && reported && chosen != reported) {
+      depthWarning_ = WrongDepthWarning(*reported, *chosen);
+      ui_.view.Log(depthWarning_);
+    }
+    return chosen;
   }
   DisplayType display;
   display.code = QueryDisplayTypeCode(port_);
@@ -140,6 +150,7 @@ CaptureResult CaptureWorkflow::Downloads(const AfterDownload& afterDownload,
 
   CaptureResult ended{
       CaptureOutcome::kComplete, CaptureStep::kNone, {}, 0, DownloadResult::End::kDone};
+  ended.depthWarning = depthWarning_;
   for (int index = 0;; ++index) {
     ui_.view.Log("downloading screen, please wait... ");
     const DownloadResult result =

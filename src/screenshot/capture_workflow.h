@@ -21,7 +21,10 @@
 //      and the error box "Open BFB Patch not installed.\nPlease install this patch to
 //      continue.", then step 11. True: "Open BFB Patch installed."
 //   7. SwitchToHighSpeed: "highspeed mode." or "highspeed not possible."; the result is kept.
-//   8. QueryDisplayType: "display typ: unknown" for -1, else "display typ: <n> colors.".
+//   8. QueryDisplayType: "display typ: unknown" for -1, else "display typ: <n> colors.". When
+//      <n> is a depth other than the one chosen, one more line says that the picture will be
+//      wrong and which depth fits (WrongDepthWarning): the download of step 10 would decode
+//      the wrong dump without a word.
 //   9. QueryDisplayBufferAddress: "display buffer address: 0x" and at least six upper-case
 //      hex digits (0 when the query failed, and downloaded from all the same).
 //  10. "downloading screen, please wait... " (with the trailing blank) and DownloadScreen in
@@ -90,6 +93,10 @@ struct CaptureResult {
   // kHungUp when the device went away; kDone when no download cut the capture short.
   DownloadResult::End downloadEnd = DownloadResult::End::kDone;
   bool connectionLost = false;  // a download found the device gone (outcome kFailed)
+  // Without a chooser: the log line said after "display typ:" when the display type names
+  // another depth than the chosen one (WrongDepthWarning); empty when they agree or either is
+  // unknown.
+  std::string depthWarning;
 };
 
 // Called after each download that was not cancelled and did not lose the device, with its
@@ -148,5 +155,6 @@ class CaptureWorkflow {
   FrontEnd ui_;
   Picture& picture_;
   ColorDepthChooser chooseDepth_;
+  std::string depthWarning_;
   CapturePolicy policy_;
 };

@@ -56,6 +56,17 @@ const ColorDepth* ColorDepthForDisplayType(const std::string& code, const SetupP
   return ColorDepthForColours(DisplayTypeColours(code, setup));
 }
 
+std::string WrongDepthWarning(const ColorDepth& reported, const ColorDepth& chosen) {
+  std::string text = "the display has ";
+  text.append(reported.name);
+  text.append(", not ");
+  text.append(chosen.name);
+  text.append(": the picture will be wrong; choose \"");
+  text.append(reported.entryText);
+  text.append("\" as the colour depth");
+  return text;
+}
+
 std::string ColorDepthWords() {
   std::string words;
   const std::size_t count = std::size(kColorDepths);

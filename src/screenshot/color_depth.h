@@ -49,5 +49,10 @@ int DisplayTypeColours(const std::string& code, const SetupPage& setup);
 // The depth of display type `code` by those colours; nullptr when there is none.
 const ColorDepth* ColorDepthForDisplayType(const std::string& code, const SetupPage& setup);
 
+// Said when the phone's display type names another depth than the one chosen: the download
+// then decodes the dump of the wrong size with the wrong decoder, and the picture is garbage.
+// Names the entry of the setup page's list that fits.
+std::string WrongDepthWarning(const ColorDepth& reported, const ColorDepth& chosen);
+
 // The words for a sentence: "bw, 256 or 4096".
 std::string ColorDepthWords();

@@ -164,6 +164,13 @@ void PhoneScreenWindow::ShowLiveStatus(const QString& text) { LiveStatusText->se
 
 void PhoneScreenWindow::ShowNote(const QString& text) { statusBar()->showMessage(text, 10000); }
 
+void PhoneScreenWindow::ShowPictureWarning(const QString& text) {
+  if (text.isEmpty())
+    statusBar()->clearMessage();
+  else
+    statusBar()->showMessage(text);
+}
+
 void PhoneScreenWindow::closeEvent(QCloseEvent* event) {
   emit Closed();
   QMainWindow::closeEvent(event);

@@ -68,6 +68,9 @@ class PhoneScreenWindow : public QMainWindow {
   void ShowLiveStatus(const QString& text);
   // A passing note in the status line (a saved recording, a warning).
   void ShowNote(const QString& text);
+  // What is wrong with the picture just taken (a colour depth that does not fit the display),
+  // kept in the status line until the next picture's; empty: nothing, and the line is cleared.
+  void ShowPictureWarning(const QString& text);
 
   QToolBar* ToolBar = nullptr;
   QAction* CopyAction = nullptr;     // Ctrl+C

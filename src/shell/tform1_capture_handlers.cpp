@@ -9,6 +9,7 @@
 #include "screenshot/bmp_file.h"
 #include "screenshot/capture_workflow.h"
 #include "serial/tat_command.h"
+#include "shell/phone_screen_window.h"
 #include "shell/tform1.h"
 #include "shell/window_front_end.h"
 
@@ -19,7 +20,9 @@ void TForm1::cmdDownloadScreenClick() {
     bool& running;
     ~ClearOnExit() { running = false; }
   } clear{captureRunning_};
-  CaptureWorkflow(Port(), Ui().Roles(), Image2Picture()).RunOnce();
+  const CaptureResult result = CaptureWorkflow(Port(), Ui().Roles(), Image2Picture()).RunOnce();
+  // The log says it too, but the phone screen window is where the wrong picture is looked at.
+  if (phoneScreen_) phoneScreen_->ShowPictureWarning(QString::fromStdString(result.depthWarning));
 }
 
 void TForm1::SaveBitmap1Click() {

@@ -58,6 +58,7 @@ struct DepthCase {
   int colorIndex;
   int dumpSize;
   const char* typeLine;
+  const char* depthWarning = nullptr;  // the line after it, when the depth does not fit
 };
 
 class CaptureOfEachDepth : public testing::TestWithParam<DepthCase> {};
@@ -75,14 +76,16 @@ TEST_P(CaptureOfEachDepth, ShowsThePhonesPicture) {
   rig.ui.cancelRequested = true;  // left over from an earlier capture
 
   Picture picture;
-  const CaptureOutcome outcome =
-      CaptureWorkflow(rig.port, rig.ui.Roles(), picture).RunOnce().outcome;
+  const CaptureResult result = CaptureWorkflow(rig.port, rig.ui.Roles(), picture).RunOnce();
 
-  EXPECT_EQ(outcome, CaptureOutcome::kComplete);
-  EXPECT_EQ(rig.ui.logLines,
-            (Lines{"Try #0", "Mobile in BFB mode now.", "Open BFB Patch installed.",
-                   "highspeed mode.", c.typeLine, "display buffer address: 0x0A1B2C", kDownloading,
-                   "BFB mode closed", "Baudrate restored."}));
+  EXPECT_EQ(result.outcome, CaptureOutcome::kComplete);
+  Lines log{"Try #0", "Mobile in BFB mode now.", "Open BFB Patch installed.", "highspeed mode.",
+            c.typeLine};
+  if (c.depthWarning) log.push_back(c.depthWarning);
+  log.insert(log.end(), {"display buffer address: 0x0A1B2C", kDownloading, "BFB mode closed",
+                         "Baudrate restored."});
+  EXPECT_EQ(rig.ui.logLines, log);
+  EXPECT_EQ(result.depthWarning, c.depthWarning ? c.depthWarning : "");
   const Lines start(rig.ui.events.begin(), rig.ui.events.begin() + 5);
   EXPECT_EQ(start, (Lines{"SetCancelRequested: false", "SetCancelVisible: true", "ShowLinkActive",
                           "ProcessMessages", "ClearLog"}));
@@ -107,9 +110,12 @@ INSTANTIATE_TEST_SUITE_P(
         DepthCase{"BlackWhite", phone::ColorDepth::kBlackWhite, 0, 1040, "display typ: 2 colors."},
         DepthCase{"Colors256", phone::ColorDepth::k256, 1, 8080, "display typ: 256 colors."},
         DepthCase{"Colors4096", phone::ColorDepth::k4096, 2, 16160, "display typ: 4096 colors."},
-        // The reported type is only logged: the user's choice sets the dump and its decoder.
+        // The user's choice sets the dump and its decoder; the log says it does not fit.
         DepthCase{"BlackWhiteChosenOn4096Display", phone::ColorDepth::k4096, 0, 1040,
-                  "display typ: 4096 colors."}),
+                  "display typ: 4096 colors.",
+                  "the display has 4096 colours, not black and white: the picture will be "
+                  "wrong; choose \"4096 (101 * 80) (SL55, M55, A60, C60, ...)\" as the colour "
+                  "depth"}),
     [](const testing::TestParamInfo<DepthCase>& info) { return std::string(info.param.name); });
 
 struct PathCase {

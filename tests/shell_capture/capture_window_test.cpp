@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <QTextCursor>
@@ -362,6 +363,40 @@ TEST(CaptureWindow, CtrlCCopiesThePicture) {
           ShowsEnlarged(QApplication::clipboard()->image(), PhonesPicture(*w.phone, 8080), 1));
     }
   }
+}
+
+// Black and white chosen on a 4096-colour phone whose display type the settings list: the log
+// says after "display typ:" that the picture will be wrong and which depth fits, and the phone
+// screen window's status line keeps it until a capture with the right depth.
+TEST(CaptureWindow, WrongDepthIsSaidInTheLogAndThePhoneScreen) {
+  phone::PhoneOptions options;
+  options.depth = phone::ColorDepth::k4096;
+  phone::VirtualPhone phone(options);
+  ASSERT_TRUE(phone.Start());
+  WindowFixture fixture("[Application]\r\nFirstStart=0\r\n[Display Typ]\r\n22=4096\r\n",
+                        {PortEntry(phone)});
+  TForm1& window = fixture.Open();
+  window.show();
+  QTest::mouseDClick(window.Image2, Qt::LeftButton);
+  PhoneScreenWindow* screen = window.PhoneScreen();
+  ASSERT_TRUE(screen != nullptr);
+  const QString warning = QStringLiteral(
+      "the display has 4096 colours, not black and white: the picture will be wrong; choose "
+      "\"4096 (101 * 80) (SL55, M55, A60, C60, ...)\" as the colour depth");
+
+  window.cmbColors->setCurrentIndex(0);
+  QTest::mouseClick(window.cmdDownloadScreen, Qt::LeftButton);
+  const QStringList log = LogLines(window);
+  const qsizetype type = log.indexOf(QStringLiteral("display typ: 4096 colors."));
+  ASSERT_GE(type, 0) << log.join('\n').toStdString();
+  EXPECT_EQ(log.value(type + 1), warning);
+  EXPECT_EQ(screen->statusBar()->currentMessage(), warning);
+
+  window.cmbColors->setCurrentIndex(2);
+  QTest::mouseClick(window.cmdDownloadScreen, Qt::LeftButton);
+  EXPECT_FALSE(LogLines(window).contains(warning));
+  EXPECT_TRUE(screen->statusBar()->currentMessage().isEmpty());
+  EXPECT_TRUE(window.Image2Picture() == PhonesPicture(phone, 16160));
 }
 
 TEST(CaptureWindow, PhoneScreenFollowsTheCaptureAndSaves) {
