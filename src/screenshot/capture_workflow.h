@@ -96,7 +96,7 @@ struct CaptureResult {
   // Without a chooser: the log line said after "display typ:" when the display type names
   // another depth than the chosen one (WrongDepthWarning); empty when they agree or either is
   // unknown.
-  std::string depthWarning;
+  std::string depthWarning = {};
 };
 
 // Called after each download that was not cancelled and did not lose the device, with its
