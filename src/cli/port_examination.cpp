@@ -78,17 +78,20 @@ DeviceNode ExamineDeviceNode(const std::string& path) {
 
 std::vector<std::string> ProcessesHolding(const std::string& path) {
   std::vector<std::string> holders;
-  std::error_code error;
-  const fs::path device = fs::canonical(path, error);
-  if (error) return holders;
+  // The device itself, not its name: a container's /dev/pts/0 is another device than the
+  // host's, and a link names the same device as its target.
+  struct stat device {};
+  if (stat(path.c_str(), &device) != 0) return holders;
   const std::string self = std::to_string(getpid());
+  std::error_code error;
   for (const auto& process : fs::directory_iterator("/proc", error)) {
     const std::string pid = process.path().filename().string();
     if (!IsPid(pid) || pid == self) continue;
     std::error_code denied;
     for (const auto& fd : fs::directory_iterator(process.path() / "fd", denied)) {
-      std::error_code gone;
-      if (fs::read_symlink(fd.path(), gone) == device) {
+      struct stat open {};
+      if (stat(fd.path().c_str(), &open) == 0 && open.st_dev == device.st_dev &&
+          open.st_ino == device.st_ino) {
         holders.push_back(FirstLine(process.path() / "comm") + " (pid " + pid + ")");
         break;
       }

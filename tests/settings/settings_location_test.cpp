@@ -231,7 +231,15 @@ class SettingsForAUser : public testing::TestWithParam<std::pair<UserCase, bool>
       gid_ = getgid();
     }
     ASSERT_EQ(chmod(root_.Path().c_str(), 0755), 0);
+#ifdef TARNVIK_WINDOW_PROBE
+    // A copy the case's user can run: the build may lie in a home the user cannot enter
+    // (Debian's homes are 0700).
+    fs::copy_file(TARNVIK_WINDOW_PROBE, WindowProbe());
+    ASSERT_EQ(chmod(WindowProbe().c_str(), 0755), 0);
+#endif
   }
+
+  fs::path WindowProbe() const { return root_.Path() / "window-probe"; }
   // A folder left read-only could not be emptied by a user other than root.
   void TearDown() override {
     std::error_code ignored;
@@ -255,7 +263,8 @@ class SettingsForAUser : public testing::TestWithParam<std::pair<UserCase, bool>
           unsetenv("XDG_CONFIG_HOME");
           if (!window) return FileLayer(program, save);
 #ifdef TARNVIK_WINDOW_PROBE
-          execl(TARNVIK_WINDOW_PROBE, TARNVIK_WINDOW_PROBE, program.c_str(), save ? "save" : "load",
+          const std::string probe = WindowProbe().string();
+          execl(probe.c_str(), probe.c_str(), program.c_str(), save ? "save" : "load",
                 static_cast<char*>(nullptr));
 #endif
           return 98;
