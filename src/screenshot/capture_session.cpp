@@ -78,8 +78,9 @@ ColorDepthChooser CaptureSession::Chooser() {
     const ColorDepth* reported = ColorDepthForColours(display.colours);
     if (const ColorDepth* named = request_.colorDepth) {
       if (reported && reported != named)
-        ui_.view.Log("warning: the phone reports " + std::string(reported->name) +
-                     "; capturing in " + std::string(named->name) + " as asked");
+        ui_.view.Log("warning: the display has " + std::string(reported->name) + ", not " +
+                     std::string(named->name) + ": the picture will be wrong; choose auto or " +
+                     std::string(reported->word));
       return named;
     }
     if (!reported)

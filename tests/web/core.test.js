@@ -58,6 +58,15 @@ describe('a capture through the wasm core', () => {
       }));
   }
 
+  it('says that a named depth the display does not have gives a wrong picture', () =>
+    withPhone(['--depth', '4096'], async (phone) => {
+      const result = await sessionOn(phone.device).capture({ port: 'phone', colors: 'bw' });
+      const warning =
+        'warning: the display has 4096 colours, not black and white: the picture will be wrong; ' +
+        'choose auto or 4096';
+      assert.ok(result.log.includes(warning), result.log.join('\n'));
+    }));
+
   it('says the patch is missing on an unpatched phone, and leaves BFB mode', () =>
     withPhone(['--unpatched'], async (phone) => {
       const result = await sessionOn(phone.device).capture({ port: 'phone' });
