@@ -22,3 +22,10 @@ StrandedPhone ReturnStrandedPhone(TCommPort& port, const SetupPage& setup) {
   port.SetTimeouts(timeouts);
   return found;
 }
+
+std::string StrandedPhoneReport(const StrandedPhone& found) {
+  if (!found) return "no phone in BFB mode at 115200, 57600 or 19200 baud";
+  const std::string at = "the phone was in BFB mode at " + std::to_string(found.baudRate) + " baud";
+  return found.returned ? at + " and is back in AT mode"
+                        : at + " and still answers in BFB mode after the leave frame";
+}

@@ -5,6 +5,7 @@
 // frame, sent at its speed, brings it back without a power cycle.
 
 #include <cstdint>
+#include <string>
 
 class SetupPage;
 class TCommPort;
@@ -25,3 +26,12 @@ struct StrandedPhone {
 // gets back the speed and the time-outs it had. Costs one 100 ms read per speed that does not
 // answer. Shows no message of its own; the port shows its failures.
 StrandedPhone ReturnStrandedPhone(TCommPort& port, const SetupPage& setup);
+
+// The log line for a phone found in BFB mode, said before it is sent back.
+inline constexpr const char* kStrandedPhoneLine =
+    "the phone was still in BFB mode; returning it to AT mode";
+
+// What a search found, in a sentence: "the phone was in BFB mode at 115200 baud and is back in
+// AT mode", "... still answers in BFB mode after the leave frame", or "no phone in BFB mode at
+// 115200, 57600 or 19200 baud".
+std::string StrandedPhoneReport(const StrandedPhone& found);

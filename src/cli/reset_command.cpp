@@ -16,7 +16,7 @@ int RunReset(const CliRequest& request, const CliContext&) {
 
   const StrandedPhone found = ReturnStrandedPhone(port, session.Setup());
   if (found) {
-    ui.Log("the phone was still in BFB mode; returning it to AT mode");
+    ui.Log(kStrandedPhoneLine);
     std::printf("found: the phone in BFB mode at %d baud\n", found.baudRate);
     if (!found.returned) {
       port.ClosePort();

@@ -1,10 +1,12 @@
 #pragma once
 // How a capture meets a phone or a line in trouble: a small value handed to the capture
-// workflow, named for what it does. kExactCapture (the default) runs the download exactly as
-// the window's "download the screen" does (no retry, go on after a silent block, no search for
-// a phone left in BFB mode). kTolerantCapture asks spoilt blocks again, ends on a silent line
-// and brings a phone left in BFB mode back first. A device that went away ends every capture
-// without the leave frame, whatever the policy (see capture_workflow.h).
+// workflow, named for what it does. Every download waits for late replies and asks spoilt
+// blocks again (download_policy.h). kExactCapture is the window's "download the screen": the
+// download goes on through a silent line with its progress by address, and a phone left in BFB
+// mode is brought back first. kTolerantCapture also ends on a silent line and counts progress
+// by the bytes that arrived. The default (no search for a phone left in BFB mode) is the bare
+// sequence of steps. A device that went away ends every capture without the leave frame,
+// whatever the policy (see capture_workflow.h).
 
 #include "screenshot/download_policy.h"
 
@@ -15,6 +17,6 @@ struct CapturePolicy {
   bool returnStrandedPhone = false;
 };
 
-inline constexpr CapturePolicy kExactCapture{};
+inline constexpr CapturePolicy kExactCapture{.returnStrandedPhone = true};
 inline constexpr CapturePolicy kTolerantCapture{.download = kLineTroublePolicy,
                                                 .returnStrandedPhone = true};

@@ -175,5 +175,5 @@ void CaptureSession::RequestStop() {
 
 void CaptureSession::ReturnStrandedPhoneToAtMode() {
   if (!port_.ProbeATAndTrust() && ReturnStrandedPhone(port_, ui_.setup))
-    ui_.view.Log("the phone was still in BFB mode; returning it to AT mode");
+    ui_.view.Log(kStrandedPhoneLine);
 }

@@ -90,7 +90,7 @@ CaptureWorkflow::Attempts CaptureWorkflow::EnterBfbModeWithAttempts() {
     port_.PurgePort();
     // Once, before the other attempts are spent on a phone that cannot hear them.
     if (attempt == 0 && policy_.returnStrandedPhone && ReturnStrandedPhone(port_, ui_.setup)) {
-      ui_.view.Log("the phone was still in BFB mode; returning it to AT mode");
+      ui_.view.Log(kStrandedPhoneLine);
       if (ui_.view.CancelRequested()) return Attempts::kCancelled;
       continue;
     }

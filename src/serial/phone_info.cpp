@@ -22,5 +22,5 @@ std::string RereadPhoneInfo(TATCommand& port, PhoneIdentity& identity) {
   }
 
   if (model != "error" && version != "error") return "Screenshot " + model + " v" + version;
-  return "Tarnvik";
+  return kNoPhoneInfoTitle;
 }

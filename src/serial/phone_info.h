@@ -15,3 +15,6 @@ class TATCommand;
 // may show its failures). Blocks for the exchanges: about 1.6 s (eight AT probes) when the
 // phone is silent.
 std::string RereadPhoneInfo(TATCommand& port, PhoneIdentity& identity);
+
+// The title RereadPhoneInfo returns when it could not read both.
+inline constexpr const char* kNoPhoneInfoTitle = "Tarnvik";

@@ -67,6 +67,11 @@ PhoneScreenWindow::PhoneScreenWindow(const Picture& picture, int zoom,
   RecordAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
   RecordAction->setToolTip(
       QStringLiteral("Record the live view as an animation or numbered pictures (Ctrl+R)"));
+  ReturnPhoneAction = ToolBar->addAction(QStringLiteral("Return phone to normal mode"), this,
+                                         [this] { emit ReturnPhoneRequested(); });
+  ReturnPhoneAction->setToolTip(
+      QStringLiteral("A phone that answers nothing after a run was killed may still be in BFB "
+                     "mode: find it and send it back to AT mode"));
 
   // Zooming by keys, from the factor shown (so "fit" goes on from what it shows).
   auto* zoomIn = new QAction(QStringLiteral("Zoom in"), this);

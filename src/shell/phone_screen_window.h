@@ -76,9 +76,10 @@ class PhoneScreenWindow : public QMainWindow {
   QAction* CopyAction = nullptr;     // Ctrl+C
   QAction* SavePngAction = nullptr;  // Ctrl+S
   QAction* SaveBmpAction = nullptr;
-  QAction* ActualSizeAction = nullptr;  // checked: PNG files and copies 1:1
-  QAction* LiveAction = nullptr;        // F5, checked while the live view runs
-  QAction* RecordAction = nullptr;      // Ctrl+R, checked while a recording runs
+  QAction* ActualSizeAction = nullptr;   // checked: PNG files and copies 1:1
+  QAction* LiveAction = nullptr;         // F5, checked while the live view runs
+  QAction* RecordAction = nullptr;       // Ctrl+R, checked while a recording runs
+  QAction* ReturnPhoneAction = nullptr;  // "Return phone to normal mode"
   QComboBox* ZoomList = nullptr;
   ZoomedPictureView* View = nullptr;
   QLabel* StatusText = nullptr;
@@ -89,6 +90,8 @@ class PhoneScreenWindow : public QMainWindow {
   // "Live" or "Record" was triggered: start or stop.
   void LiveRequested();
   void RecordRequested();
+  // "Return phone to normal mode": look for a phone left in BFB mode and send it back.
+  void ReturnPhoneRequested();
   void Closed();
 
  protected:

@@ -132,6 +132,10 @@ class TForm1 : public QWidget {
   // Asks for a file and records the live view into it, starting the live view when it is not
   // running; a second "Record" (or the end of the live view) finishes the file.
   void ToggleRecording();
+  // The phone screen window's "Return phone to normal mode": a phone that a killed run left in
+  // BFB mode is found at the speeds it listens at and sent back to AT mode; the log and the
+  // status line say what was found. Not while a capture or the live view runs.
+  void ReturnPhoneToNormalMode();
   bool LiveViewRunning() const { return liveSession_ != nullptr; }
   bool Recording() const { return recording_ != nullptr; }
 

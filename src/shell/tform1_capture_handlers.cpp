@@ -20,7 +20,9 @@ void TForm1::cmdDownloadScreenClick() {
     bool& running;
     ~ClearOnExit() { running = false; }
   } clear{captureRunning_};
-  const CaptureResult result = CaptureWorkflow(Port(), Ui().Roles(), Image2Picture()).RunOnce();
+  // A phone that a killed run left in BFB mode is brought back, as the command line does.
+  const CaptureResult result =
+      CaptureWorkflow(Port(), Ui().Roles(), Image2Picture(), kExactCapture).RunOnce();
   // The log says it too, but the phone screen window is where the wrong picture is looked at.
   if (phoneScreen_) phoneScreen_->ShowPictureWarning(QString::fromStdString(result.depthWarning));
 }

@@ -2,15 +2,40 @@
 // and the display services. Each is one call into the core, which works through the window's
 // front end.
 
+#include <string>
+
 #include "bfb/developer_steps.h"
+#include "bfb/stranded_phone.h"
 #include "serial/phone_info.h"
+#include "shell/phone_screen_window.h"
 #include "shell/tform1.h"
 #include "shell/window_front_end.h"
 
 void TForm1::cmdRereadPhoneInfoClick() {
   // The link is shown active first, and stays so even when the phone does not answer.
   Ui().ShowLinkActive();
-  Ui().SetApplicationTitle(RereadPhoneInfo(Port(), Ui()));
+  std::string title = RereadPhoneInfo(Port(), Ui());
+  // Not both read: a phone that a killed run left in BFB mode answers no AT command. Brought
+  // back, it is asked again.
+  if (title == kNoPhoneInfoTitle && ReturnStrandedPhone(Port(), Ui().Roles().setup).returned) {
+    Ui().Log(kStrandedPhoneLine);
+    title = RereadPhoneInfo(Port(), Ui());
+  }
+  Ui().SetApplicationTitle(title);
+}
+
+void TForm1::ReturnPhoneToNormalMode() {
+  if (captureRunning_ || LiveViewRunning()) {
+    phoneScreen_->ShowNote(QStringLiteral("A capture is running: try again after it"));
+    return;
+  }
+  const StrandedPhone found = ReturnStrandedPhone(Port(), Ui().Roles().setup);
+  const std::string line = StrandedPhoneReport(found);
+  if (found) Ui().Log(kStrandedPhoneLine);
+  Ui().Log(line);
+  if (phoneScreen_) phoneScreen_->ShowNote(QString::fromStdString(line));
+  // As after a capture: the port is given back.
+  if (Port().IsOpen()) cmdClosePortClick();
 }
 
 void TForm1::cmdStartBFBClick() {

@@ -25,6 +25,8 @@ void TForm1::ShowPhoneScreen() {
             [this] { UserAction([this] { ToggleLiveView(); }); });
     connect(phoneScreen_.get(), &PhoneScreenWindow::RecordRequested, this,
             [this] { UserAction([this] { ToggleRecording(); }); });
+    connect(phoneScreen_.get(), &PhoneScreenWindow::ReturnPhoneRequested, this,
+            [this] { UserAction([this] { ReturnPhoneToNormalMode(); }); });
     // A closed window shows no live view: it ends.
     connect(phoneScreen_.get(), &PhoneScreenWindow::Closed, this, [this] {
       if (liveSession_) liveSession_->RequestStop();

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -31,6 +32,7 @@
 #include "screenshot/color_depth.h"
 #include "screenshot/pixel_format.h"
 #include "shell/greyable_check_box.h"
+#include "shell/phone_screen_window.h"
 #include "window_fixture.h"
 
 namespace {
@@ -330,6 +332,69 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LateCase{"Every7thBy300ms", phone::ColorDepth::kBlackWhite, 0, 7, 300},
                     LateCase{"Every40thBy160ms", phone::ColorDepth::k4096, 2, 40, 160}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A phone that a killed run left in BFB mode (at 115200 after the speed switch, at 57600 after
+// "at^sbfb=1"): "download the screen" and "read" find it and send it back to AT mode, as the
+// command line does, and the phone screen window's "Return phone to normal mode" does it on
+// its own.
+struct StrandedCase {
+  const char* name;
+  unsigned baud;
+};
+
+class StrandedPhone : public testing::TestWithParam<StrandedCase> {};
+
+TEST_P(StrandedPhone, IsBroughtBackByCaptureReadAndTheReturnAction) {
+  const std::string stranded = "the phone was still in BFB mode; returning it to AT mode";
+  phone::PhoneOptions options = BlackAndWhite();
+  options.startBfb = true;
+  options.startBfbBaud = GetParam().baud;
+  {
+    phone::VirtualPhone phone(options);
+    ASSERT_TRUE(phone.Start());
+    WindowOnPort w(phone.DevicePath());
+    w.Capture();
+    const std::vector<std::string> log = LogOf(w.Window());
+    EXPECT_NE(std::find(log.begin(), log.end(), stranded), log.end());
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "Baudrate restored.");
+    EXPECT_TRUE(w.Boxes().empty());
+    EXPECT_EQ(phone.Mode(), phone::PhoneMode::kAt);
+    w.ExpectEndState();
+  }
+  {
+    phone::VirtualPhone phone(options);
+    ASSERT_TRUE(phone.Start());
+    WindowOnPort w(phone.DevicePath());
+    w.Read();
+    EXPECT_NE(w.Window().lblMobileTyp->text().toStdString(), "error");
+    EXPECT_EQ(w.Window().windowTitle().toStdString().rfind("Screenshot ", 0), 0u)
+        << w.Window().windowTitle().toStdString();
+    EXPECT_EQ(phone.Mode(), phone::PhoneMode::kAt);
+  }
+  {
+    phone::VirtualPhone phone(options);
+    ASSERT_TRUE(phone.Start());
+    WindowOnPort w(phone.DevicePath());
+    QTest::mouseDClick(w.Window().Image2, Qt::LeftButton);
+    PhoneScreenWindow* screen = w.Window().PhoneScreen();
+    ASSERT_TRUE(screen != nullptr);
+    screen->ReturnPhoneAction->trigger();
+    EXPECT_EQ(phone.Mode(), phone::PhoneMode::kAt);
+    EXPECT_EQ(screen->statusBar()->currentMessage().toStdString(),
+              "the phone was in BFB mode at " + std::to_string(GetParam().baud) +
+                  " baud and is back in AT mode");
+    screen->ReturnPhoneAction->trigger();
+    EXPECT_EQ(screen->statusBar()->currentMessage().toStdString(),
+              "no phone in BFB mode at 115200, 57600 or 19200 baud");
+    w.ExpectEndState();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, StrandedPhone,
+                         testing::Values(StrandedCase{"AfterTheSpeedSwitch", 115200},
+                                         StrandedCase{"AfterTheBfbSwitch", 57600}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WindowFaults, HangUpMidDownload) {
   phone::PhoneOptions options = BlackAndWhite();
