@@ -368,8 +368,8 @@ TEST_P(StrandedPhone, IsBroughtBackByCaptureReadAndTheReturnAction) {
     WindowOnPort w(phone.DevicePath());
     w.Read();
     EXPECT_NE(w.Window().lblMobileTyp->text().toStdString(), "error");
-    EXPECT_EQ(w.Window().windowTitle().toStdString().rfind("Screenshot ", 0), 0u)
-        << w.Window().windowTitle().toStdString();
+    EXPECT_EQ(w.Window().windowIconText().toStdString().rfind("Screenshot ", 0), 0u)
+        << w.Window().windowIconText().toStdString();
     EXPECT_EQ(phone.Mode(), phone::PhoneMode::kAt);
   }
   {
