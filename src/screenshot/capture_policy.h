@@ -11,7 +11,7 @@
 #include "screenshot/download_policy.h"
 
 struct CapturePolicy {
-  DownloadPolicy download;
+  DownloadPolicy download = {};
   // When the first attempt to reach BFB mode fails, look for a phone left in BFB mode at
   // another speed (ReturnStrandedPhone) and send it back to AT mode before the next attempt.
   bool returnStrandedPhone = false;
