@@ -7,6 +7,7 @@
 #include "bfb/developer_steps.h"
 #include "bfb/stranded_phone.h"
 #include "serial/phone_info.h"
+#include "serial/tat_command.h"
 #include "shell/phone_screen_window.h"
 #include "shell/tform1.h"
 #include "shell/window_front_end.h"
