@@ -33,6 +33,7 @@
 #include "screenshot/pixel_format.h"
 #include "shell/greyable_check_box.h"
 #include "shell/phone_screen_window.h"
+#include "shell/picture_view.h"
 #include "window_fixture.h"
 
 namespace {
