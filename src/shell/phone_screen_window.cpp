@@ -170,10 +170,11 @@ void PhoneScreenWindow::ShowLiveStatus(const QString& text) { LiveStatusText->se
 void PhoneScreenWindow::ShowNote(const QString& text) { statusBar()->showMessage(text, 10000); }
 
 void PhoneScreenWindow::ShowPictureWarning(const QString& text) {
-  if (text.isEmpty())
-    statusBar()->clearMessage();
-  else
+  if (!text.isEmpty())
     statusBar()->showMessage(text);
+  else if (!pictureWarning_.isEmpty() && statusBar()->currentMessage() == pictureWarning_)
+    statusBar()->clearMessage();  // only the warning goes: a note shown since stays
+  pictureWarning_ = text;
 }
 
 void PhoneScreenWindow::closeEvent(QCloseEvent* event) {

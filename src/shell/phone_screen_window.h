@@ -69,7 +69,8 @@ class PhoneScreenWindow : public QMainWindow {
   // A passing note in the status line (a saved recording, a warning).
   void ShowNote(const QString& text);
   // What is wrong with the picture just taken (a colour depth that does not fit the display),
-  // kept in the status line until the next picture's; empty: nothing, and the line is cleared.
+  // kept in the status line until the next picture's; empty: nothing, and the warning shown
+  // before is cleared.
   void ShowPictureWarning(const QString& text);
 
   QToolBar* ToolBar = nullptr;
@@ -106,5 +107,6 @@ class PhoneScreenWindow : public QMainWindow {
   std::function<void(const std::string&)> showError_;
   QFileDialog* saveDialog_ = nullptr;
   QFileDialog* recordDialog_ = nullptr;
+  QString pictureWarning_;  // the warning ShowPictureWarning shows, empty for none
   QString lastFolder_;
 };

@@ -341,6 +341,9 @@ INSTANTIATE_TEST_SUITE_P(
 struct StrandedCase {
   const char* name;
   unsigned baud;
+  // At 57600 the capture's own first attempt pings the phone at the speed it listens at and
+  // goes on with it as it is; at 115200 only the search finds it.
+  bool captureSearches;
 };
 
 class StrandedPhone : public testing::TestWithParam<StrandedCase> {};
@@ -356,7 +359,7 @@ TEST_P(StrandedPhone, IsBroughtBackByCaptureReadAndTheReturnAction) {
     WindowOnPort w(phone.DevicePath());
     w.Capture();
     const std::vector<std::string> log = LogOf(w.Window());
-    EXPECT_NE(std::find(log.begin(), log.end(), stranded), log.end());
+    EXPECT_EQ(std::find(log.begin(), log.end(), stranded) != log.end(), GetParam().captureSearches);
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "Baudrate restored.");
     EXPECT_TRUE(w.Boxes().empty());
@@ -393,8 +396,8 @@ TEST_P(StrandedPhone, IsBroughtBackByCaptureReadAndTheReturnAction) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, StrandedPhone,
-                         testing::Values(StrandedCase{"AfterTheSpeedSwitch", 115200},
-                                         StrandedCase{"AfterTheBfbSwitch", 57600}),
+                         testing::Values(StrandedCase{"AfterTheSpeedSwitch", 115200, true},
+                                         StrandedCase{"AfterTheBfbSwitch", 57600, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WindowFaults, HangUpMidDownload) {
