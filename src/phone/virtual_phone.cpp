@@ -8,16 +8,15 @@
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
-#include <cstdio>
 #include <cstring>
 #include <deque>
-#include <fstream>
 #include <mutex>
 #include <thread>
 
 #include "phone/device_link.h"
 #include "phone/display_animation.h"
 #include "phone/display_encoder.h"
+#include "phone/frame_dumps.h"
 #include "phone/line_clock.h"
 #include "phone/phone_engine.h"
 #include "phone/phone_trace.h"
@@ -65,7 +64,8 @@ bool SetError(std::string* error, const std::string& text) {
 }  // namespace
 
 struct VirtualPhone::Impl {
-  explicit Impl(Options o) : options(std::move(o)), clock(options.pace) {}
+  explicit Impl(Options o)
+      : options(std::move(o)), clock(options.pace), dumps(options.dumpFramesPrefix) {}
 
   bool Start(std::string* error);
   void Stop();
@@ -74,10 +74,10 @@ struct VirtualPhone::Impl {
   void Flush();
   void HangUp();
   void TakeUnprompted(Clock::time_point now);
-  void DumpFrames(const std::vector<ServedFrame>& frames);
 
   Options options;
   LineClock clock;
+  FrameDumps dumps;
   PtyLine line;
   DeviceLink link;
   DeviceLink announcement;
@@ -90,7 +90,6 @@ struct VirtualPhone::Impl {
   mutable std::condition_variable heardMore;
   std::optional<PhoneEngine> engine;
   bool hungUp = false;
-  std::string dumpError;
   std::uint64_t heard = 0;
   std::vector<Bytes> unprompted;
   std::atomic<bool> stopping{false};
@@ -224,7 +223,7 @@ void VirtualPhone::Impl::Run() {
     }
     // Before the replies are queued, so a host that has the reply to a frame's first block
     // finds that frame's file; the replies keep their due times, set from when they were heard.
-    DumpFrames(out.frames);
+    dumps.Write(out.frames);
     Handle(out, heardAt, now);
     Flush();
     if (n > 0) {
@@ -232,17 +231,6 @@ void VirtualPhone::Impl::Run() {
       heard += static_cast<std::uint64_t>(n);
       heardMore.notify_all();
     }
-  }
-}
-
-void VirtualPhone::Impl::DumpFrames(const std::vector<ServedFrame>& frames) {
-  if (options.dumpFramesPrefix.empty()) return;
-  for (const ServedFrame& frame : frames) {
-    std::string error;
-    if (WriteDump(frame.display, FrameDumpPath(options.dumpFramesPrefix, frame.number), &error))
-      continue;
-    std::lock_guard lock(mutex);
-    if (dumpError.empty()) dumpError = error;
   }
 }
 
@@ -379,10 +367,7 @@ unsigned VirtualPhone::FramesServed() const {
   return impl_->engine ? impl_->engine->FramesServed() : 0;
 }
 
-std::string VirtualPhone::FrameDumpError() const {
-  std::lock_guard lock(impl_->mutex);
-  return impl_->dumpError;
-}
+std::string VirtualPhone::FrameDumpError() const { return impl_->dumps.FirstError(); }
 
 Picture VirtualPhone::ShownPicture() const {
   const std::vector<std::uint8_t> buffer = DisplayBuffer();
@@ -416,22 +401,6 @@ std::vector<std::string> VirtualPhone::TraceLines() const { return impl_->trace.
 bool VirtualPhone::WaitForTrace(const std::string& needle,
                                 std::chrono::milliseconds timeout) const {
   return impl_->trace.WaitFor(needle, timeout);
-}
-
-std::string FrameDumpPath(const std::string& prefix, unsigned number) {
-  char digits[16];
-  std::snprintf(digits, sizeof digits, "%06u", number);
-  return prefix + digits + ".bin";
-}
-
-bool WriteDump(const std::vector<std::uint8_t>& bytes, const std::string& path,
-               std::string* error) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  if (!file) return SetError(error, "cannot write the dump " + path);
-  return true;
 }
 
 }  // namespace phone
