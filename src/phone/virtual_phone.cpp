@@ -8,17 +8,16 @@
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
-#include <cstdio>
 #include <cstring>
-#include <deque>
-#include <fstream>
 #include <mutex>
 #include <thread>
 
 #include "phone/device_link.h"
 #include "phone/display_animation.h"
 #include "phone/display_encoder.h"
+#include "phone/frame_dumps.h"
 #include "phone/line_clock.h"
+#include "phone/paced_output.h"
 #include "phone/phone_engine.h"
 #include "phone/phone_trace.h"
 #include "phone/pty_line.h"
@@ -31,25 +30,6 @@ constexpr std::uint32_t kLargestAddress = 0xFFFFFF;
 // How long to wait before looking again when the master reports a hang-up (nobody holds
 // the slave; cannot happen while the phone holds it, but must never turn into a busy loop).
 constexpr std::chrono::milliseconds kHangUpRetry{20};
-
-struct Outgoing {
-  Bytes bytes;
-  std::vector<Clock::time_point> due;  // when each byte is out on the line
-  std::size_t written = 0;
-  unsigned baud = 0;
-};
-
-// Bytes inside a reply go out in bursts of up to this much line time, as a USB serial adapter
-// delivers them, rather than with one wake-up per byte; the last byte of a reply keeps its
-// exact moment.
-constexpr auto kOutputBurst = std::chrono::milliseconds(1);
-constexpr auto kSpinBeforeReplyEnd = std::chrono::microseconds(150);
-
-// When the phone next has to write some of `reply`.
-Clock::time_point NextOutput(const Outgoing& reply) {
-  const Clock::time_point first = reply.due[reply.written];
-  return std::min(first + kOutputBurst, reply.due.back());
-}
 
 timespec Until(Clock::time_point deadline, Clock::time_point now) {
   const auto left = std::max(deadline - now, Clock::duration::zero());
@@ -65,19 +45,23 @@ bool SetError(std::string* error, const std::string& text) {
 }  // namespace
 
 struct VirtualPhone::Impl {
-  explicit Impl(Options o) : options(std::move(o)), clock(options.pace) {}
+  explicit Impl(Options o)
+      : options(std::move(o)),
+        clock(options.pace),
+        output(clock),
+        dumps(options.dumpFramesPrefix) {}
 
   bool Start(std::string* error);
   void Stop();
   void Run();
   void Handle(EngineOutput& out, Clock::time_point heard, Clock::time_point now);
-  void Flush();
   void HangUp();
   void TakeUnprompted(Clock::time_point now);
-  void DumpFrames(const std::vector<ServedFrame>& frames);
 
   Options options;
   LineClock clock;
+  PacedOutput output;  // phone thread only
+  FrameDumps dumps;
   PtyLine line;
   DeviceLink link;
   DeviceLink announcement;
@@ -90,14 +74,9 @@ struct VirtualPhone::Impl {
   mutable std::condition_variable heardMore;
   std::optional<PhoneEngine> engine;
   bool hungUp = false;
-  std::string dumpError;
   std::uint64_t heard = 0;
   std::vector<Bytes> unprompted;
   std::atomic<bool> stopping{false};
-
-  // Phone thread only.
-  std::deque<Outgoing> queue;
-  bool blocked = false;  // the host does not read: wait for room before writing more
 };
 
 bool VirtualPhone::Impl::Start(std::string* error) {
@@ -175,19 +154,17 @@ void VirtualPhone::Impl::Run() {
       lineOpen = !hungUp;
     }
     std::optional<Clock::time_point> replyEnd;
-    if (!queue.empty() && !blocked) {
-      const Clock::time_point due = NextOutput(queue.front());
-      if (!deadline || due < *deadline) deadline = due;
-      if (due == queue.front().due.back()) replyEnd = due;
+    if (const std::optional<PacedOutput::NextWrite> next = output.Next()) {
+      if (!deadline || next->at < *deadline) deadline = next->at;
+      if (next->endsReply) replyEnd = next->at;
     }
     pollfd fds[2] = {{wake, POLLIN, 0}, {lineOpen ? line.Master() : -1, POLLIN, 0}};
-    if (blocked) fds[1].events |= POLLOUT;
-    // The end of a reply is what the host waits for: sleep until just before it and spin the
-    // rest, since a sleep overshoots by tens of microseconds (over 1 % of a 35-byte reply at
-    // 115200 baud).
+    if (output.Blocked()) fds[1].events |= POLLOUT;
+    // The end of a reply is what the host waits for: sleep until just before it, spin the rest.
     const bool spin = replyEnd && deadline == replyEnd;
     const timespec wait =
-        deadline ? Until(spin ? *deadline - kSpinBeforeReplyEnd : *deadline, now) : timespec{};
+        deadline ? Until(spin ? *deadline - PacedOutput::kSpinBeforeReplyEnd : *deadline, now)
+                 : timespec{};
     const int ready = ppoll(fds, 2, deadline ? &wait : nullptr, nullptr);
     if (ready < 0 && errno != EINTR) break;
     if (ready == 0 && spin)
@@ -217,32 +194,21 @@ void VirtualPhone::Impl::Run() {
       pollfd waitForWake{wake, POLLIN, 0};
       poll(&waitForWake, 1, static_cast<int>(kHangUpRetry.count()));
     }
-    if (fds[1].revents & POLLOUT) blocked = false;
+    if (fds[1].revents & POLLOUT) output.LineHasRoom();
     {
       std::lock_guard lock(mutex);
       engine->Expire(now, out);
     }
     // Before the replies are queued, so a host that has the reply to a frame's first block
     // finds that frame's file; the replies keep their due times, set from when they were heard.
-    DumpFrames(out.frames);
+    dumps.Write(out.frames);
     Handle(out, heardAt, now);
-    Flush();
+    output.Flush(line.Master(), trace);
     if (n > 0) {
       std::lock_guard lock(mutex);
       heard += static_cast<std::uint64_t>(n);
       heardMore.notify_all();
     }
-  }
-}
-
-void VirtualPhone::Impl::DumpFrames(const std::vector<ServedFrame>& frames) {
-  if (options.dumpFramesPrefix.empty()) return;
-  for (const ServedFrame& frame : frames) {
-    std::string error;
-    if (WriteDump(frame.display, FrameDumpPath(options.dumpFramesPrefix, frame.number), &error))
-      continue;
-    std::lock_guard lock(mutex);
-    if (dumpError.empty()) dumpError = error;
   }
 }
 
@@ -253,15 +219,7 @@ void VirtualPhone::Impl::TakeUnprompted(Clock::time_point now) {
     taken.swap(unprompted);
     if (hungUp) return;
   }
-  for (Bytes& bytes : taken) {
-    if (bytes.empty()) continue;
-    Outgoing next;
-    const unsigned baud = line.HostBaud();
-    next.due = clock.Schedule(bytes.size(), baud, now);
-    next.bytes = std::move(bytes);
-    next.baud = baud;
-    queue.push_back(std::move(next));
-  }
+  for (Bytes& bytes : taken) output.QueueUnprompted(std::move(bytes), line.HostBaud(), now);
 }
 
 void VirtualPhone::Impl::Handle(EngineOutput& out, Clock::time_point heard, Clock::time_point now) {
@@ -270,57 +228,11 @@ void VirtualPhone::Impl::Handle(EngineOutput& out, Clock::time_point heard, Cloc
     HangUp();
     return;
   }
-  const auto latency = std::chrono::milliseconds(options.latencyMs);
-  const PhoneReply* previous = nullptr;  // the last reply of this output that was queued
-  for (PhoneReply& reply : out.replies) {
-    if (reply.bytes.empty()) continue;
-    std::vector<Clock::time_point> due =
-        clock.Schedule(reply.bytes.size(), reply.baud, heard + latency + reply.delay);
-    // A reply that follows the one before back to back (the reply sent twice, a stray byte
-    // after it) leaves with it in one piece, as on a wire; written on its own, a busy machine
-    // could hold it back past the host's next request and make it a late reply instead.
-    if (previous != nullptr && previous->baud == reply.baud && previous->delay == reply.delay) {
-      Outgoing& joined = queue.back();
-      joined.bytes.insert(joined.bytes.end(), reply.bytes.begin(), reply.bytes.end());
-      joined.due.insert(joined.due.end(), due.begin(), due.end());
-      continue;
-    }
-    Outgoing next;
-    next.due = std::move(due);
-    next.bytes = std::move(reply.bytes);
-    next.baud = reply.baud;
-    queue.push_back(std::move(next));
-    previous = &reply;
-  }
-}
-
-void VirtualPhone::Impl::Flush() {
-  while (!queue.empty() && !blocked) {
-    Outgoing& next = queue.front();
-    const Clock::time_point now = Clock::now();
-    std::size_t due = next.written;
-    while (due < next.bytes.size() && next.due[due] <= now) ++due;
-    if (due > next.written) {
-      const ssize_t n = write(line.Master(), next.bytes.data() + next.written, due - next.written);
-      if (n < 0 && errno == EAGAIN) {
-        blocked = true;
-        return;
-      }
-      if (n < 0 && errno != EINTR) {
-        queue.pop_front();  // the line is gone; what it would have carried is lost
-        continue;
-      }
-      if (n > 0) next.written += static_cast<std::size_t>(n);
-    }
-    if (next.written < next.bytes.size()) return;  // the rest is not due yet
-    trace.Add({TraceKind::kSent, next.baud, next.bytes}, Clock::now());
-    queue.pop_front();
-  }
+  output.QueueReplies(out.replies, heard, std::chrono::milliseconds(options.latencyMs));
 }
 
 void VirtualPhone::Impl::HangUp() {
-  queue.clear();
-  blocked = false;
+  output.Clear();
   std::lock_guard lock(mutex);
   line.Close();
   hungUp = true;
@@ -379,10 +291,7 @@ unsigned VirtualPhone::FramesServed() const {
   return impl_->engine ? impl_->engine->FramesServed() : 0;
 }
 
-std::string VirtualPhone::FrameDumpError() const {
-  std::lock_guard lock(impl_->mutex);
-  return impl_->dumpError;
-}
+std::string VirtualPhone::FrameDumpError() const { return impl_->dumps.FirstError(); }
 
 Picture VirtualPhone::ShownPicture() const {
   const std::vector<std::uint8_t> buffer = DisplayBuffer();
@@ -416,22 +325,6 @@ std::vector<std::string> VirtualPhone::TraceLines() const { return impl_->trace.
 bool VirtualPhone::WaitForTrace(const std::string& needle,
                                 std::chrono::milliseconds timeout) const {
   return impl_->trace.WaitFor(needle, timeout);
-}
-
-std::string FrameDumpPath(const std::string& prefix, unsigned number) {
-  char digits[16];
-  std::snprintf(digits, sizeof digits, "%06u", number);
-  return prefix + digits + ".bin";
-}
-
-bool WriteDump(const std::vector<std::uint8_t>& bytes, const std::string& path,
-               std::string* error) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  if (!file) return SetError(error, "cannot write the dump " + path);
-  return true;
 }
 
 }  // namespace phone
