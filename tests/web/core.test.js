@@ -47,15 +47,17 @@ describe('a capture through the wasm core', () => {
       }));
   }
 
-  // A late reply (a busy phone, an adapter on a loaded machine) is waited for and taken.
+  // A late reply (a busy phone, an adapter on a loaded machine) is waited for and taken: the
+  // picture is the one the command line takes of the same display answered in time.
   for (const [depth, every, ms] of [['bw', '7', '300'], ['4096', '40', '160']]) {
-    it(`takes the phone's picture in ${depth} when one reply in ${every} is ${ms} ms late`, () =>
-      withPhone(['--depth', depth, '--late', every, '--late-ms', ms], async (phone) => {
-        const result = await sessionOn(phone.device).capture({ port: 'phone', colors: 'auto' });
-        assert.equal(result.outcome, 'complete', result.reason);
-        const native = nativeCapture(phone.device, depth, path.join(work, `late-${depth}.bmp`));
-        assert.equal(firstDifference(result, native), null);
-      }));
+    it(`takes the phone's picture in ${depth} when one reply in ${every} is ${ms} ms late`, async () => {
+      const result = await withPhone(['--depth', depth, '--late', every, '--late-ms', ms], (phone) =>
+        sessionOn(phone.device).capture({ port: 'phone', colors: 'auto' }));
+      assert.equal(result.outcome, 'complete', result.reason);
+      const native = await withPhone(['--depth', depth], async (phone) =>
+        nativeCapture(phone.device, depth, path.join(work, `late-${depth}.bmp`)));
+      assert.equal(firstDifference(result, native), null);
+    });
   }
 
   it('says that a named depth the display does not have gives a wrong picture', () =>
