@@ -14,6 +14,10 @@ namespace {
 // which would hold the front end that long without an event pump.
 constexpr std::uint32_t kTrailingWaitMs = 5;
 
+// One read of the wait for a late reply: it ends at the reply's first byte or after this long,
+// so that events are handled as often as between the blocks of a download.
+constexpr std::uint32_t kWaitSliceMs = 10;
+
 }  // namespace
 
 BlockReader::BlockReader(TCommPort& port, CaptureView& view, const DownloadPolicy& policy)
@@ -69,7 +73,6 @@ std::uint32_t BlockReader::ReadMore(std::uint32_t have) {
 // came is read on while its bytes keep coming. Cancel and hang-up are tested after every read.
 BlockReader::ReplyRead BlockReader::ReadReply() {
   ReplyRead read;
-  bool waiting = false;
   for (;;) {
     const std::uint32_t got = ReadMore(read.bytes);
     read.bytes += got;
@@ -78,14 +81,44 @@ BlockReader::ReplyRead BlockReader::ReadReply() {
     if (read.bytes == kReplySize) return read;
     if (got > 0) continue;            // the rest of a reply that is still arriving
     if (read.bytes > 0) return read;  // short: nothing more came within a read's time-out
-    if (QuietFor(policy_.lateReplyWaitMs)) {
-      read.waited = waiting;
+    if (QuietFor(policy_.lateReplyWaitMs)) return read;
+    if (const BlockRead::End end = AwaitLateReply(read); end != BlockRead::End::kReply)
+      return {end};
+    if (read.bytes == 0) {
+      read.waited = true;
       return read;
     }
-    waiting = true;
-    view_.ProcessMessages();
   }
 }
+
+// Reads of kWaitSliceMs until the first bytes of the reply come (read.bytes) or the line has
+// been quiet for the policy's wait, events handled between them; the time-outs in force are put
+// back afterwards.
+BlockRead::End BlockReader::AwaitLateReply(ReplyRead& read) {
+  const platform::CommTimeouts inForce = port_.Timeouts();
+  if (!port_.SetTimeouts({.ReadIntervalTimeout = platform::kMaxDword,
+                          .ReadTotalTimeoutMultiplier = platform::kMaxDword,
+                          .ReadTotalTimeoutConstant = kWaitSliceMs}))
+    return BlockRead::End::kReply;
+  BlockRead::End end = BlockRead::End::kReply;
+  while (!QuietFor(policy_.lateReplyWaitMs)) {
+    view_.ProcessMessages();
+    const std::uint32_t got = ReadMore(0);
+    read.bytes = got;
+    if (view_.CancelRequested()) {
+      end = BlockRead::End::kCancelled;
+      break;
+    }
+    if (got == 0 && port_.LastReadHungUp()) {
+      end = BlockRead::End::kHungUp;
+      break;
+    }
+    if (got > 0) break;
+  }
+  port_.SetTimeouts(inForce);
+  return end;
+}
+
 std::string BlockReader::DataHex() const {
   return BytesToHex(std::string_view(reply_.data() + kReplyHeaderSize, kBlockSize));
 }

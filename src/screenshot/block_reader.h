@@ -82,6 +82,7 @@ class BlockReader {
 
   void Request(std::uint32_t address);
   ReplyRead ReadReply();
+  BlockRead::End AwaitLateReply(ReplyRead& read);
   std::uint32_t ReadMore(std::uint32_t have);
   bool HeaderMatches() const;
   bool QuietFor(std::uint32_t ms) const;
