@@ -74,6 +74,25 @@
     // called after each frame and may return false to stop.
     live(options) { return this.run('tarnvik_live', options, [options.frames | 0]); }
 
+    // Presses `keys` on the phone (AT+CKPD: digits, * #, < > ^ V, [ ] the soft keys, M S E C and
+    // the rest of the keypad table) and resolves once it has pressed them, to { outcome
+    // ('pressed', or 'failed' with the reason), reason, log }. options: port, baudRate, autoBaud
+    // as for capture; hold and pause, each key's in tenths of a second (1 and 1).
+    async keys(keys, options = {}) {
+      if (this.busy) throw new Error('a capture is already running');
+      this.busy = true;
+      try {
+        const code = await this.core.ccall('tarnvik_keys', 'number',
+          ['number', 'string', 'number', 'number', 'string', 'number', 'number'],
+          [this.pointer, options.port, options.baudRate ?? 115200, options.autoBaud === false ? 0 : 1,
+            String(keys), options.hold ?? 1, options.pause ?? 1], { async: true });
+        const reason = this.core.ccall('tarnvik_session_reason', 'string', ['number'], [this.pointer]);
+        return { outcome: code === 0 ? 'pressed' : kOutcomes[code], reason, log: this.lines.slice() };
+      } finally {
+        this.busy = false;
+      }
+    }
+
     // Cancel returns the phone to AT mode after the current block; so does stop for live.
     cancel() { this.view.cancelRequested = true; }
     stop() { this.view.stopRequested = true; }

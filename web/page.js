@@ -146,6 +146,7 @@
     const canRun = Boolean(session && serial && !running);
     $('connect').disabled = Boolean(!serial || running);
     $('capture').disabled = !canRun;
+    for (const key of document.querySelectorAll('#keypad button')) key.disabled = !canRun;
     $('live').disabled = !(canRun || running === 'live');
     $('live').textContent = running === 'live' ? 'Stop' : 'Live';
     $('cancel').disabled = !running;
@@ -212,6 +213,31 @@
       running = null;
       update();
     }
+  }
+
+  // Presses `keys`, then takes a fresh screenshot (unless options.picture is false): resolves
+  // to the screenshot's result, or to the key presses' when they failed.
+  async function pressKeys(keys, options = {}) {
+    await ready;
+    if (running) throw new Error('a capture is already running');
+    if (!port) await connect();
+    running = 'keys';
+    notice('');
+    update();
+    let pressed;
+    try {
+      pressed = await session.keys(keys, { ...requestOf(options), hold: options.hold, pause: options.pause });
+    } finally {
+      running = null;
+      update();
+    }
+    if (pressed.outcome !== 'pressed') {
+      notice(pressed.reason);
+      $('status').textContent = `Keys not pressed: ${pressed.reason}`;
+      return pressed;
+    }
+    if (options.picture === false) return pressed;
+    return run('capture', options);
   }
 
   function cancel() { if (session) session.cancel(); }
@@ -292,6 +318,11 @@
     else run('live').catch((error) => notice(error.message));
   });
   $('cancel').addEventListener('click', cancel);
+  for (const key of document.querySelectorAll('#keypad button')) {
+    key.addEventListener('click', () => {
+      pressKeys(key.dataset.key).catch((error) => notice(error.message));
+    });
+  }
   $('zoom').addEventListener('change', draw);
   window.addEventListener('resize', () => { if ($('zoom').value === 'fit') scheduleDraw(); });
   $('save').addEventListener('click', () => { savePng().catch((error) => notice(error.message)); });
@@ -319,6 +350,9 @@
     capture: (options = {}) => run('capture', options),
     // Runs until stop() or cancel(), or options.frames whole frames.
     live: (options = {}) => run('live', options),
+    // Presses keys on the phone ({hold, pause} in tenths of a second), then takes a screenshot
+    // (unless picture: false); resolves as capture does.
+    keys: (keys, options = {}) => pressKeys(keys, options),
     cancel,
     stop,
   };

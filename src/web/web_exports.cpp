@@ -63,6 +63,14 @@ EMSCRIPTEN_KEEPALIVE int tarnvik_live(WebSession* session, const char* port, int
       session->Live(RequestFrom(port, baudRate, autoBaud, colorDepth, clearDisplay), frames));
 }
 
+// Returns a WebOutcome: kComplete once the phone has pressed `keys`.
+EMSCRIPTEN_KEEPALIVE int tarnvik_keys(WebSession* session, const char* port, int baudRate,
+                                      int autoBaud, const char* keys, int holdTenths,
+                                      int pauseTenths) {
+  return static_cast<int>(session->Keys(RequestFrom(port, baudRate, autoBaud, -1, 0), keys,
+                                        {.holdTenths = holdTenths, .pauseTenths = pauseTenths}));
+}
+
 // The colour depths as JSON: [{entry, word, name, phones}, ...] in the order of their entries;
 // a request names a depth by its entry (-1: the display type's).
 EMSCRIPTEN_KEEPALIVE const char* tarnvik_color_depths() {

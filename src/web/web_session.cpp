@@ -73,6 +73,19 @@ WebOutcome WebSession::Capture(const WebRequest& request) {
   return WebOutcome::kFailed;
 }
 
+WebOutcome WebSession::Keys(const WebRequest& request, const std::string& keys, KeyTiming timing) {
+  CaptureSession session(RequestFor(request), ui_, ui_, &ui_);
+  if (!Open(session)) return WebOutcome::kFailed;
+  const KeyPressResult result = session.Port().PressKeys(keys, timing);
+  session.Port().ClosePort();
+  if (result.outcome == KeyPressResult::Outcome::kPressed) {
+    ui_.Log("keys pressed: " + keys);
+    return WebOutcome::kComplete;
+  }
+  reason_ = result.failure;
+  return WebOutcome::kFailed;
+}
+
 WebOutcome WebSession::Live(const WebRequest& request, int frames) {
   CaptureSession session(RequestFor(request), ui_, ui_, &ui_);
   if (!Open(session)) return WebOutcome::kFailed;

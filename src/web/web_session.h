@@ -12,6 +12,7 @@
 
 #include "screenshot/capture_request.h"
 #include "screenshot/picture.h"
+#include "serial/tat_command.h"
 #include "web/web_front_end.h"
 
 class CaptureSession;
@@ -36,6 +37,10 @@ class WebSession {
   // Runs until the page stops it, cancels it, or `frames` whole frames arrived (0: no limit);
   // after each frame the page's view is told (frame()).
   WebOutcome Live(const WebRequest& request, int frames);
+  // Presses `keys` on the phone (AT+CKPD, each held and followed by a pause, in tenths of a
+  // second) and returns once the phone has pressed them; kFailed with the reason for keys
+  // outside the set (nothing sent), a phone that refuses them, or a port that failed.
+  WebOutcome Keys(const WebRequest& request, const std::string& keys, KeyTiming timing);
 
   // Why the last run did not complete, one line for the page; empty after a complete one.
   const std::string& Reason() const { return reason_; }

@@ -91,6 +91,51 @@ describe('the page in headless Chromium', () => {
       }
     }));
 
+  // The keypad under the picture and tarnvik.keys: the phone presses the keys, then a fresh
+  // screenshot shows the screen they lead to, the one the command line then captures too.
+  it('drives the phone with its keys and shows the screen they lead to', () =>
+    onPhone(['--depth', 'bw', '--keypad'], async (page) => {
+      const before = await page.evaluate(`tarnvik.capture().then((r) => r.outcome)`);
+      assert.equal(before, 'complete');
+      const idle = await page.evaluate(kCanvasPicture);
+      const pressed = await page.evaluate(`tarnvik.keys('M', { hold: 1, pause: 1 })
+        .then((r) => ({ outcome: r.outcome, reason: r.reason, log: r.log }))`);
+      assert.equal(pressed.outcome, 'complete', pressed.reason);
+      const menu = await page.evaluate(kCanvasPicture);
+      assert.notDeepEqual(menu.rgba, idle.rgba, 'the screen did not change');
+      const native = nativeCapture(phone.device, 'bw', path.join(work, 'menu.bmp'));
+      assert.equal(firstDifference({ ...menu, rgba: Uint8Array.from(menu.rgba) }, native), null);
+
+      // A click on the keypad: "down", then the screenshot after it.
+      await page.evaluate(`document.getElementById('status').textContent = '';
+        document.querySelector('#keypad button[data-key="V"]').click()`);
+      const shown = await page.evaluate(`new Promise((resolve) => {
+        let frames = 0;
+        const check = () => {
+          const status = document.getElementById('status').textContent;
+          if (status === 'Screenshot taken.' && !document.getElementById('capture').disabled) resolve(true);
+          else if (++frames > 1200) resolve(false);
+          else requestAnimationFrame(check);
+        };
+        check();
+      })`);
+      assert.ok(shown, await page.evaluate(`document.getElementById('log').textContent`));
+      const down = await page.evaluate(kCanvasPicture);
+      const nativeDown = nativeCapture(phone.device, 'bw', path.join(work, 'down.bmp'));
+      assert.equal(firstDifference({ ...down, rgba: Uint8Array.from(down.rgba) }, nativeDown), null);
+    }));
+
+  it('says so when the phone takes no key presses, and sends nothing for keys outside the set', () =>
+    onPhone(['--depth', 'bw', '--keypad', '--no-ckpd'], async (page) => {
+      const refused = await page.evaluate(`tarnvik.keys('1').then((r) => ({ outcome: r.outcome, reason: r.reason }))`);
+      assert.equal(refused.outcome, 'failed');
+      assert.equal(refused.reason, 'the phone does not take key presses (AT+CKPD answered ERROR)');
+      assert.match(await page.evaluate(`document.getElementById('status').textContent`), /^Keys not pressed: /);
+      const bad = await page.evaluate(`tarnvik.keys('1!').then((r) => ({ outcome: r.outcome, reason: r.reason }))`);
+      assert.equal(bad.outcome, 'failed');
+      assert.match(bad.reason, /!/);
+    }));
+
   it('mirrors the display live for a few frames', () =>
     onPhone(['--depth', 'bw', '--animate'], async (page) => {
       const result = await page.evaluate(`tarnvik.live({ frames: 3 }).then((r) => ({ outcome: r.outcome, reason: r.reason }))`);
