@@ -8,7 +8,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QToolBar>
@@ -18,6 +21,7 @@
 #include "screenshot/bmp_file.h"
 #include "screenshot/picture.h"
 #include "screenshot/scale_picture.h"
+#include "shell/phone_keys.h"
 #include "shell/picture_image.h"
 #include "shell/screen_zoom.h"
 #include "shell/zoomed_picture_view.h"
@@ -72,6 +76,14 @@ PhoneScreenWindow::PhoneScreenWindow(const Picture& picture, int zoom,
   ReturnPhoneAction->setToolTip(
       QStringLiteral("A phone that answers nothing after a run was killed may still be in BFB "
                      "mode: find it and send it back to AT mode"));
+  KeysAction = ToolBar->addAction(QStringLiteral("Keys"));
+  KeysAction->setCheckable(true);
+  KeysAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+  KeysAction->setToolTip(
+      QStringLiteral("Drive the phone from the computer: digits, * #, arrows, Enter and "
+                     "Backspace (soft keys), Escape (end), or the keypad (Ctrl+K)"));
+  BuildKeypad();
+  connect(KeysAction, &QAction::toggled, Keypad, &QWidget::setVisible);
 
   // Zooming by keys, from the factor shown (so "fit" goes on from what it shows).
   auto* zoomIn = new QAction(QStringLiteral("Zoom in"), this);
@@ -91,6 +103,8 @@ PhoneScreenWindow::PhoneScreenWindow(const Picture& picture, int zoom,
   StatusText->setObjectName("PhoneScreenStatus");
   statusBar()->addPermanentWidget(StatusText);
   connect(View, &ZoomedPictureView::FactorChanged, this, [this] { ShowStatus(); });
+  scroller->installEventFilter(this);
+  View->installEventFilter(this);
   ShowStatus();
 
   // Room for the picture at its zoom (4x at "fit"), tool bar and status line included.
@@ -175,6 +189,50 @@ void PhoneScreenWindow::ShowPictureWarning(const QString& text) {
   else if (!pictureWarning_.isEmpty() && statusBar()->currentMessage() == pictureWarning_)
     statusBar()->clearMessage();  // only the warning goes: a note shown since stays
   pictureWarning_ = text;
+}
+
+void PhoneScreenWindow::BuildKeypad() {
+  struct Key {
+    const char* key;
+    const char* label;
+  };
+  static constexpr Key kKeys[] = {
+      {"[", "Soft 1"}, {"^", "Up"},   {"]", "Soft 2"}, {"<", "Left"}, {"M", "Menu"}, {">", "Right"},
+      {"S", "Send"},   {"V", "Down"}, {"E", "End"},    {"1", "1"},    {"2", "2"},    {"3", "3"},
+      {"4", "4"},      {"5", "5"},    {"6", "6"},      {"7", "7"},    {"8", "8"},    {"9", "9"},
+      {"*", "*"},      {"0", "0"},    {"#", "#"},      {"C", "Clear"}};
+  Keypad = new QToolBar(QStringLiteral("Keypad"), this);
+  Keypad->setObjectName("PhoneKeypad");
+  Keypad->setMovable(false);
+  auto* pad = new QWidget(Keypad);
+  auto* grid = new QGridLayout(pad);
+  int place = 0;
+  for (const Key& key : kKeys) {
+    auto* button = new QPushButton(QString::fromLatin1(key.label), pad);
+    button->setObjectName(QStringLiteral("PhoneKey_%1").arg(QLatin1String(key.key)));
+    button->setFocusPolicy(Qt::NoFocus);
+    const QString phoneKey = QString::fromLatin1(key.key);
+    connect(button, &QPushButton::clicked, this, [this, phoneKey] { emit KeysTyped(phoneKey); });
+    grid->addWidget(button, place / 3, place % 3);
+    ++place;
+  }
+  Keypad->addWidget(pad);
+  addToolBar(Qt::RightToolBarArea, Keypad);
+  Keypad->hide();
+}
+
+bool PhoneScreenWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && KeysAction->isChecked()) {
+    const auto* press = static_cast<QKeyEvent*>(event);
+    if (press->modifiers() == Qt::NoModifier || press->modifiers() == Qt::KeypadModifier ||
+        press->modifiers() == Qt::ShiftModifier) {
+      if (const std::optional<char> key = PhoneKeyFor(press->key(), press->text())) {
+        emit KeysTyped(QString(QChar(*key)));
+        return true;
+      }
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void PhoneScreenWindow::closeEvent(QCloseEvent* event) {

@@ -12,6 +12,11 @@
 // window what runs (SetLiveRunning, SetRecording) and what to say about it (ShowLiveStatus,
 // ShowNote). Closing the window reports Closed, which stops the live view.
 //
+// "Keys" (Ctrl+K) drives the phone from the computer: while it is ticked, the keys of
+// phone_keys.h and the small keypad it shows report the phone's keys (KeysTyped); the main
+// window presses them on the phone and takes a fresh picture (or, during the live view, presses
+// them between two frames).
+//
 // A file that cannot be written is reported through `showError` and changes nothing.
 // Everything runs on the window's thread; the dialogs are modal.
 
@@ -81,6 +86,8 @@ class PhoneScreenWindow : public QMainWindow {
   QAction* LiveAction = nullptr;         // F5, checked while the live view runs
   QAction* RecordAction = nullptr;       // Ctrl+R, checked while a recording runs
   QAction* ReturnPhoneAction = nullptr;  // "Return phone to normal mode"
+  QAction* KeysAction = nullptr;         // Ctrl+K, checked: the computer's keys drive the phone
+  QToolBar* Keypad = nullptr;            // the phone's keys, shown while "Keys" is ticked
   QComboBox* ZoomList = nullptr;
   ZoomedPictureView* View = nullptr;
   QLabel* StatusText = nullptr;
@@ -93,15 +100,20 @@ class PhoneScreenWindow : public QMainWindow {
   void RecordRequested();
   // "Return phone to normal mode": look for a phone left in BFB mode and send it back.
   void ReturnPhoneRequested();
+  // Phone keys to press (keypad_keys.h characters), typed or clicked in "Keys" mode.
+  void KeysTyped(const QString& keys);
   void Closed();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // In "Keys" mode the keys that stand for the phone's go to the phone, whatever has the focus.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   enum class FileFormat { kPng, kBmp };
   void Save(FileFormat format);
   void ShowStatus();
+  void BuildKeypad();
 
   const Picture& picture_;
   std::function<void(const std::string&)> showError_;

@@ -24,6 +24,7 @@
 
 #include "platform/settings_location.h"
 #include "screenshot/picture.h"
+#include "shell/phone_keys.h"
 #include "shell/screen_zoom.h"
 
 class QAction;
@@ -136,6 +137,11 @@ class TForm1 : public QWidget {
   // BFB mode is found at the speeds it listens at and sent back to AT mode; the log and the
   // status line say what was found. Not while a capture or the live view runs.
   void ReturnPhoneToNormalMode();
+  // The phone screen window's "Keys": presses `keys` on the phone, and whatever is typed while
+  // they are pressed after them, then takes a fresh picture as "download the screen" does.
+  // During the live view they are pressed between two frames; during a capture they wait for
+  // nothing (the note says so).
+  void PressPhoneKeys(const std::string& keys);
   bool LiveViewRunning() const { return liveSession_ != nullptr; }
   bool Recording() const { return recording_ != nullptr; }
 
@@ -243,6 +249,8 @@ class TForm1 : public QWidget {
   int phoneScreenZoom_ = kDefaultZoom;
   std::unique_ptr<PhoneScreenWindow> phoneScreen_;
   CaptureSession* liveSession_ = nullptr;  // the running live view's session
+  QueuedKeys queuedKeys_;                  // typed in "Keys" mode, not yet pressed
+  bool pressingKeys_ = false;
   std::unique_ptr<LiveRecording> recording_;
   QString recordingPath_;
   QString applicationTitle_;

@@ -86,7 +86,11 @@ void TForm1::RunLiveView() {
   // The tolerant policy (the request's default): a block the line spoilt is asked again, a
   // silent line ends the live view, a phone a killed run left in BFB mode is brought back first.
   // The port and the colour depth are the setup page's.
-  CaptureSession session(Port(), Ui().Roles(), CaptureRequest{});
+  CaptureRequest request;
+  // Keys typed in the phone screen window's "Keys" mode are pressed between two frames.
+  queuedKeys_.Clear();
+  request.betweenDownloads = &queuedKeys_;
+  CaptureSession session(Port(), Ui().Roles(), request);
   captureRunning_ = true;
   liveSession_ = &session;
   phoneScreen_->SetLiveRunning(true);

@@ -25,6 +25,36 @@ void TForm1::cmdRereadPhoneInfoClick() {
   Ui().SetApplicationTitle(title);
 }
 
+void TForm1::PressPhoneKeys(const std::string& keys) {
+  queuedKeys_.Add(keys);
+  if (liveSession_) return;   // the live view presses them between two frames
+  if (pressingKeys_) return;  // pressed after the ones being pressed now
+  if (captureRunning_) {
+    queuedKeys_.Clear();
+    phoneScreen_->ShowNote(QStringLiteral("A capture is running: press the keys after it"));
+    return;
+  }
+  pressingKeys_ = true;
+  struct ClearOnExit {
+    bool& pressing;
+    ~ClearOnExit() { pressing = false; }
+  } clear{pressingKeys_};
+  // Keys typed while the phone presses these come back here and wait in the queue: they go in
+  // the next AT+CKPD.
+  while (queuedKeys_.Wanted()) {
+    std::string failure;
+    if (!queuedKeys_.Run(Port(), &failure)) {
+      queuedKeys_.Clear();
+      Ui().Log(failure);
+      phoneScreen_->ShowNote(QString::fromStdString(failure));
+      if (Port().IsOpen()) cmdClosePortClick();
+      return;
+    }
+  }
+  if (Port().IsOpen()) cmdClosePortClick();
+  cmdDownloadScreenClick();
+}
+
 void TForm1::ReturnPhoneToNormalMode() {
   if (captureRunning_ || LiveViewRunning()) {
     phoneScreen_->ShowNote(QStringLiteral("A capture is running: try again after it"));

@@ -27,6 +27,9 @@ void TForm1::ShowPhoneScreen() {
             [this] { UserAction([this] { ToggleRecording(); }); });
     connect(phoneScreen_.get(), &PhoneScreenWindow::ReturnPhoneRequested, this,
             [this] { UserAction([this] { ReturnPhoneToNormalMode(); }); });
+    connect(phoneScreen_.get(), &PhoneScreenWindow::KeysTyped, this, [this](const QString& keys) {
+      UserAction([this, keys] { PressPhoneKeys(keys.toStdString()); });
+    });
     // A closed window shows no live view: it ends.
     connect(phoneScreen_.get(), &PhoneScreenWindow::Closed, this, [this] {
       if (liveSession_) liveSession_->RequestStop();

@@ -20,9 +20,11 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
+#include <QToolBar>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +38,7 @@
 #include "screenshot/bmp_file.h"
 #include "screenshot/pixel_format.h"
 #include "serial/tat_command.h"
+#include "shell/phone_keys.h"
 #include "shell/phone_screen_window.h"
 #include "shell/picture_image.h"
 #include "shell/picture_view.h"
@@ -397,6 +400,63 @@ TEST(CaptureWindow, WrongDepthIsSaidInTheLogAndThePhoneScreen) {
   EXPECT_FALSE(LogLines(window).contains(warning));
   EXPECT_TRUE(screen->statusBar()->currentMessage().isEmpty());
   EXPECT_TRUE(window.Image2Picture() == PhonesPicture(phone, 16160));
+}
+
+// The computer's keys that stand for the phone's in "Keys" mode, and those that stand for none.
+TEST(PhoneKeys, StandForThePhonesKeys) {
+  struct Case {
+    int qtKey;
+    const char* text;
+    std::optional<char> phone;
+  };
+  const Case cases[] = {{Qt::Key_5, "5", '5'},          {Qt::Key_Asterisk, "*", '*'},
+                        {Qt::Key_NumberSign, "#", '#'}, {Qt::Key_Up, "", '^'},
+                        {Qt::Key_Down, "", 'V'},        {Qt::Key_Left, "", '<'},
+                        {Qt::Key_Right, "", '>'},       {Qt::Key_Return, "\r", '['},
+                        {Qt::Key_Enter, "\r", '['},     {Qt::Key_Backspace, "\b", ']'},
+                        {Qt::Key_Escape, "", 'E'},      {Qt::Key_A, "a", std::nullopt},
+                        {Qt::Key_F5, "", std::nullopt}, {Qt::Key_Plus, "+", std::nullopt}};
+  for (const Case& c : cases)
+    EXPECT_EQ(PhoneKeyFor(c.qtKey, QString::fromLatin1(c.text)), c.phone) << c.text << c.qtKey;
+}
+
+// "Keys" in the phone screen window drives the virtual phone's keypad: each key typed (or
+// clicked on the keypad) is pressed on the phone, then a fresh picture shows the screen it led
+// to, pixel for pixel the phone's. Unticked, the keys do nothing to the phone.
+TEST(CaptureWindow, KeysModeDrivesThePhone) {
+  phone::PhoneOptions options;
+  options.depth = phone::ColorDepth::kBlackWhite;
+  options.keypad = true;
+  phone::VirtualPhone phone(options);
+  ASSERT_TRUE(phone.Start());
+  WindowFixture fixture(nullptr, {PortEntry(phone)});
+  TForm1& window = fixture.Open();
+  window.show();
+  window.cmbColors->setCurrentIndex(0);
+  QTest::mouseClick(window.cmdDownloadScreen, Qt::LeftButton);
+  const Picture idle = window.Image2Picture();
+  ASSERT_TRUE(idle == PhonesPicture(phone, 1040));
+
+  QTest::mouseDClick(window.Image2, Qt::LeftButton);
+  PhoneScreenWindow* screen = window.PhoneScreen();
+  ASSERT_TRUE(screen != nullptr);
+  QTest::keyClick(screen->View, Qt::Key_1);  // not in "Keys" mode: nothing pressed
+  EXPECT_TRUE(window.Image2Picture() == idle);
+
+  screen->KeysAction->trigger();
+  ASSERT_TRUE(screen->Keypad->isVisible());
+  QTest::keyClick(screen->View, Qt::Key_1, Qt::NoModifier);
+  QTest::keyClick(screen->View, Qt::Key_2, Qt::NoModifier);
+  const Picture typed = window.Image2Picture();
+  EXPECT_FALSE(typed == idle) << "the typed number is not on the screen";
+  EXPECT_TRUE(typed == PhonesPicture(phone, 1040));
+
+  auto* menu = screen->findChild<QPushButton*>(QStringLiteral("PhoneKey_M"));
+  ASSERT_TRUE(menu != nullptr);
+  QTest::mouseClick(menu, Qt::LeftButton);
+  EXPECT_FALSE(window.Image2Picture() == typed);
+  EXPECT_TRUE(window.Image2Picture() == PhonesPicture(phone, 1040));
+  EXPECT_FALSE(fixture.Port().IsOpen());
 }
 
 TEST(CaptureWindow, PhoneScreenFollowsTheCaptureAndSaves) {

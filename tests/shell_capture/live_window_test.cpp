@@ -27,6 +27,7 @@
 #include "qt_printing.h"
 #include "screenshot/pixel_format.h"
 #include "shell/phone_screen_window.h"
+#include "shell/zoomed_picture_view.h"
 #include "window_fixture.h"
 
 namespace {
@@ -199,6 +200,55 @@ TEST(LiveViewWindow, EndsCleanlyWhicheverWayItIsStopped) {
     EXPECT_EQ(log.back(), "Baudrate restored.");
     EXPECT_EQ(BoxTexts(*w.fixture), QStringList{kDisplayTypeBox});
   }
+}
+
+// "Keys" during the live view: the keys are pressed between two frames (BFB mode left, the keys
+// pressed in AT mode, BFB mode entered again), and the frames after show the screen they led to.
+TEST(LiveViewWindow, KeysArePressedBetweenTwoFrames) {
+  const auto pictureOf = [](const std::vector<std::uint8_t>& dump) {
+    Picture picture;
+    PaintDumpText(PixelFormat::kMono,
+                  BytesToHex(std::string(reinterpret_cast<const char*>(dump.data()), dump.size())),
+                  picture, false);
+    return picture;
+  };
+  WindowFixture fixture;
+  phone::PhoneOptions options;
+  options.depth = phone::ColorDepth::kBlackWhite;
+  options.keypad = true;
+  phone::VirtualPhone phone(options);
+  ASSERT_TRUE(phone.Start());
+  fixture.SetDetectedPorts({phone.DevicePath() + ": virtual phone"});
+  TForm1& window = fixture.Open();
+  window.show();
+  window.cmbColors->setCurrentIndex(0);
+  window.ShowPhoneScreen();
+  PhoneScreenWindow* screen = window.PhoneScreen();
+  screen->KeysAction->trigger();
+  const Picture idle = pictureOf(phone.DisplayBuffer());
+
+  unsigned typedAt = 0;
+  const EveryTurn drive([&] {
+    const unsigned served = phone.FramesServed();
+    if (typedAt == 0) {
+      if (served < 2) return false;
+      QTest::keyClick(screen->View, Qt::Key_7);
+      typedAt = served;
+      return false;
+    }
+    if (served < typedAt + 3) return false;
+    screen->LiveAction->trigger();
+    return true;
+  });
+  screen->LiveAction->trigger();
+
+  ASSERT_NE(typedAt, 0u);
+  const Picture typed = pictureOf(phone.DisplayBuffer());
+  EXPECT_FALSE(typed == idle) << "the key did not reach the phone";
+  EXPECT_TRUE(window.Image2Picture() == typed);
+  EXPECT_EQ(phone.Mode(), phone::PhoneMode::kAt);
+  EXPECT_FALSE(fixture.Port().IsOpen());
+  EXPECT_FALSE(window.LiveViewRunning());
 }
 
 TEST(LiveViewWindow, LineLostMidLive) {
