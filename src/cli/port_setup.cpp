@@ -15,8 +15,9 @@ CaptureRequest CaptureRequestFor(const CliRequest& request,
   // The rate was checked against the setup page's list when the command line was read.
   capture.baudRate = std::stoi(request.baudRate);
   capture.dataBits = kDataBits;
-  capture.stopBits = kStopBitsText;
-  capture.parity = kParityText;
+  // Moved in from whole strings: GCC 12 at -O3 warns (-Wrestrict) on assigning the literals.
+  capture.stopBits = std::string(kStopBitsText);
+  capture.parity = std::string(kParityText);
   capture.autoBaudRate = request.autoBaudRate;
   capture.colorDepth = request.colorDepth;
   capture.clearDisplay = request.clearDisplay;
