@@ -50,19 +50,6 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-// A folder of our own under the system's temporary folder, removed at the end.
-struct ScratchFolder {
-  std::filesystem::path path;
-  ScratchFolder() {
-    std::string name = (std::filesystem::temp_directory_path() / "tarnvik-bench-XXXXXX").string();
-    if (mkdtemp(name.data()) != nullptr) path = name;
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    if (!path.empty()) std::filesystem::remove_all(path, ignored);
-  }
-};
-
 // The same requests as the download, with nothing else: no dump text, no painting, no pumps.
 // The phone is brought into BFB mode at high speed first and sent back afterwards.
 // `seconds` is the whole loop; `longestBlock` its slowest single request and reply, which is

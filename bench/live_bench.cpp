@@ -72,18 +72,6 @@ class LiveBenchFrontEnd : public BenchFrontEnd {
   bool live_ = false;
 };
 
-struct ScratchFolder {
-  std::filesystem::path path;
-  ScratchFolder() {
-    std::string name = (std::filesystem::temp_directory_path() / "tarnvik-bench-XXXXXX").string();
-    if (mkdtemp(name.data()) != nullptr) path = name;
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    if (!path.empty()) std::filesystem::remove_all(path, ignored);
-  }
-};
-
 struct Depth {
   const char* name;
   phone::ColorDepth depth;
