@@ -1,5 +1,7 @@
 #include "screenshot/block_reader.h"
 
+#include <chrono>
+
 #include "bfb/bfb_frames.h"
 #include "bfb/hex_frame.h"
 #include "front_end/capture_view.h"
@@ -8,11 +10,12 @@
 
 namespace {
 
-// How long the check after the last block waits for a first byte when none is there. Bytes
-// that follow a reply back to back (a reply sent twice, a stray byte) arrive within a byte time
-// (87 us at 115200 baud); the rest is room for the scheduler. Well below a block's 100 ms read,
-// which would hold the front end that long without an event pump.
-constexpr std::uint32_t kTrailingWaitMs = 5;
+// How long after the last reply's last byte the check after the last block waits for a first
+// byte when none is there. Bytes that follow a reply back to back (a reply sent twice, a stray
+// byte) arrive within a byte time (87 us at 115200 baud); the rest is room for the scheduler.
+// Well below a block's 100 ms read, which would hold the front end that long without an event
+// pump.
+constexpr std::chrono::milliseconds kTrailingWait{5};
 
 // One read of the wait for a late reply: it ends at the reply's first byte or after this long,
 // so that events are handled as often as between the blocks of a download.
@@ -21,7 +24,11 @@ constexpr std::uint32_t kWaitSliceMs = 10;
 }  // namespace
 
 BlockReader::BlockReader(TCommPort& port, CaptureView& view, const DownloadPolicy& policy)
-    : port_(port), view_(view), policy_(policy), lastByteTick_(platform::TickCount()) {}
+    : port_(port),
+      view_(view),
+      policy_(policy),
+      lastByteTick_(platform::TickCount()),
+      lastByteTime_(std::chrono::steady_clock::now()) {}
 
 void BlockReader::Request(std::uint32_t address) {
   SendHexFrame(port_, MemoryReadFrame(address));
@@ -35,6 +42,7 @@ BlockRead BlockReader::Read(std::uint32_t address) {
     // A block asked again goes out on a purged line, so that its reply is the next to come.
     if (checks || requests > 1) port_.PurgePort();
     Request(address);
+    if (requests == 1 && policy_.eventsWhileReplyComes) view_.ProcessMessages();
     const ReplyRead read = ReadReply();
     if (read.end != BlockRead::End::kReply) return {read.end};
     if (read.bytes == 0) {
@@ -60,10 +68,29 @@ BlockRead BlockReader::Read(std::uint32_t address) {
   }
 }
 
+// The line is watched as after the last block (kTrailingWait from the reply before), with the
+// reply asked for ahead as the one thing allowed to come meanwhile: bytes already there before
+// the request, or behind its reply within that time, are not its.
+BlockReader::AheadRead BlockReader::ReadAhead(std::uint32_t address) {
+  const std::chrono::steady_clock::time_point replyBefore = lastByteTime_;
+  if (const std::uint32_t waiting = DrainWith({.ReadIntervalTimeout = platform::kMaxDword}))
+    return {BlockRead::End::kReply, false, waiting};
+  Request(address);
+  if (policy_.eventsWhileReplyComes) view_.ProcessMessages();
+  const ReplyRead read = ReadReply();
+  if (read.end != BlockRead::End::kReply || read.bytes < kReplySize || !HeaderMatches())
+    return {read.end, false, read.bytes};
+  const std::uint32_t behind = BytesWithin(replyBefore);
+  return {BlockRead::End::kReply, behind == 0, read.bytes + behind};
+}
+
 std::uint32_t BlockReader::ReadMore(std::uint32_t have) {
   const std::uint32_t got = port_.ReadBytes(reply_.data() + have, kReplySize - have);
   if (!portError_) portError_ = port_.LastError();
-  if (got > 0) lastByteTick_ = platform::TickCount();
+  if (got > 0) {
+    lastByteTick_ = platform::TickCount();
+    lastByteTime_ = std::chrono::steady_clock::now();
+  }
   return got;
 }
 
@@ -152,13 +179,22 @@ std::uint32_t BlockReader::DrainWith(const platform::CommTimeouts& timeouts) {
     total += got;
   }
   port_.SetTimeouts(inForce);
+  if (total > 0) lastByteTime_ = std::chrono::steady_clock::now();
   return total;
 }
 
-std::uint32_t BlockReader::BytesAfterLastReply() {
+// The wait counts from the last byte that came: the time the front end took since (showing the
+// block, handling its events) is time the line had already.
+std::uint32_t BlockReader::BytesAfterLastReply() { return BytesWithin(lastByteTime_); }
+
+// What is buffered, else the first bytes to come until kTrailingWait after `replyEnd`.
+std::uint32_t BlockReader::BytesWithin(std::chrono::steady_clock::time_point replyEnd) {
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+      kTrailingWait - (std::chrono::steady_clock::now() - replyEnd));
+  if (left.count() <= 0) return DrainWith({.ReadIntervalTimeout = platform::kMaxDword});
   return DrainWith({.ReadIntervalTimeout = platform::kMaxDword,
                     .ReadTotalTimeoutMultiplier = platform::kMaxDword,
-                    .ReadTotalTimeoutConstant = kTrailingWaitMs});
+                    .ReadTotalTimeoutConstant = static_cast<std::uint32_t>(left.count())});
 }
 
 bool BlockReader::BytesWaiting() {
@@ -169,6 +205,7 @@ bool BlockReader::RepeatsBlock(std::uint32_t address, std::string_view dataHex) 
   port_.PurgePort();
   SendHexFrame(port_, MemoryReadFrame(address));
   const std::uint32_t got = port_.ReadBytes(reply_.data(), kReplySize);
+  if (got > 0) lastByteTime_ = std::chrono::steady_clock::now();
   ++retries_;
   return got == kReplySize && HeaderMatches() && !BytesWaiting() && DataHex() == dataHex;
 }

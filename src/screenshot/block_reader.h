@@ -11,6 +11,7 @@
 // reply leaves past its end what the reply before put there.
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -49,6 +50,21 @@ class BlockReader {
   // silent when the line has been quiet for the policy's silence limit.
   BlockRead Read(std::uint32_t address);
 
+  // How a read ahead (ReadAhead) ended.
+  struct AheadRead {
+    BlockRead::End end = BlockRead::End::kReply;
+    bool clean = false;       // a whole reply came, and no byte waits behind it
+    std::uint32_t bytes = 0;  // the bytes that came, those waiting behind the reply included
+  };
+
+  // Requests the block at `address` on the line as it is (no purge: what came before stays to
+  // be seen) and reads one reply, waiting for a late one as Read does but never asking again;
+  // clean when nothing else came from the last reply before it until 5 ms after that reply
+  // (as BytesAfterLastReply watches), its own reply aside. Nothing is requested when bytes
+  // wait already. With the policy's eventsWhileReplyComes, events are handled while the reply
+  // comes.
+  AheadRead ReadAhead(std::uint32_t address);
+
   // The data bytes of the reply read last, as dump text (62 upper-case hex digits).
   std::string DataHex() const;
 
@@ -57,7 +73,7 @@ class BlockReader {
   bool BytesWaiting();
 
   // The bytes that came after the last reply, up to one reply's length: what is buffered, else
-  // the first byte to arrive within 5 ms. Takes them.
+  // the first byte to arrive within 5 ms of the last byte read. Takes them.
   std::uint32_t BytesAfterLastReply();
 
   // Asks the block at `address` again on a purged line: true when its reply is whole, nothing
@@ -88,12 +104,14 @@ class BlockReader {
   bool QuietFor(std::uint32_t ms) const;
   bool SilentTooLong() const;
   std::uint32_t DrainWith(const platform::CommTimeouts& timeouts);
+  std::uint32_t BytesWithin(std::chrono::steady_clock::time_point replyEnd);
 
   TCommPort& port_;
   CaptureView& view_;
   const DownloadPolicy policy_;
   std::array<char, kReplySize> reply_{};
-  std::uint32_t lastByteTick_;
+  std::uint32_t lastByteTick_;                          // for the silence limit and the wait
+  std::chrono::steady_clock::time_point lastByteTime_;  // for the check after the last reply
   std::size_t retries_ = 0;
   PortError portError_;
 };

@@ -99,6 +99,7 @@ ColorDepthChooser CaptureSession::Chooser() {
 bool CaptureSession::TakeBreak() {
   BetweenDownloads* const step = request_.betweenDownloads;
   if (step == nullptr || !step->Wanted()) return true;
+  if (live_ != nullptr) live_->DropBlockAhead();  // the phone's screen changes meanwhile
   const bool highSpeed = port_.BaudRate() == kHighSpeedBaudRate;
   if (!LeaveBfbMode(port_)) {
     failure_ = "the phone did not leave BFB mode for the step between downloads";

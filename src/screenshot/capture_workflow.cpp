@@ -153,8 +153,8 @@ CaptureResult CaptureWorkflow::Downloads(const AfterDownload& afterDownload,
   ended.depthWarning = depthWarning_;
   for (int index = 0;; ++index) {
     ui_.view.Log("downloading screen, please wait... ");
-    const DownloadResult result =
-        DownloadScreen(port_, ui_.setup, ui_.view, picture_, address, *depth, policy_.download);
+    const DownloadResult result = DownloadScreen(port_, ui_.setup, ui_.view, picture_, address,
+                                                 *depth, policy_.download, ahead_);
     if (result.end != DownloadResult::End::kDone) {
       ended.downloadEnd = result.end;
       ended.outcome = result.end == DownloadResult::End::kCancelled ? CaptureOutcome::kCancelled

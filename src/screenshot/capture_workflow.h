@@ -62,6 +62,7 @@
 #include "screenshot/download_screen.h"
 #include "serial/tcomm_port.h"
 
+class BlockAhead;
 class Picture;
 
 enum class CaptureOutcome {
@@ -137,6 +138,8 @@ class CaptureWorkflow {
   // chooser words an unknown code) and the chooser's depth replaces the capture page's choice
   // in step 10. Without one (the window), steps 8 and 10 are as above.
   void SetColorDepthChooser(ColorDepthChooser chooser) { chooseDepth_ = std::move(chooser); }
+  // A live view's downloads: each asks for the next one's first block at its end (BlockAhead).
+  void SetBlockAhead(BlockAhead* ahead) { ahead_ = ahead; }
 
  private:
   enum class Attempts { kEntered, kFailed, kCancelled };
@@ -155,6 +158,7 @@ class CaptureWorkflow {
   FrontEnd ui_;
   Picture& picture_;
   ColorDepthChooser chooseDepth_;
+  BlockAhead* ahead_ = nullptr;
   std::string depthWarning_;
   CapturePolicy policy_;
 };

@@ -31,6 +31,11 @@ struct DownloadPolicy {
   // Each block is painted over the picture there (ScreenPainter::SetPaintOver): the live
   // view's frames, each over the one before.
   bool paintOver = false;
+  // Events are handled once a block while its reply comes over the line, right after the
+  // request, instead of after the reply was read (and after the last block, as before): the
+  // live view's frames, whose repaints and event handling would otherwise add to the line's
+  // time. A cancel or stop seen there ends the download once the block under way was read.
+  bool eventsWhileReplyComes = false;
 
   bool ChecksReplies() const { return blockRetries > 0; }
 };

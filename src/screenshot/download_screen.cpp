@@ -5,6 +5,7 @@
 
 #include "front_end/capture_view.h"
 #include "front_end/setup_page.h"
+#include "screenshot/block_ahead.h"
 #include "screenshot/block_reader.h"
 #include "screenshot/color_depth.h"
 #include "screenshot/memory_read_frame.h"
@@ -18,7 +19,7 @@ class Download {
  public:
   Download(TCommPort& port, const SetupPage& setup, CaptureView& view, Picture& picture,
            std::uint32_t startAddress, const ColorDepth* depth, int dumpSize,
-           const DownloadPolicy& policy);
+           const DownloadPolicy& policy, BlockAhead* ahead = nullptr);
 
   DownloadResult Run();
 
@@ -31,6 +32,7 @@ class Download {
   };
 
   bool ReadBlock();
+  std::uint32_t BytesAfterLastReply();
   Step CheckLastBlock();
   Step StartAgain();
   bool AfterLastBlock();
@@ -44,6 +46,7 @@ class Download {
   const int dumpSize_;
   const DownloadPolicy policy_;
   BlockReader reader_;
+  BlockAhead* const ahead_;  // a live view's: the next frame's first block asked for ahead
   std::optional<ScreenPainter> painter_;
   DownloadResult result_;
   // 64-bit, so that a start near the top of the address space cannot wrap into an endless loop.
@@ -56,7 +59,7 @@ class Download {
 
 Download::Download(TCommPort& port, const SetupPage& setup, CaptureView& view, Picture& picture,
                    std::uint32_t startAddress, const ColorDepth* depth, int dumpSize,
-                   const DownloadPolicy& policy)
+                   const DownloadPolicy& policy, BlockAhead* ahead)
     : port_(port),
       setup_(setup),
       view_(view),
@@ -65,6 +68,7 @@ Download::Download(TCommPort& port, const SetupPage& setup, CaptureView& view, P
       dumpSize_(dumpSize),
       policy_(policy),
       reader_(port, view, policy),
+      ahead_(ahead),
       address_(startAddress),
       end_(std::uint64_t{startAddress} + static_cast<std::uint64_t>(std::max(dumpSize, 0))),
       restartsLeft_(policy.blockRetries) {
@@ -91,7 +95,12 @@ DownloadResult Download::Run() {
   const bool checks = policy_.ChecksReplies();
   for (;;) {
     if (address_ > end_) {
+      // The picture is shown and the bar hidden before the line is checked after the last
+      // reply: that check waits from the reply's last byte, so the front end's time counts in.
+      Paint();
+      view_.SetProgressVisible(false);
       if (!AfterLastBlock()) break;
+      view_.SetProgressVisible(true);  // started again from the first block
     } else if (checks && address_ > start_ && !result_.outOfStep && reader_.BytesWaiting()) {
       CheckLastBlock();
     }
@@ -101,8 +110,6 @@ DownloadResult Download::Run() {
       return result_;
     }
   }
-  Paint();
-  view_.SetProgressVisible(false);
   result_.retries = reader_.Retries();
   result_.portError = reader_.FirstPortError();
   return result_;
@@ -112,35 +119,59 @@ DownloadResult Download::Run() {
 // neither added nor painted, and the progress bar stays shown).
 bool Download::ReadBlock() {
   ++result_.blocks;
-  const BlockRead read = reader_.Read(static_cast<std::uint32_t>(address_));
-  switch (read.end) {
-    case BlockRead::End::kReply:
-      break;
-    case BlockRead::End::kCancelled:
-      result_.end = DownloadResult::End::kCancelled;
-      return false;
-    case BlockRead::End::kHungUp:
-      result_.end = DownloadResult::End::kHungUp;
-      return false;
-    case BlockRead::End::kSilent:
-      result_.end = DownloadResult::End::kSilent;
-      return false;
+  const std::uint32_t address = static_cast<std::uint32_t>(address_);
+  std::string dataHex;
+  bool whole = true;
+  if (!ahead_ || !ahead_->Take(address, dataHex)) {
+    const BlockRead read = reader_.Read(address);
+    switch (read.end) {
+      case BlockRead::End::kReply:
+        break;
+      case BlockRead::End::kCancelled:
+        result_.end = DownloadResult::End::kCancelled;
+        return false;
+      case BlockRead::End::kHungUp:
+        result_.end = DownloadResult::End::kHungUp;
+        return false;
+      case BlockRead::End::kSilent:
+        result_.end = DownloadResult::End::kSilent;
+        return false;
+    }
+    whole = read.whole;
+    dataHex = reader_.DataHex();
   }
   result_.lastBlockTime = std::chrono::steady_clock::now();
-  if (read.whole) {
+  if (whole) {
     ++result_.fullReplies;
     wholeBytes_ += kBlockSize;
   }
-  result_.dumpText += reader_.DataHex();
+  result_.dumpText += dataHex;
   Paint();
   const std::uint64_t position =
       policy_.progressByBytes
           ? std::min<std::uint64_t>(wholeBytes_, static_cast<std::uint64_t>(dumpSize_))
           : address_ - start_;
   view_.SetProgressPosition(static_cast<int>(position));
-  view_.ProcessMessages();
+  // With events handled while the next reply comes, the last block's are handled here.
+  if (!policy_.eventsWhileReplyComes || address_ + kBlockSize > end_) view_.ProcessMessages();
   address_ += kBlockSize;
   return true;
+}
+
+// What came after the last reply, up to one reply's length. A live view asks for the next
+// frame's first block instead of waiting on a quiet line (BlockAhead): when its reply comes
+// whole with nothing behind it, nothing came out of step, and the reply is held for the next
+// frame; anything else counts as bytes after the last reply. After a stop or a cancel, or
+// without a live view, the line is watched for a moment after the last reply.
+std::uint32_t Download::BytesAfterLastReply() {
+  if (ahead_ == nullptr || !policy_.ChecksReplies() || view_.CancelRequested())
+    return reader_.BytesAfterLastReply();
+  const BlockReader::AheadRead read = reader_.ReadAhead(static_cast<std::uint32_t>(start_));
+  if (read.clean) {
+    ahead_->Hold(start_, reader_.DataHex());
+    return 0;
+  }
+  return std::min<std::uint32_t>(read.bytes, kReplySize);
 }
 
 // Bytes where none should be: the block read last is asked again on a purged line. The same
@@ -182,7 +213,7 @@ Download::Step Download::StartAgain() {
 // last block again shows them to be a copy of its own reply. True when the download starts
 // again from its first block; false when it is over.
 bool Download::AfterLastBlock() {
-  result_.bytesAfterLastReply = reader_.BytesAfterLastReply();
+  result_.bytesAfterLastReply = BytesAfterLastReply();
   for (;;) {
     if (!policy_.ChecksReplies() || result_.bytesAfterLastReply == 0 || result_.blocks == 0 ||
         result_.outOfStep)
@@ -203,8 +234,9 @@ bool Download::AfterLastBlock() {
 
 DownloadResult DownloadScreen(TCommPort& port, const SetupPage& setup, CaptureView& view,
                               Picture& picture, std::uint32_t startAddress, const ColorDepth& depth,
-                              const DownloadPolicy& policy) {
-  return Download(port, setup, view, picture, startAddress, &depth, depth.dumpSize, policy).Run();
+                              const DownloadPolicy& policy, BlockAhead* ahead) {
+  return Download(port, setup, view, picture, startAddress, &depth, depth.dumpSize, policy, ahead)
+      .Run();
 }
 
 DownloadResult DownloadMemory(TCommPort& port, const SetupPage& setup, CaptureView& view,

@@ -53,6 +53,7 @@
 #include "screenshot/download_policy.h"
 #include "serial/tcomm_port.h"
 
+class BlockAhead;
 struct ColorDepth;
 class CaptureView;
 class Picture;
@@ -88,9 +89,11 @@ struct DownloadResult {
   }
 };
 
+// With `ahead` (a live view's frames), the check after the last reply asks for the first block
+// of the next download instead (BlockAhead), and a reply held there is this download's first.
 DownloadResult DownloadScreen(TCommPort& port, const SetupPage& setup, CaptureView& view,
                               Picture& picture, std::uint32_t startAddress, const ColorDepth& depth,
-                              const DownloadPolicy& policy = {});
+                              const DownloadPolicy& policy = {}, BlockAhead* ahead = nullptr);
 
 // `byteCount` bytes from `startAddress`, block by block as above, with no picture: the
 // result's painted is false and `picture` is left as it is.

@@ -69,11 +69,15 @@ LiveResult LiveLoop::Run(const FrameSink& sink) {
     return true;
   };
   // Each frame is painted over the one before, so the picture changes where the new frame has
-  // arrived instead of going blank first.
+  // arrived instead of going blank first; the front end shows it and handles its events while
+  // the next reply is on its way, so that frames follow each other at the line's pace.
   CapturePolicy policy = policy_;
   policy.download.paintOver = true;
+  policy.download.eventsWhileReplyComes = true;
   CaptureWorkflow workflow(port_, ui, picture_, policy);
   if (chooseDepth_) workflow.SetColorDepthChooser(chooseDepth_);
+  ahead_.Drop();
+  workflow.SetBlockAhead(&ahead_);
   live.capture = workflow.Run(afterDownload);
 
   if (live.capture.outcome == CaptureOutcome::kCancelled)

@@ -6,6 +6,10 @@
 // left, the speed restored, the port closed). The line "downloading screen, please wait... " is
 // logged for the first frame only, so that a long live view does not fill the log.
 //
+// Each frame's end is checked by the reply to the next frame's first block, asked for right
+// after its last block (BlockAhead); after a stop request the line is watched for a moment
+// instead, as after a capture.
+//
 // After each frame the sink is called with the picture, the moment its last block arrived
 // and whether it arrived whole. A frame that did not arrive whole (a short, late or missing
 // reply) is shown but is no frame of the phone's: recorders skip it. The loop ends
@@ -26,6 +30,7 @@
 #include <functional>
 
 #include "front_end/front_end.h"
+#include "screenshot/block_ahead.h"
 #include "screenshot/capture_workflow.h"
 #include "serial/tcomm_port.h"
 
@@ -68,6 +73,10 @@ class LiveLoop {
   // event handlers, the sink, or another thread.
   void RequestStop() { stopRequested_ = true; }
 
+  // Something else was said on the line between two frames (in the sink): the next frame's
+  // first block, asked for at the end of the frame before, is asked for again.
+  void DropBlockAhead() { ahead_.Drop(); }
+
  private:
   TCommPort& port_;
   FrontEnd ui_;
@@ -75,4 +84,5 @@ class LiveLoop {
   CapturePolicy policy_;
   ColorDepthChooser chooseDepth_;
   std::atomic<bool> stopRequested_{false};
+  BlockAhead ahead_;
 };

@@ -41,6 +41,10 @@ bool WaitForFrames(const phone::VirtualPhone& phone, unsigned frames) {
   return true;
 }
 
+// The frames the phone served that a recording which stopped after its last frame can hold: the
+// live view has asked for the first block of one more, to check the last frame's end.
+unsigned FramesDownloaded(const phone::VirtualPhone& phone) { return phone.FramesServed() - 1; }
+
 // A 256-colour phone whose display moves at every frame, each frame it serves dumped under
 // `prefix`: what a recording is compared with.
 auto StartAnimatedPhone(const std::string& prefix) {
@@ -89,7 +93,7 @@ TEST_P(RecordedFrames, AreTheFramesThePhoneServed) {
       0)
       << cli.Errors();
 
-  EXPECT_EQ(phone->FramesServed(), static_cast<unsigned>(kFrames));
+  EXPECT_EQ(FramesDownloaded(*phone), static_cast<unsigned>(kFrames));
   const recording_test::DecodedAnimation recorded = ReadBack(file, kFrames);
   ASSERT_EQ(recorded.error, "");
   ASSERT_EQ(recorded.frames.size(), static_cast<std::size_t>(kFrames));
@@ -155,7 +159,7 @@ TEST(RecordVideo, HoldsTheFramesThePhoneServedAtTheirTimes) {
   EXPECT_EQ(video.frames[0].timeMs, 0);
   // A frame that did not arrive whole (a late reply on a busy machine) was served but not
   // recorded: each video frame is the nearest of the served ones after the frame before it.
-  const std::vector<Picture> served = ServedFrames(prefix, phone->FramesServed(), 2);
+  const std::vector<Picture> served = ServedFrames(prefix, FramesDownloaded(*phone), 2);
   std::size_t next = 0;
   for (int n = 1; n <= kFrames; ++n) {
     if (n > 1) {
@@ -216,7 +220,7 @@ TEST(RecordVideo, StreamsY4mToStandardOutput) {
   ASSERT_EQ(video.error, "");
   ASSERT_FALSE(video.frames.empty());
   // Every frame served, a frame that did not arrive whole (and so is not in the stream) too.
-  const std::vector<Picture> served = ServedFrames(prefix, phone->FramesServed(), 2);
+  const std::vector<Picture> served = ServedFrames(prefix, FramesDownloaded(*phone), 2);
   std::size_t shown = 0;  // the served frame the stream shows
   for (std::size_t i = 0; i < video.frames.size(); ++i) {
     while (shown + 1 < served.size() && MostDifference(video.frames[i].rgb, served[shown]) > 2)

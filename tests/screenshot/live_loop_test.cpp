@@ -1,6 +1,7 @@
 // The live loop against the animated virtual phone: every frame exactly the one the phone
-// served, in one stay in BFB mode; a stop or a cancel in the middle of a frame; a line lost
-// in the middle of the live view.
+// served, in one stay in BFB mode, each frame's end checked by the next frame's first block; a
+// frame whose last reply is followed by bytes; a stop or a cancel in the middle of a frame; a
+// line lost in the middle of the live view.
 
 #include "screenshot/live_loop.h"
 
@@ -45,6 +46,7 @@ struct DepthCase {
   phone::ColorDepth depth;
   int colorIndex;
   PixelFormat format;
+  unsigned blocks;  // memory reads of one frame
 };
 
 class LiveLoopOfEachDepth : public testing::TestWithParam<DepthCase> {};
@@ -79,7 +81,11 @@ TEST_P(LiveLoopOfEachDepth, EveryFrameIsTheOneThePhoneServed) {
   EXPECT_EQ(result.completeFrames, kFrames);
   EXPECT_EQ(result.incompleteFrames, 0);
   ASSERT_EQ(frames.size(), static_cast<std::size_t>(kFrames));
-  EXPECT_EQ(rig.phone.FramesServed(), static_cast<unsigned>(kFrames));
+  // Each frame's end is checked by asking for the next frame's first block, which that frame
+  // then takes as its own: one memory read a block, the open check, and the first block of a
+  // fifth frame asked for after the fourth (the phone counts that frame as served).
+  EXPECT_EQ(rig.phone.FramesServed(), static_cast<unsigned>(kFrames) + 1);
+  EXPECT_EQ(rig.phone.MemoryReads(), 1 + kFrames * c.blocks + 1);
   for (unsigned n = 1; n <= kFrames; ++n) {
     EXPECT_TRUE(SamePicture(frames[n - 1], DumpedFrame(prefix, n, c.format))) << "frame " << n;
     if (n > 1) {
@@ -99,10 +105,66 @@ TEST_P(LiveLoopOfEachDepth, EveryFrameIsTheOneThePhoneServed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Depths, LiveLoopOfEachDepth,
-    testing::Values(DepthCase{"bw", phone::ColorDepth::kBlackWhite, 0, PixelFormat::kMono},
-                    DepthCase{"c256", phone::ColorDepth::k256, 1, PixelFormat::kColor256},
-                    DepthCase{"c4096", phone::ColorDepth::k4096, 2, PixelFormat::kColor4096}),
+    testing::Values(DepthCase{"bw", phone::ColorDepth::kBlackWhite, 0, PixelFormat::kMono, 34},
+                    DepthCase{"c256", phone::ColorDepth::k256, 1, PixelFormat::kColor256, 261},
+                    DepthCase{"c4096", phone::ColorDepth::k4096, 2, PixelFormat::kColor4096, 522}),
     [](const testing::TestParamInfo<DepthCase>& info) { return std::string(info.param.name); });
+
+// Bytes after a frame's last reply: the reply sent twice, or a stray byte after it. They are
+// not taken for the next frame's first block: the frame's last block is asked again to tell
+// whether the frame was in step, and the next frame asks for its first block anew. Every frame
+// is one the phone served, whole (its animation moves on with each new read of the first
+// block, so frames may be skipped).
+TEST(LiveLoopFrameEnd, BytesAfterTheLastReplyAreNotTakenForTheNextFrame) {
+  struct Case {
+    const char* name;
+    phone::PhoneFaults faults;
+  };
+  // BFB replies: ping and open check (1, 2), speed (3), display type (4), buffer address (5),
+  // the 34 blocks of frame 1 (6 to 39), so every 39th reply is frame 1's last and others later.
+  phone::PhoneFaults doubled;
+  doubled.doubleEvery = 39;
+  phone::PhoneFaults stray;
+  stray.strayEvery = 39;
+  for (const Case& c : {Case{"reply sent twice", doubled}, Case{"stray byte", stray}}) {
+    SCOPED_TRACE(c.name);
+    const testing_support::ScratchFolder dumps("tarnvik-live");
+    const std::string prefix = dumps.Path().string() + "/frame-";
+    phone::PhoneOptions options;
+    options.depth = phone::ColorDepth::kBlackWhite;
+    options.animate = true;
+    options.dumpFramesPrefix = prefix;
+    options.faults = c.faults;
+    CaptureRig rig(options, 19200);
+    ASSERT_TRUE(rig.Started());
+    rig.ui.autoBaudRate = true;
+    rig.ui.colorDepthIndex = 0;
+
+    constexpr int kFrames = 4;
+    std::vector<Picture> frames;
+    Picture picture;
+    const LiveResult result = LiveLoop(rig.port, rig.ui.Roles(), picture, kTolerantCapture)
+                                  .Run([&](const LiveFrame& frame) {
+                                    EXPECT_TRUE(frame.complete);
+                                    frames.push_back(frame.picture);
+                                    return frame.completeFrames < kFrames;
+                                  });
+
+    EXPECT_EQ(result.end, LiveEnd::kStopped);
+    EXPECT_EQ(result.completeFrames, kFrames);
+    ASSERT_EQ(frames.size(), static_cast<std::size_t>(kFrames));
+    // Blocks asked again: the faults were met.
+    EXPECT_GT(rig.phone.MemoryReads(), 1u + kFrames * 34u + 1u);
+    unsigned dump = 0;
+    for (std::size_t n = 0; n < frames.size(); ++n) {
+      bool found = false;
+      while (!found && dump < rig.phone.FramesServed())
+        found = SamePicture(frames[n], DumpedFrame(prefix, ++dump, PixelFormat::kMono));
+      EXPECT_TRUE(found) << "frame " << n + 1 << " is none the phone served after frame " << n;
+    }
+    EXPECT_EQ(rig.phone.Mode(), phone::PhoneMode::kAt);
+  }
+}
 
 // The loop ended after a few blocks of its third frame, by the live view's own stop or by the
 // main window's cancel: the phone is back in AT mode and the port is free for the next capture.

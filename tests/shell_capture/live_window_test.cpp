@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTest>
 #include <fstream>
@@ -75,6 +76,12 @@ struct LiveWindow {
     return QString::fromStdString(fixture->Folder() + "/" + name);
   }
   QString LiveStatus() const { return screen->LiveStatusText->text(); }
+  // The frames the status line counts so far; 0 before the first.
+  int LiveFrames() const {
+    static const QRegularExpression frames(QStringLiteral("^live: (\\d+) frame"));
+    const QRegularExpressionMatch match = frames.match(LiveStatus());
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+  }
 
   // The phone is in AT mode, the port closed, nothing of the live view left running.
   void ExpectEndedCleanly() const {
@@ -116,12 +123,12 @@ TEST(LiveViewWindow, RecordsEveryFrameThePhoneServed) {
     w.screen->ActualSizeAction->setChecked(true);  // frames 1:1
 
     const EveryTurn answer = AnswerRecordDialog(*w.screen, w.Path(c.typed));
-    // Frame 5 begun: frames 1 to 4 are recorded. The recording ends there, the live view a
-    // frame later.
+    // Frames 1 to 4 recorded: the recording ends there, the live view a frame later.
     bool liveAfterRecording = false;
     const EveryTurn stop([&] {
-      if (w.window->Recording() && w.phone->FramesServed() >= 5) w.screen->RecordAction->trigger();
-      if (w.window->Recording() || w.phone->FramesServed() < 6) return false;
+      if (w.window->Recording() && w.LiveStatus().endsWith(QStringLiteral("recorded: 4")))
+        w.screen->RecordAction->trigger();
+      if (w.window->Recording() || w.LiveFrames() < 5) return false;
       liveAfterRecording = w.window->LiveViewRunning();
       w.screen->LiveAction->trigger();
       return true;
