@@ -17,11 +17,13 @@
 //     is told (PicturePainted); the progress position becomes a - start (with the policy's
 //     progressByBytes: the data bytes of the blocks that arrived whole); events are handled
 //     once.
-// After the last block, bytes that came after the last reply are counted (up to 35): a reply
-// sent twice, or a stray byte, puts every later reply out of step with its request, so the
-// blocks hold other bytes although each read was full. The check waits at most 5 ms for a first
-// byte, with the port's time-outs put back afterwards; it takes nothing that LeaveBfbMode would
-// not purge anyway. Then the whole dump text is painted once more and the progress bar hidden.
+// After the last block the whole dump text is painted once more and the progress bar hidden;
+// then bytes that came after the last reply are counted (up to 35): a reply sent twice, or a
+// stray byte, puts every later reply out of step with its request, so the blocks hold other
+// bytes although each read was full. The check waits until 5 ms after the last reply's last
+// byte for a first byte, with the port's time-outs put back afterwards; it takes nothing that
+// LeaveBfbMode would not purge anyway. A live view's frame asks for the next frame's first
+// block instead (BlockAhead), whose reply must then be all that comes in that time.
 //
 // The dump is the colour depth's (ColorDepth::dumpSize bytes), painted by the depth's decoder;
 // the progress bar is shown with the dump size as its maximum before the first request. The
