@@ -78,10 +78,10 @@ BlockReader::AheadRead BlockReader::ReadAhead(std::uint32_t address) {
   Request(address);
   if (policy_.eventsWhileReplyComes) view_.ProcessMessages();
   const ReplyRead read = ReadReply();
-  if (read.end != BlockRead::End::kReply || read.bytes < kReplySize || !HeaderMatches())
-    return {read.end, false, read.bytes};
+  // A reply read whole before a cancel still tells whether the line was clean.
+  if (read.bytes < kReplySize || !HeaderMatches()) return {read.end, false, read.bytes};
   const std::uint32_t behind = BytesWithin(replyBefore);
-  return {BlockRead::End::kReply, behind == 0, read.bytes + behind};
+  return {read.end, behind == 0, read.bytes + behind};
 }
 
 std::uint32_t BlockReader::ReadMore(std::uint32_t have) {
@@ -103,7 +103,7 @@ BlockReader::ReplyRead BlockReader::ReadReply() {
   for (;;) {
     const std::uint32_t got = ReadMore(read.bytes);
     read.bytes += got;
-    if (view_.CancelRequested()) return {BlockRead::End::kCancelled};
+    if (view_.CancelRequested()) return {BlockRead::End::kCancelled, read.bytes};
     if (got == 0 && port_.LastReadHungUp()) return {BlockRead::End::kHungUp};
     if (read.bytes == kReplySize) return read;
     if (got > 0) continue;            // the rest of a reply that is still arriving

@@ -52,8 +52,8 @@ class BlockReader {
 
   // How a read ahead (ReadAhead) ended.
   struct AheadRead {
-    BlockRead::End end = BlockRead::End::kReply;
-    bool clean = false;       // a whole reply came, and no byte waits behind it
+    BlockRead::End end = BlockRead::End::kReply;  // kCancelled: seen after the reply's read
+    bool clean = false;                           // a whole reply came, and no byte waits behind it
     std::uint32_t bytes = 0;  // the bytes that came, those waiting behind the reply included
   };
 

@@ -168,7 +168,8 @@ std::uint32_t Download::BytesAfterLastReply() {
     return reader_.BytesAfterLastReply();
   const BlockReader::AheadRead read = reader_.ReadAhead(static_cast<std::uint32_t>(start_));
   if (read.clean) {
-    ahead_->Hold(start_, reader_.DataHex());
+    // After a cancel or a stop no frame follows to take it.
+    if (read.end == BlockRead::End::kReply) ahead_->Hold(start_, reader_.DataHex());
     return 0;
   }
   return std::min<std::uint32_t>(read.bytes, kReplySize);
