@@ -8,7 +8,8 @@ std::string NameIt() { return "name the depth with --colors " + ColorDepthWords(
 
 }  // namespace
 
-ColorDepthChoice ChooseColorDepth(const ColorDepth* named, const DisplayType& display) {
+ColorDepthChoice ChooseColorDepth(const ColorDepth* named, const DisplayType& display,
+                                  const std::string& settingsFile) {
   const ColorDepth* reported = ColorDepthForColours(display.colours);
   ColorDepthChoice choice;
   if (named) {
@@ -24,7 +25,9 @@ ColorDepthChoice ChooseColorDepth(const ColorDepth* named, const DisplayType& di
     choice.problem = "the phone reported no display type; " + NameIt();
   else if (display.colours == -1)
     choice.problem = "unknown display type " + display.code +
-                     ": add it to the \"Display Typ\" section of the settings file, or " + NameIt();
+                     ": add it to the \"Display Typ\" section of " +
+                     (settingsFile.empty() ? std::string("the settings file") : settingsFile) +
+                     ", or " + NameIt();
   else if (!reported)
     choice.problem = "display type " + display.code + " has " + std::to_string(display.colours) +
                      " colours, a depth this program does not decode; " + NameIt();

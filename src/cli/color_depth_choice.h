@@ -13,5 +13,7 @@ struct ColorDepthChoice {
   std::string problem;  // why there is no depth: names the code and --colors
 };
 
-// `named`: the depth --colors named, nullptr for auto.
-ColorDepthChoice ChooseColorDepth(const ColorDepth* named, const DisplayType& display);
+// `named`: the depth --colors named, nullptr for auto. `settingsFile`: where the display types
+// were read from, named in the problem of a code it lacks.
+ColorDepthChoice ChooseColorDepth(const ColorDepth* named, const DisplayType& display,
+                                  const std::string& settingsFile);

@@ -233,7 +233,8 @@ class Doctor {
     if (display.code.empty())
       return Problem("display type", "no answer", "name the depth with --colors when capturing");
     display.colours = DisplayTypeColours(display.code, session_.Setup());
-    const ColorDepthChoice choice = ChooseColorDepth(nullptr, display);
+    const ColorDepthChoice choice =
+        ChooseColorDepth(nullptr, display, session_.Setup().SettingsFilePath());
     if (!choice.depth) return Problem("display type", choice.problem, "");
     return Ok("display type", display.code + ": " + std::string(choice.depth->name) +
                                   " (--colors auto takes " + std::string(choice.depth->word) + ")");

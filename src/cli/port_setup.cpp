@@ -30,7 +30,8 @@ CaptureRequest CaptureRequestFor(const CliRequest& request,
 
 void ChooseDepthByColorsOption(CaptureSession& session, CliFrontEnd& ui, const ColorDepth* named) {
   session.SetColorDepthChooser([&session, &ui, named](const DisplayType& display) {
-    const ColorDepthChoice choice = ChooseColorDepth(named, display);
+    const ColorDepthChoice choice =
+        ChooseColorDepth(named, display, session.Setup().SettingsFilePath());
     if (!choice.warning.empty()) ui.Warn("tarnvik-cli: warning: " + choice.warning);
     if (!choice.depth) session.SetDepthProblem(choice.problem);
     return choice.depth;

@@ -18,6 +18,7 @@
 #include "cli_phone.h"
 #include "cli_process.h"
 #include "picture_files.h"
+#include "platform/settings_location.h"
 #include "pty_pair.h"
 #include "scoped_env.h"
 
@@ -130,6 +131,9 @@ TEST_P(CaptureFailure, EndsWithStatusOneAndNoFile) {
   std::string lastLine = c.lastLine;
   if (const std::size_t at = lastLine.find("{file}"); at != std::string::npos)
     lastLine.replace(at, 6, file);
+  // The settings file the command line reads its display types from, by the window's rule.
+  if (const std::size_t at = lastLine.find("{settings}"); at != std::string::npos)
+    lastLine.replace(at, 10, platform::WindowSettingsLocationFor(CliPath()).file);
   EXPECT_EQ(cli.LastErrorLine().rfind(lastLine, 0), 0u) << cli.Errors();
   EXPECT_FALSE(Exists(file));
   if (c.phoneStaysOnLine) {
@@ -151,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "tarnvik-cli: capture failed: connection lost (", false},
         FailureCase{"UnknownDisplayType", UnknownDisplayType(), "shot.png",
                     "tarnvik-cli: capture failed: unknown display type 33: add it to the "
-                    "\"Display Typ\" section of the settings file, or name the depth with "
+                    "\"Display Typ\" section of {settings}, or name the depth with "
                     "--colors bw, 256 or 4096",
                     true}),
     [](const auto& info) { return std::string(info.param.name); });
