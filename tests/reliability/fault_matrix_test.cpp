@@ -321,7 +321,11 @@ TEST_P(FaultMatrix, EndsAsDesigned) {
   if (const auto missing = MissingInOrder(errors, expected)) {
     ADD_FAILURE() << "no line \"" << *missing << "\" where expected in:\n" << run.Errors();
   }
-  EXPECT_EQ(lastLine.rfind(Filled(c.lastLine, port, file), 0), 0u) << run.Errors();
+  // {settings}: the settings file beside the command line, where its display types come from.
+  std::string expectedLast = Filled(c.lastLine, port, file);
+  if (const std::size_t at = expectedLast.find("{settings}"); at != std::string::npos)
+    expectedLast.replace(at, 10, (bin_ / "tarnvik.INI").string());
+  EXPECT_EQ(lastLine.rfind(expectedLast, 0), 0u) << run.Errors();
   if (!c.output.empty()) {
     EXPECT_EQ(run.Output(), c.output);
   }
@@ -599,8 +603,8 @@ std::vector<MatrixCase> Cases() {
       Case("UnknownDisplayType", "--colors auto, display type 33 listed nowhere", Line::kPhone,
            {"--display-type", "33"}, kCapture, 1,
            {"display typ: unknown", "No color depth selected.", "BFB mode closed"},
-           kFailed + "unknown display type 33: add it to the \"Display Typ\" section of the "
-                     "settings file, or name the depth with --colors bw, 256 or 4096",
+           kFailed + "unknown display type 33: add it to the \"Display Typ\" section of "
+                     "{settings}, or name the depth with --colors bw, 256 or 4096",
            kOneCapture, After::kPhoneAnswers),
       WithOutputStart(
           Case("StandardOutput", "--output - (the picture on standard output)", Line::kPhone, {},
