@@ -28,7 +28,6 @@ class BlockAhead {
   }
 
   void Drop() { held_ = false; }
-  bool Held() const { return held_; }
 
  private:
   std::uint32_t address_ = 0;

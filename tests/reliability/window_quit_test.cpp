@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "child_program.h"
 #include "phone/virtual_phone.h"
@@ -24,16 +25,36 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
-// Nothing that shows a box: no first-start message, no tray icon, a known display type.
-void WriteQuietSettings(const std::string& settings) {
+struct QuitCase {
+  const char* name;
+  int signal;
+  bool sessionEnd;  // the signal stands for the desktop session's end (the quitter's SIGUSR1)
+  int exitStatus;
+};
+
+class WindowQuit : public testing::TestWithParam<QuitCase> {};
+
+TEST_P(WindowQuit, MidCaptureReturnsThePhone) {
+  const QuitCase& c = GetParam();
+  phone::VirtualPhone phone;  // 4096 colours: a download of 522 reads
+  ASSERT_TRUE(phone.Start());
+  const testing_support::ScratchFolder folder("tarnvik-quit");
+  const std::string settings = folder / "tarnvik.INI";
+  // Nothing that shows a box: no first-start message, no tray icon, a known display type.
   std::ofstream(settings) << "[Application]\nFirstStart=0\n[Environment]\nTrayIcon=0\n"
                              "lastColors=2\n[Display Typ]\n22=4096\n";
-}
 
-// The phone answers AT, its download cut short, and the window saved its settings.
-void ExpectReturnedPhone(phone::VirtualPhone& phone, unsigned readsAtQuit,
-                         const std::string& settings) {
-  EXPECT_LT(phone.MemoryReads(), readsAtQuit + 522u) << "the download was not cancelled";
+  testing_support::ChildProgram window(folder / "out.txt", folder / "err.txt");
+  std::vector<std::string> command = {TARNVIK_WINDOW_QUITTER, settings, phone.DevicePath()};
+  if (c.sessionEnd) command.push_back("session-end");
+  ASSERT_TRUE(window.Start(command));
+  // Some 100 memory reads into the download.
+  ASSERT_TRUE(phone.WaitUntilHeard(2000, std::chrono::seconds(20))) << window.Errors();
+  ASSERT_EQ(phone.Mode(), phone::PhoneMode::kBfb);
+  const unsigned readsAtSignal = phone.MemoryReads();
+
+  EXPECT_EQ(window.Stop(c.signal, std::chrono::seconds(10)), c.exitStatus) << window.Errors();
+  EXPECT_LT(phone.MemoryReads(), readsAtSignal + 522u) << "the download was not cancelled";
   EXPECT_EQ(phone.Mode(), phone::PhoneMode::kAt);
   EXPECT_NE(ReadFile(settings).find("Zoom="), std::string::npos) << "the settings were not saved";
 
@@ -44,54 +65,13 @@ void ExpectReturnedPhone(phone::VirtualPhone& phone, unsigned readsAtQuit,
                               << testing::PrintToString(ui.events);
 }
 
-struct QuitCase {
-  const char* name;
-  int signal;
-};
-
-class WindowQuit : public testing::TestWithParam<QuitCase> {};
-
-TEST_P(WindowQuit, MidCaptureReturnsThePhone) {
-  phone::VirtualPhone phone;  // 4096 colours: a download of 522 reads
-  ASSERT_TRUE(phone.Start());
-  const testing_support::ScratchFolder folder("tarnvik-quit");
-  const std::string settings = folder / "tarnvik.INI";
-  WriteQuietSettings(settings);
-
-  testing_support::ChildProgram window(folder / "out.txt", folder / "err.txt");
-  ASSERT_TRUE(window.Start({TARNVIK_WINDOW_QUITTER, settings, phone.DevicePath()}));
-  // Some 100 memory reads into the download.
-  ASSERT_TRUE(phone.WaitUntilHeard(2000, std::chrono::seconds(20))) << window.Errors();
-  ASSERT_EQ(phone.Mode(), phone::PhoneMode::kBfb);
-  const unsigned readsAtSignal = phone.MemoryReads();
-
-  EXPECT_EQ(window.Stop(GetParam().signal, std::chrono::seconds(10)), 128 + GetParam().signal);
-  ExpectReturnedPhone(phone, readsAtSignal, settings);
-}
-
+// The signals end the program with 128 + the signal; the desktop session's end (a logout: Qt
+// passes the session manager's request on) ends it normally.
 INSTANTIATE_TEST_SUITE_P(WindowFaults, WindowQuit,
-                         testing::Values(QuitCase{"SIGTERM", SIGTERM}, QuitCase{"SIGHUP", SIGHUP},
-                                         QuitCase{"SIGINT", SIGINT}),
+                         testing::Values(QuitCase{"SIGTERM", SIGTERM, false, 128 + SIGTERM},
+                                         QuitCase{"SIGHUP", SIGHUP, false, 128 + SIGHUP},
+                                         QuitCase{"SIGINT", SIGINT, false, 128 + SIGINT},
+                                         QuitCase{"SessionEnd", SIGUSR1, true, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// The desktop session ends (a logout): Qt passes the session manager's request on, and the
-// window closes as its close box closes it; the program ends normally.
-TEST(WindowQuitBySession, MidCaptureReturnsThePhone) {
-  phone::VirtualPhone phone;
-  ASSERT_TRUE(phone.Start());
-  const testing_support::ScratchFolder folder("tarnvik-quit");
-  const std::string settings = folder / "tarnvik.INI";
-  WriteQuietSettings(settings);
-
-  testing_support::ChildProgram window(folder / "out.txt", folder / "err.txt");
-  ASSERT_TRUE(window.Start({TARNVIK_WINDOW_QUITTER, settings, phone.DevicePath(), "session-end"}));
-  ASSERT_TRUE(phone.WaitUntilHeard(2000, std::chrono::seconds(20))) << window.Errors();
-  ASSERT_EQ(phone.Mode(), phone::PhoneMode::kBfb);
-  const unsigned readsAtRequest = phone.MemoryReads();
-
-  // SIGUSR1: the quitter's stand-in for the session manager's request.
-  EXPECT_EQ(window.Stop(SIGUSR1, std::chrono::seconds(10)), 0) << window.Errors();
-  ExpectReturnedPhone(phone, readsAtRequest, settings);
-}
 
 }  // namespace
