@@ -10,7 +10,16 @@ CliPortChoice ChoosePortFor(CliRequest& request, const std::vector<platform::Ser
     request.port = choice.device;
     return {true, choice.reason};
   }
-  std::string line = choice.reason + "; name it with --port or " + kPortVariable;
+  // The ports the system uses are named with that use, so the user sees why they were left.
+  std::string line = choice.reason;
+  if (choice.passedOver.empty()) {
+    line += "; name it with --port or " + std::string(kPortVariable);
+  } else {
+    line += "; passed over:";
+    for (const platform::SerialPortInfo& port : choice.passedOver)
+      line += "\n  " + port.path + ": " + port.systemUse;
+    line += "\nname the phone's port with --port or " + std::string(kPortVariable);
+  }
   if (!choice.candidates.empty()) line += ", one of:";
   for (const platform::SerialPortInfo& port : choice.candidates)
     line += "\n  " + port.path + (port.description.empty() ? "" : ": " + port.description);

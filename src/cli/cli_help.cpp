@@ -227,6 +227,23 @@ std::string UsageText() {
   return text + ExitStatus();
 }
 
+std::string ShortUsageText() {
+  // The first hour's commands: find the cable, take a picture, find out what is wrong.
+  const struct {
+    CliCommand command;
+    const char* example;
+  } kFirstCommands[] = {
+      {CliCommand::kPorts, "ports"},
+      {CliCommand::kCapture, "capture -o screen.png"},
+      {CliCommand::kDoctor, "doctor"},
+  };
+  std::string text = std::string("Usage: ") + kProgram + " COMMAND [OPTION]...\n\nTo begin with:\n";
+  for (const auto& first : kFirstCommands)
+    text += Entry(std::string(kProgram) + " " + first.example, CommandInfo(first.command).summary);
+  return text + "\nRun '" + kProgram + " --help' for every command, '" + kProgram +
+         " help COMMAND' for its options.\n";
+}
+
 std::string CommandHelpText(CliCommand command) {
   if (command == CliCommand::kNone) return UsageText();
   const CliCommandInfo& info = CommandInfo(command);

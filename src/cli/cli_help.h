@@ -11,6 +11,9 @@ inline constexpr std::size_t kHelpColumns = 80;
 
 // The overview of every command.
 std::string UsageText();
+// What a run without any argument says: the usage line, the three commands a new user needs
+// first with an example each, and where the rest is told.
+std::string ShortUsageText();
 // The help of one command: its synopsis, what it does, all its options and, for the commands
 // that talk to the phone, the exit status. kNone: the overview.
 std::string CommandHelpText(CliCommand command);

@@ -16,6 +16,9 @@ class InterruptSignal;
 struct CliContext {
   // Where the settings file with the display-type table is (only read).
   platform::SettingsLocation settings;
+  // The ports this system knows: where a port is chosen when the user names none, and what
+  // `ports` and `doctor` look up.
+  platform::PortRegistry portRegistry{};
   // The signals that end the run, caught from before the port was chosen (RunCli installs
   // them for the commands that stop on them: capture, record, doctor); null for the others,
   // which a signal ends at once.
@@ -31,7 +34,8 @@ inline constexpr int kExitUsage = 2;
 // The setup page's port list: one "<device>: <description>" entry a line on standard output.
 int RunPorts(const CliRequest& request, const CliContext& context);
 // --json: the ports as an array of {"device", "description", "kind"} objects, kind one of
-// "usb", "bluetooth", "virtual-phone" and "built-in", in the order of the plain list.
+// "usb", "bluetooth", "virtual-phone" and "built-in", in the order of the plain list; a port
+// that the system uses has "system_use" too ("the system console", "a login (...)").
 std::string PortListJson(std::vector<platform::SerialPortInfo> ports);
 
 // The "read" button: "Typ: <model>" and "SW Version: <version>" on standard output; failed

@@ -2,9 +2,11 @@
 // a step on standard output: "<step>: ok ..." or "<step>: <problem>; <what to do>". A step
 // that the later ones depend on ends the run when it fails.
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "cli/permission_advice.h"
 #include "cli/port_examination.h"
 #include "cli/port_setup.h"
+#include "platform/port_registry.h"
 #include "platform/serial_device.h"
 #include "screenshot/capture_session.h"
 #include "screenshot/color_depth.h"
@@ -38,16 +41,16 @@ constexpr char kDeviceStep[] = "device";
 
 class Doctor {
  public:
-  Doctor(const CliRequest& request, const platform::SettingsLocation& settings,
-         const InterruptSignal* interrupt)
+  Doctor(const CliRequest& request, const CliContext& context)
       : request_(request),
+        portRegistry_(context.portRegistry),
         device_(platform::DevicePathForName(request.port.substr(0, request.port.find(':')))),
-        ui_(stderr, interrupt, false, true),
-        session_(Request(request, settings), ui_, ui_) {}
+        ui_(stderr, context.interrupt, false, true),
+        session_(Request(request, context.settings), ui_, ui_) {}
 
   int Run() {
-    const bool ready = Device() && Permission() && Holders() && NoModemManager() && Adapter() &&
-                       Open() && PhoneInAtMode() && PhoneInBfbMode();
+    const bool ready = Device() && SystemUse() && Permission() && Holders() && NoModemManager() &&
+                       Adapter() && Open() && PhoneInAtMode() && PhoneInBfbMode();
     port_.ClosePort();
     const bool interrupted = ui_.Interrupted();
     if (request_.json)
@@ -106,6 +109,37 @@ class Doctor {
     return Ok(step, "a character device");
   }
 
+  // Not fatal: the user named the port, and may mean it. But a console or a login's terminal
+  // is read and written by the system, and a virtual phone's port is no other program's.
+  bool SystemUse() {
+    const std::optional<platform::SerialPortInfo> listed = ListedPort();
+    if (listed && listed->servingProcess != 0) servingPhone_ = listed->servingProcess;
+    if (listed && listed->kind == platform::PortKind::kVirtualPhone)
+      return Ok("system use", "none; served by the virtual phone" +
+                                  (servingPhone_ != 0 ? ", process " + std::to_string(servingPhone_)
+                                                      : std::string()));
+    if (listed && !listed->systemUse.empty()) {
+      Line("system use",
+           "the port is " + listed->systemUse +
+               ": the system reads and writes it, so a phone's replies would be lost and the "
+               "phone would be sent what the system prints; name the phone's port with --port",
+           false);
+      return true;
+    }
+    return Ok("system use", "neither a console nor a login's terminal");
+  }
+
+  // The port as the port list knows it, found by its device (the user may name a link).
+  std::optional<platform::SerialPortInfo> ListedPort() const {
+    struct stat named {};
+    if (stat(device_.c_str(), &named) != 0 || !S_ISCHR(named.st_mode)) return std::nullopt;
+    for (const platform::SerialPortInfo& port : portRegistry_.Ports()) {
+      struct stat listed {};
+      if (stat(port.path.c_str(), &listed) == 0 && listed.st_rdev == named.st_rdev) return port;
+    }
+    return std::nullopt;
+  }
+
   bool Permission() {
     const std::string details = node_.mode + " " + node_.owner + ":" + node_.group;
     if (node_.mayReadWrite) return Ok("permission", "read and write (" + details + ")");
@@ -117,8 +151,10 @@ class Doctor {
   // phone's own end, a forgotten shell) lets the capture open it. The open step says whether
   // the device is really taken, and names these then.
   bool Holders() {
-    for (const std::string& holder : ProcessesHolding(device_))
-      holders_ += (holders_.empty() ? "" : ", ") + holder;
+    for (const HoldingProcess& holder : ProcessesHolding(device_)) {
+      if (holder.pid == servingPhone_) continue;  // the phone serving this port, said above
+      holders_ += (holders_.empty() ? "" : ", ") + holder.Text();
+    }
     if (holders_.empty()) return Ok("other programs", "none has the device open");
     Line("other programs", "open in " + holders_ +
                                " too; a program that reads from it takes the phone's replies: "
@@ -241,17 +277,19 @@ class Doctor {
   }
 
   const CliRequest& request_;
+  const platform::PortRegistry& portRegistry_;
   const std::string device_;
   CliFrontEnd ui_;
   CaptureSession session_;
   TATCommand& port_ = session_.Port();
   DeviceNode node_;
   std::string holders_;
+  long servingPhone_ = 0;           // the virtual phone serving the port, when it is one
   std::vector<std::string> steps_;  // each step as a JSON object
 };
 
 }  // namespace
 
 int RunDoctor(const CliRequest& request, const CliContext& context) {
-  return Doctor(request, context.settings, context.interrupt).Run();
+  return Doctor(request, context).Run();
 }

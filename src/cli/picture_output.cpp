@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -77,6 +78,21 @@ std::optional<PictureFileFormat> PictureFileFormatFor(const std::string& path) {
   return std::nullopt;
 }
 
+namespace {
+
+// The permission bits do not tell all: root passes them everywhere, yet cannot make a file in
+// /proc or on an immutable folder. A file made and removed again does. errno says why not.
+bool CanCreateFileIn(const std::string& folder) {
+  std::string name = folder + "/.tarnvik-write-check-XXXXXX";
+  const int fd = mkstemp(name.data());
+  if (fd < 0) return false;
+  close(fd);
+  unlink(name.c_str());
+  return true;
+}
+
+}  // namespace
+
 std::string OutputFileProblem(const std::string& path, const std::string& option) {
   // Made in one go: GCC 12 at -O3 warns (-Wrestrict) about assigning a literal afterwards.
   const std::filesystem::path parent = std::filesystem::path(path).parent_path();
@@ -87,7 +103,7 @@ std::string OutputFileProblem(const std::string& path, const std::string& option
     reason = std::strerror(ENOENT);
   else if (!std::filesystem::is_directory(folder, status))
     reason = std::strerror(ENOTDIR);
-  else if (access(folder.c_str(), W_OK | X_OK) != 0)
+  else if (access(folder.c_str(), W_OK | X_OK) != 0 || !CanCreateFileIn(folder))
     reason = std::strerror(errno);
   if (reason != nullptr)
     return "cannot write into the folder \"" + folder + "\" of " + option + ": " + reason;

@@ -76,8 +76,8 @@ DeviceNode ExamineDeviceNode(const std::string& path) {
   return node;
 }
 
-std::vector<std::string> ProcessesHolding(const std::string& path) {
-  std::vector<std::string> holders;
+std::vector<HoldingProcess> ProcessesHolding(const std::string& path) {
+  std::vector<HoldingProcess> holders;
   // The device itself, not its name: a container's /dev/pts/0 is another device than the
   // host's, and a link names the same device as its target.
   struct stat device {};
@@ -92,7 +92,7 @@ std::vector<std::string> ProcessesHolding(const std::string& path) {
       struct stat open {};
       if (stat(fd.path().c_str(), &open) == 0 && open.st_dev == device.st_dev &&
           open.st_ino == device.st_ino) {
-        holders.push_back(FirstLine(process.path() / "comm") + " (pid " + pid + ")");
+        holders.push_back({std::stol(pid), FirstLine(process.path() / "comm")});
         break;
       }
     }

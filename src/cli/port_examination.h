@@ -22,9 +22,15 @@ struct DeviceNode {
 
 DeviceNode ExamineDeviceNode(const std::string& path);
 
-// The other processes that have `path` open: "<name> (pid <n>)" each. Processes this user may
-// not look into are not seen.
-std::vector<std::string> ProcessesHolding(const std::string& path);
+struct HoldingProcess {
+  long pid = 0;
+  std::string name;  // its /proc/<pid>/comm
+  std::string Text() const { return name + " (pid " + std::to_string(pid) + ")"; }
+};
+
+// The other processes that have `path` open. Processes this user may not look into are not
+// seen.
+std::vector<HoldingProcess> ProcessesHolding(const std::string& path);
 
 // True when a process named exactly `name` (its /proc/<pid>/comm) runs.
 bool ProcessRunning(const std::string& name);

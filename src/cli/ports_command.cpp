@@ -7,7 +7,6 @@
 #include "cli/commands.h"
 #include "cli/json_text.h"
 #include "platform/port_registry.h"
-#include "serial/tcomm_port.h"
 
 namespace {
 
@@ -35,25 +34,27 @@ std::string Lower(std::string text) {
 std::string PortListJson(std::vector<platform::SerialPortInfo> ports) {
   // The order of the plain list: the entries as text, without regard to case.
   std::stable_sort(ports.begin(), ports.end(), [](const auto& a, const auto& b) {
-    return Lower(a.path + ": " + a.description) < Lower(b.path + ": " + b.description);
+    return Lower(a.path + ": " + a.ShownDescription()) <
+           Lower(b.path + ": " + b.ShownDescription());
   });
   std::vector<std::string> objects;
-  for (const platform::SerialPortInfo& port : ports)
-    objects.push_back(JsonObject()
-                          .Add("device", port.path)
-                          .Add("description", port.description)
-                          .Add("kind", KindWord(port.kind))
-                          .Text());
+  for (const platform::SerialPortInfo& port : ports) {
+    JsonObject object;
+    object.Add("device", port.path).Add("description", port.description);
+    object.Add("kind", KindWord(port.kind));
+    // Only on the ports the system uses, which a run never takes by itself.
+    if (!port.systemUse.empty()) object.Add("system_use", port.systemUse);
+    objects.push_back(object.Text());
+  }
   return JsonArray(objects);
 }
 
-int RunPorts(const CliRequest& request, const CliContext&) {
+int RunPorts(const CliRequest& request, const CliContext& context) {
   if (request.json) {
-    std::printf("%s\n", PortListJson(platform::PortRegistry().Ports()).c_str());
+    std::printf("%s\n", PortListJson(context.portRegistry.Ports()).c_str());
     return kExitOk;
   }
-  std::vector<std::string> entries;
-  TCommPort().EnumeratePorts(entries);
-  for (const std::string& entry : entries) std::printf("%s\n", entry.c_str());
+  for (const std::string& entry : context.portRegistry.Entries())
+    std::printf("%s\n", entry.c_str());
   return kExitOk;
 }

@@ -42,6 +42,10 @@ std::optional<std::string> EnvironmentPort() {
 }  // namespace
 
 int RunCli(const QStringList& arguments, const CliContext& context) {
+  if (arguments.size() < 2) {
+    std::fputs(ShortUsageText().c_str(), stderr);
+    return kExitUsage;
+  }
   CliRequest request = ParseCliCommandLine(arguments, isatty(STDOUT_FILENO) == 1);
   if (!request.error.empty()) return UsageError(request.error);
   if (request.help) {
@@ -63,7 +67,7 @@ int RunCli(const QStringList& arguments, const CliContext& context) {
 
   if (request.port.empty() && TakesOption(request.command, OptionId::kPort)) {
     const CliPortChoice port =
-        ChoosePortFor(request, platform::PortRegistry().Ports(), EnvironmentPort());
+        ChoosePortFor(request, context.portRegistry.Ports(), EnvironmentPort());
     if (!port.usable) return UsageError(port.line);
     if (!request.quiet) std::fprintf(stderr, "%s\n", port.line.c_str());
   }

@@ -139,6 +139,12 @@ int RunTour(const CliRequest& request, const CliContext& context) {
                  made.message().c_str());
     return kExitUsage;
   }
+  // Found now, before the phone is touched, rather than at the first picture.
+  if (const std::string problem = OutputFileProblem(InFolder(request.output, "tour.json"));
+      !problem.empty()) {
+    std::fprintf(stderr, "tarnvik-cli: %s\n", problem.c_str());
+    return kExitUsage;
+  }
   const InterruptSignal interrupt;
   CliFrontEnd ui(stderr, &interrupt, isatty(STDERR_FILENO) == 1, request.quiet);
   KeysBetweenDownloads keys(request.keyTiming, static_cast<std::uint32_t>(request.settleMs), ui);

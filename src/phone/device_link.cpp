@@ -24,11 +24,6 @@ bool IsSymlink(const std::string& path) {
   return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-bool Dangling(const std::string& path) {
-  struct stat st {};
-  return IsSymlink(path) && stat(path.c_str(), &st) != 0 && errno == ENOENT;
-}
-
 }  // namespace
 
 DeviceLink::~DeviceLink() { Remove(); }
@@ -51,14 +46,22 @@ bool DeviceLink::Announce(const std::string& device, std::string* error) {
     // Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict) about "literal" + string&&.
     std::string path = folder + "/virtual phone";
     if (n > 1) path.append(" ").append(std::to_string(n));
-    if (Dangling(path)) unlink(path.c_str());
+    std::string lockError;
+    if (!lock_.Take(path, &lockError)) {
+      if (lockError.empty()) continue;  // a live phone has this name
+      if (error) *error = "cannot announce the phone: " + lockError;
+      return false;
+    }
+    if (IsSymlink(path)) unlink(path.c_str());  // its phone is gone
     if (symlink(device.c_str(), path.c_str()) == 0) {
       device_ = device;
       path_ = path;
       return true;
     }
-    if (errno != EEXIST) {
-      if (error) *error = "cannot announce the phone in " + folder + ": " + std::strerror(errno);
+    const int reason = errno;
+    lock_.Release();
+    if (reason != EEXIST) {
+      if (error) *error = "cannot announce the phone in " + folder + ": " + std::strerror(reason);
       return false;
     }
   }
@@ -68,6 +71,7 @@ bool DeviceLink::Announce(const std::string& device, std::string* error) {
 
 void DeviceLink::Remove() {
   if (!path_.empty() && LinkTarget(path_) == device_) unlink(path_.c_str());
+  lock_.Release();
   path_.clear();
   device_.clear();
 }

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/port_announcement.h"
+
 namespace phone {
 
 class DeviceLink {
@@ -19,8 +21,9 @@ class DeviceLink {
   bool Make(const std::string& device, const std::string& path, std::string* error);
 
   // Makes the announcement: the first free name of "virtual phone", "virtual phone 2", ... in
-  // the port folder (created when missing). A link there whose device no longer exists is a
-  // leftover of a phone that was killed and is reused.
+  // the port folder (created when missing), held by its lock (port_announcement.h) until
+  // Remove(). A name whose lock no live process holds is a leftover of a phone that was killed
+  // and is reused.
   bool Announce(const std::string& device, std::string* error);
 
   void Remove();
@@ -29,6 +32,7 @@ class DeviceLink {
  private:
   std::string device_;
   std::string path_;
+  platform::AnnouncementLock lock_;  // held while this is an announcement
 };
 
 }  // namespace phone

@@ -9,6 +9,8 @@ std::string Using(const std::string& path, const std::string& why) {
   return why.empty() ? "using " + path : "using " + path + " (" + why + ")";
 }
 
+bool ByPath(const SerialPortInfo& a, const SerialPortInfo& b) { return a.path < b.path; }
+
 PortChoice FromGroup(std::vector<SerialPortInfo> group, const std::string& whenOne) {
   PortChoice choice;
   if (group.size() == 1) {
@@ -19,8 +21,7 @@ PortChoice FromGroup(std::vector<SerialPortInfo> group, const std::string& whenO
     choice.reason = Using(port.path, why);
     return choice;
   }
-  std::sort(group.begin(), group.end(),
-            [](const SerialPortInfo& a, const SerialPortInfo& b) { return a.path < b.path; });
+  std::sort(group.begin(), group.end(), ByPath);
   choice.reason = group.empty() ? "no serial port found that could be the phone's cable"
                                 : "several ports could be the phone's cable";
   choice.candidates = std::move(group);
@@ -40,12 +41,25 @@ PortChoice ChoosePort(const std::vector<SerialPortInfo>& ports,
     return {path, Using(path, why), {}};
   }
 
-  std::vector<SerialPortInfo> cables, builtIn;
-  for (const SerialPortInfo& port : ports)
-    (port.kind == PortKind::kBuiltIn ? builtIn : cables).push_back(port);
-  if (!cables.empty()) return FromGroup(std::move(cables), "");
-  const std::string whenOne = builtIn.size() == 1 ? "the only serial port" : "";
-  return FromGroup(std::move(builtIn), whenOne);
+  std::vector<SerialPortInfo> cables, builtIn, passedOver;
+  for (const SerialPortInfo& port : ports) {
+    if (!port.systemUse.empty())
+      passedOver.push_back(port);
+    else
+      (port.kind == PortKind::kBuiltIn ? builtIn : cables).push_back(port);
+  }
+  PortChoice choice;
+  if (!cables.empty()) {
+    choice = FromGroup(std::move(cables), "");
+  } else {
+    const std::string whenOne = builtIn.size() == 1 ? "the only serial port" : "";
+    choice = FromGroup(std::move(builtIn), whenOne);
+  }
+  if (!choice.Chosen()) {
+    std::sort(passedOver.begin(), passedOver.end(), ByPath);
+    choice.passedOver = std::move(passedOver);
+  }
+  return choice;
 }
 
 }  // namespace platform

@@ -11,7 +11,9 @@
 #include <sstream>
 #include <utility>
 
+#include "platform/port_announcement.h"
 #include "platform/port_folder.h"
+#include "platform/system_ttys.h"
 
 namespace fs = std::filesystem;
 
@@ -165,33 +167,43 @@ PortRegistry::PortRegistry()
     : sysfsRoot_("/sys"),
       announcedFolder_(AnnouncedPortsFolder()),
       ttyDriversFile_("/proc/tty/drivers"),
+      procRoot_("/proc"),
       systemFolder_(true) {}
 
 PortRegistry::PortRegistry(std::string sysfsRoot, std::string announcedFolder,
-                           std::string ttyDriversFile)
+                           std::string ttyDriversFile, std::string procRoot)
     : sysfsRoot_(std::move(sysfsRoot)),
       announcedFolder_(std::move(announcedFolder)),
       ttyDriversFile_(std::move(ttyDriversFile)),
+      procRoot_(std::move(procRoot)),
       systemFolder_(false) {}
+
+std::string SerialPortInfo::ShownDescription() const {
+  if (systemUse.empty()) return description;
+  return description.empty() ? systemUse : description + " (" + systemUse + ")";
+}
 
 std::vector<SerialPortInfo> PortRegistry::KernelPorts() const {
   std::vector<SerialPortInfo> ports;
+  const SystemTtys systemTtys(sysfsRoot_, procRoot_);
   std::error_code ec;
   const fs::path classDir = fs::path(sysfsRoot_) / "class" / "tty";
   for (fs::directory_iterator it(classDir, ec), end; !ec && it != end; it.increment(ec)) {
     const fs::path ttyDir = it->path();
     const std::string name = ttyDir.filename().string();
     if (name.starts_with("rfcomm")) {
+      const std::string path = DevicePath(ttyDir, name);
       ports.push_back(
-          {DevicePath(ttyDir, name), BluetoothDescription(ttyDir), PortKind::kBluetooth});
+          {path, BluetoothDescription(ttyDir), PortKind::kBluetooth, systemTtys.UseOf(path)});
       continue;
     }
     std::error_code linkError;
     if (!fs::exists(ttyDir / "device", linkError)) continue;                          // virtual tty
     if (name.starts_with("ttyS") && ReadAttribute(ttyDir / "type") == "0") continue;  // no UART
     const Naming naming = Describe(ttyDir, sysfsRoot_);
-    ports.push_back({DevicePath(ttyDir, name), naming.description,
-                     naming.usb ? PortKind::kUsb : PortKind::kBuiltIn});
+    const std::string path = DevicePath(ttyDir, name);
+    ports.push_back({path, naming.description, naming.usb ? PortKind::kUsb : PortKind::kBuiltIn,
+                     systemTtys.UseOf(path)});
   }
   return ports;
 }
@@ -207,6 +219,8 @@ std::vector<SerialPortInfo> PortRegistry::AnnouncedPorts() const {
   for (fs::directory_iterator it(announcedFolder_, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code linkError;
     if (!it->is_symlink(linkError)) continue;
+    const AnnouncementState announcement = CheckAnnouncement(it->path().string());
+    if (!announcement.live) continue;  // its phone is gone (and so is the link now)
     fs::path target = fs::read_symlink(it->path(), linkError);
     if (linkError) continue;
     if (target.is_relative()) target = fs::path(announcedFolder_) / target;
@@ -214,7 +228,8 @@ std::vector<SerialPortInfo> PortRegistry::AnnouncedPorts() const {
     struct stat st {};
     if (stat(path.c_str(), &st) != 0 || !IsTty(st, ttys)) continue;  // dangling, or no tty
     if (path.find(':') != std::string::npos) continue;
-    ports.push_back({path, Printable(it->path().filename().string()), PortKind::kVirtualPhone});
+    ports.push_back({path, Printable(it->path().filename().string()), PortKind::kVirtualPhone, "",
+                     announcement.process});
   }
   return ports;
 }
@@ -229,7 +244,8 @@ std::vector<SerialPortInfo> PortRegistry::Ports() const {
 
 std::vector<std::string> PortRegistry::Entries() const {
   std::vector<std::string> entries;
-  for (const SerialPortInfo& port : Ports()) entries.push_back(port.path + ": " + port.description);
+  for (const SerialPortInfo& port : Ports())
+    entries.push_back(port.path + ": " + port.ShownDescription());
   // Equal texts but for case keep one fixed order, so the list does not change between runs.
   std::sort(entries.begin(), entries.end(), [](const std::string& a, const std::string& b) {
     const std::string fa = Folded(a), fb = Folded(b);

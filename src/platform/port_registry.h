@@ -14,7 +14,10 @@
 //   folder (see port_folder.h), link name = description, link target = device path. The folder
 //   counts only while it is private to this user; a dangling link, a target that is no tty
 //   (by its device number, as /proc/tty/drivers lists them) and a target whose path holds a
-//   colon (an entry could not name it) are left out.
+//   colon (an entry could not name it) are left out. An announcement counts only while its
+//   phone lives (port_announcement.h); a dead phone's is removed on the way.
+// A kernel tty that the system uses (its console, a login's terminal: system_ttys.h) is listed
+// with that use, so that it is shown but never taken by itself.
 // Control characters in a description become blanks. A source that cannot be read adds
 // nothing; there are no errors.
 
@@ -35,21 +38,29 @@ struct SerialPortInfo {
   std::string path;         // e.g. "/dev/ttyUSB0"
   std::string description;  // e.g. "FT232R USB UART (FTDI)"
   PortKind kind = PortKind::kBuiltIn;
+  // What the system uses the port for ("the system console", "a login (agetty, process
+  // 512)"); empty when nothing.
+  std::string systemUse{};
+  long servingProcess = 0;  // a virtual phone's process id, when it told it
+
+  // The description as a list shows it: with the system's use when there is one.
+  std::string ShownDescription() const;
 };
 
 class PortRegistry {
  public:
-  // The system's sources: /sys, /proc/tty/drivers and AnnouncedPortsFolder() while
+  // The system's sources: /sys, /proc and AnnouncedPortsFolder() while
   // AnnouncedPortsFolderIsTrusted().
   PortRegistry();
-  // Other roots, for tests: `announcedFolder` counts while it is itself private to this user.
+  // Other roots, for tests: `announcedFolder` counts while it is itself private to this user;
+  // `procRoot` is where the consoles and the processes' terminals are read (none when empty).
   PortRegistry(std::string sysfsRoot, std::string announcedFolder,
-               std::string ttyDriversFile = "/proc/tty/drivers");
+               std::string ttyDriversFile = "/proc/tty/drivers", std::string procRoot = "");
 
   // Every known port, the kernel's first, each group in the order its folder lists them.
   std::vector<SerialPortInfo> Ports() const;
 
-  // "<path>: <description>" for every port, sorted as text without regard to ASCII case
+  // "<path>: <shown description>" for every port, sorted as text without regard to ASCII case
   // (so "/dev/ttyS10" comes before "/dev/ttyS2").
   std::vector<std::string> Entries() const;
 
@@ -60,6 +71,7 @@ class PortRegistry {
   std::string sysfsRoot_;
   std::string announcedFolder_;
   std::string ttyDriversFile_;
+  std::string procRoot_;
   bool systemFolder_;
 };
 

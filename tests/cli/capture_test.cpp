@@ -501,3 +501,42 @@ TEST(CaptureToStandardOutput, WritesThePictureInTheAskedFormat) {
 
 }  // namespace
 }  // namespace cli_testing
+
+namespace cli_testing {
+namespace {
+
+// An output that cannot be made is found before the phone is touched, not after the whole
+// download. /proc takes no new file, not even from root, whom the permission bits let through.
+TEST(OutputThatCannotBeMade, IsRefusedBeforeThePhoneIsTouched) {
+  const auto phone = StartPhone();
+  ASSERT_TRUE(phone);
+  CliProcess files;
+  const std::string tourFile = files.PathFor("one.tour");
+  std::ofstream(tourFile) << "idle:\n";
+  const std::string device = phone->DevicePath();
+  const struct {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string problem;
+  } cases[] = {
+      {"picture",
+       {"capture", "-p", device, "-o", "/proc/tarnvik-check.png"},
+       "cannot write into the folder \"/proc\" of --output: "},
+      {"trace",
+       {"capture", "-p", device, "-o", files.PathFor("a.png"), "--trace", "/proc/trace.txt"},
+       "cannot write into the folder \"/proc\" of --trace: "},
+      {"tour folder",
+       {"tour", "-p", device, tourFile, "-o", "/proc/sys"},
+       "cannot write into the folder \"/proc/sys\" of --output: "},
+  };
+  for (const auto& c : cases) {
+    CliProcess cli;
+    EXPECT_EQ(cli.Run(c.arguments), 2) << c.name << ": " << cli.Errors();
+    EXPECT_NE(cli.Errors().find(c.problem), std::string::npos) << c.name << ": " << cli.Errors();
+  }
+  EXPECT_EQ(phone->BytesHeard(), 0u);
+  EXPECT_FALSE(std::filesystem::exists(files.PathFor("a.png")));
+}
+
+}  // namespace
+}  // namespace cli_testing

@@ -41,7 +41,7 @@ TEST_P(BadUsage, EndsWithStatusTwoAndSendsNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Refused, BadUsage,
     ::testing::Values(
-        UsageCase{{}, "a command is required"}, UsageCase{{"shoot"}, "unknown command 'shoot'"},
+        UsageCase{{"shoot"}, "unknown command 'shoot'"},
         UsageCase{{"capture", "--port=", "--output", "a.png"}, "--port needs a device name"},
         UsageCase{{"capture", "--port", "{port}"}, "--output is required"},
         UsageCase{{"capture", "--port", "{port}", "--output", "a.jpg"}, ".bmp or a .png"},
@@ -106,6 +106,18 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{
             {"record", "--port", "{port}", "--output", "a.webp", "--frames", "2", "--repeat", "2"},
             "repeat"}));
+
+// No argument at all: a short usage that a new user can act on, as a usage error.
+TEST(Usage, NoArgumentsShowsTheCommandsToBeginWith) {
+  CliProcess cli;
+  EXPECT_EQ(cli.Run({}), 2);
+  EXPECT_EQ(cli.Output(), "");
+  const std::string errors = cli.Errors();
+  EXPECT_EQ(errors.rfind("Usage: tarnvik-cli COMMAND", 0), 0u) << errors;
+  for (const char* example : {"tarnvik-cli ports", "tarnvik-cli capture -o screen.png",
+                              "tarnvik-cli doctor", "tarnvik-cli --help"})
+    EXPECT_NE(errors.find(example), std::string::npos) << example << "\n" << errors;
+}
 
 TEST(Usage, HelpAndVersionGoToStandardOutput) {
   struct Case {

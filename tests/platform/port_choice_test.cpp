@@ -28,6 +28,11 @@ const SerialPortInfo kVirtual{"/tmp/pts/7", "virtual phone", PortKind::kVirtualP
 const SerialPortInfo kCom1{"/dev/ttyS0", "serial8250", PortKind::kBuiltIn};
 const SerialPortInfo kCom2{"/dev/ttyS1", "serial8250", PortKind::kBuiltIn};
 const SerialPortInfo kNoName{"/dev/ttymxc0", "", PortKind::kBuiltIn};
+const SerialPortInfo kConsole{"/dev/ttyS0", "serial8250", PortKind::kBuiltIn, "the system console"};
+const SerialPortInfo kGetty{"/dev/ttyS1", "serial8250", PortKind::kBuiltIn,
+                            "a login (agetty, process 512)"};
+const SerialPortInfo kConsoleOnUsb{"/dev/ttyUSB2", "FT232R USB UART (FTDI)", PortKind::kUsb,
+                                   "the system console"};
 
 std::vector<std::string> Paths(const std::vector<SerialPortInfo>& ports) {
   std::vector<std::string> paths;
@@ -113,6 +118,33 @@ TEST(PortChoice, TakesTheEnvironmentsPortOrThePlainlyOneCable) {
     EXPECT_EQ(choice.Chosen(), !c.device.empty()) << c.name;
     EXPECT_EQ(choice.reason, c.reason) << c.name;
     EXPECT_EQ(Paths(choice.candidates), c.candidates) << c.name;
+  }
+}
+
+// A port the system uses is never taken by itself, even as the only one; the choice says which
+// were passed over and why. The user may still name one.
+TEST(PortChoice, NeverTakesAPortTheSystemUses) {
+  const struct {
+    const char* name;
+    std::vector<SerialPortInfo> ports;
+    std::optional<std::string> environment;
+    std::string device;
+    std::vector<std::string> passedOver;
+  } cases[] = {
+      {"the console alone", {kConsole}, {}, "", {"/dev/ttyS0"}},
+      {"the console and a getty", {kGetty, kConsole}, {}, "", {"/dev/ttyS0", "/dev/ttyS1"}},
+      {"a console on a USB adapter", {kConsoleOnUsb}, {}, "", {"/dev/ttyUSB2"}},
+      {"the other built-in port", {kConsole, kCom2}, {}, "/dev/ttyS1", {}},
+      {"a cable beside the console", {kConsole, kPl2303, kConsoleOnUsb}, {}, "/dev/ttyUSB0", {}},
+      {"named by the environment", {kConsole}, "/dev/ttyS0", "/dev/ttyS0", {}},
+  };
+  for (const auto& c : cases) {
+    const PortChoice choice = ChoosePort(c.ports, c.environment);
+    EXPECT_EQ(choice.device, c.device) << c.name;
+    EXPECT_EQ(Paths(choice.passedOver), c.passedOver) << c.name;
+    if (!choice.Chosen()) {
+      EXPECT_EQ(choice.reason, "no serial port found that could be the phone's cable") << c.name;
+    }
   }
 }
 

@@ -8,15 +8,22 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "fake_sysfs.h"
+#include "platform/port_announcement.h"
 #include "pty_pair.h"
 #include "scratch_folder.h"
+#include "tty_io.h"
 
 namespace fs = std::filesystem;
 using platform::PortKind;
@@ -172,8 +179,13 @@ class PortRegistryAnnounced : public testing::Test {
   PortRegistry Registry() const {
     return PortRegistry((temp_.Path() / "no-sysfs").string(), folder_.string(), drivers_.string());
   }
+  // An announcement of a live phone: the link, and its lock held (by this process).
   void Link(const std::string& name, const fs::path& target) {
     fs::create_symlink(target, folder_ / name);
+    auto lock = std::make_unique<platform::AnnouncementLock>();
+    std::string error;
+    ASSERT_TRUE(lock->Take((folder_ / name).string(), &error)) << error;
+    locks_.push_back(std::move(lock));
   }
 
   testing_support::ScratchFolder temp_;
@@ -182,6 +194,7 @@ class PortRegistryAnnounced : public testing::Test {
   std::string ptsLine_;
   testing_support::PtyPair phone_;
   testing_support::PtyPair phone2_;
+  std::vector<std::unique_ptr<platform::AnnouncementLock>> locks_;
 };
 
 TEST_F(PortRegistryAnnounced, ListsTheLinksToTtysOnly) {
@@ -206,6 +219,70 @@ TEST_F(PortRegistryAnnounced, ListsTheLinksToTtysOnly) {
   EXPECT_EQ(ports[2].description, "virtual phone");
   EXPECT_EQ(ports[2].path, phone_.SlavePath());
   for (const SerialPortInfo& port : ports) EXPECT_EQ(port.kind, PortKind::kVirtualPhone);
+}
+
+// A child process that takes the lock of the announcement at `link`, as a phone does, and
+// waits to be killed.
+pid_t LockingChild(const fs::path& link) {
+  int ready[2];
+  if (pipe(ready) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(ready[0]);
+    platform::AnnouncementLock lock;
+    const bool taken = lock.Take(link.string(), nullptr);
+    if (write(ready[1], taken ? "y" : "n", 1) != 1) _exit(1);
+    for (;;) pause();
+  }
+  close(ready[1]);
+  char answer = 0;
+  const bool taken = read(ready[0], &answer, 1) == 1 && answer == 'y';
+  close(ready[0]);
+  if (!taken && pid > 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+  }
+  return pid;
+}
+
+// The announcement of a phone that died (killed, so it could not clean up) counts no more,
+// whatever its link points at now (in the worst case another program's pseudo-terminal under
+// the same name), and the reader removes it.
+TEST_F(PortRegistryAnnounced, ADeadPhonesAnnouncementIsRemovedNotListed) {
+  const fs::path killed = folder_ / "virtual phone";
+  const fs::path unlocked = folder_ / "virtual phone 2";
+  const pid_t phone = LockingChild(killed);
+  ASSERT_GT(phone, 0);
+  fs::create_symlink(phone_.SlavePath(), killed);
+  fs::create_symlink(phone2_.SlavePath(), unlocked);  // never locked by anyone
+
+  const auto whileAlive = Registry().Ports();
+  ASSERT_EQ(whileAlive.size(), 1u);
+  EXPECT_EQ(whileAlive[0].path, phone_.SlavePath());
+  EXPECT_EQ(whileAlive[0].servingProcess, phone);
+  EXPECT_FALSE(fs::is_symlink(unlocked)) << "the reader left a stale announcement";
+
+  ASSERT_EQ(kill(phone, SIGKILL), 0);
+  ASSERT_EQ(waitpid(phone, nullptr, 0), phone);
+  EXPECT_TRUE(fs::is_symlink(killed));
+  EXPECT_TRUE(Registry().Ports().empty());
+  EXPECT_FALSE(fs::is_symlink(killed));
+  EXPECT_FALSE(fs::exists(platform::AnnouncementLockPath(killed.string())));
+
+  // The name is free for the next phone.
+  platform::AnnouncementLock next;
+  std::string error;
+  EXPECT_TRUE(next.Take(killed.string(), &error)) << error;
+}
+
+TEST_F(PortRegistryAnnounced, ALiveAnnouncementsNameIsNotTakenTwice) {
+  Link("virtual phone", phone_.SlavePath());
+  platform::AnnouncementLock second;
+  std::string error = "unchanged";
+  EXPECT_FALSE(second.Take((folder_ / "virtual phone").string(), &error));
+  EXPECT_EQ(error, "") << "a taken name is no error: the phone tries the next one";
+  EXPECT_EQ(Registry().Ports().size(), 1u);
 }
 
 TEST_F(PortRegistryAnnounced, ARelativeLinkIsTakenFromTheFolder) {
@@ -265,6 +342,94 @@ TEST_F(PortRegistryAnnounced, EntriesJoinBothSourcesSortedWithoutRegardToCase) {
   EXPECT_EQ(PortRegistry(sys.Root().string(), folder_.string(), drivers_.string()).Entries(),
             (std::vector<std::string>{"/dev/ttyS0: serial8250", base + "/ttya: virtual phone 2",
                                       base + "/ttyB: virtual phone"}));
+}
+
+// The ports the system uses: its consoles, from either list, and a login's terminal, from the
+// processes' controlling terminals. Real pseudo-terminals stand in for the UARTs.
+class PortRegistrySystemUse : public testing::Test {
+ protected:
+  // A built-in port whose device is `pty`'s slave, as /dev/<name>.
+  void AddUart(const std::string& ttyName, const testing_support::PtyPair& pty) {
+    const fs::path uart = sys_.Device("platform/serial8250." + ttyName);
+    sys_.Bind(uart, "platform", "serial8250");
+    sys_.Tty(ttyName, uart, {{"type", "4"}, {"uevent", "DEVNAME=" + pty.SlavePath().substr(5)}});
+  }
+  std::vector<SerialPortInfo> Ports(const std::string& procRoot) const {
+    return PortRegistry(sys_.Root().string(), (temp_.Path() / "none").string(), "/proc/tty/drivers",
+                        procRoot)
+        .Ports();
+  }
+  static std::string UseOf(const std::vector<SerialPortInfo>& ports, const std::string& path) {
+    for (const SerialPortInfo& port : ports)
+      if (port.path == path) return port.systemUse;
+    return "(not listed)";
+  }
+
+  testing_support::ScratchFolder temp_;
+  FakeSysfs sys_{temp_.Path() / "sys"};
+  testing_support::PtyPair console_;
+  testing_support::PtyPair free_;
+};
+
+TEST_F(PortRegistrySystemUse, ConsolesFromEitherListAreMarked) {
+  AddUart("ttyS0", console_);
+  AddUart("ttyS1", free_);
+  const std::string name = console_.SlavePath().substr(5);  // "pts/N"
+  const struct {
+    const char* source;
+    std::string active;        // <sysfs>/class/tty/console/active
+    std::string procConsoles;  // <proc>/consoles
+  } cases[] = {
+      {"active consoles", "tty0 " + name + "\n", ""},
+      {"registered consoles", "tty0\n", name + "                -W- (EC  p a)    136:3\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    WriteFile(sys_.Root() / "class/tty/console/active", c.active);
+    const fs::path proc = temp_.Path() / "proc";
+    WriteFile(proc / "consoles", c.procConsoles);
+    const auto ports = Ports(proc.string());
+    EXPECT_EQ(UseOf(ports, console_.SlavePath()), "the system console");
+    EXPECT_EQ(UseOf(ports, free_.SlavePath()), "");
+    fs::remove_all(proc);
+  }
+  // The list shows the use after the description.
+  WriteFile(sys_.Root() / "class/tty/console/active", name + "\n");
+  const auto entries = PortRegistry(sys_.Root().string(), (temp_.Path() / "none").string(),
+                                    "/proc/tty/drivers", (temp_.Path() / "no-proc").string())
+                           .Entries();
+  EXPECT_NE(std::find(entries.begin(), entries.end(),
+                      console_.SlavePath() + ": serial8250 (the system console)"),
+            entries.end());
+}
+
+TEST_F(PortRegistrySystemUse, ALoginsTerminalIsMarked) {
+  testing_support::PtyPair login;
+  AddUart("ttyS0", login);
+  AddUart("ttyS1", free_);
+  // A session leader that opens a tty makes it its controlling terminal, as a getty does.
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t getty = fork();
+  if (getty == 0) {
+    close(ready[0]);
+    const bool ok = setsid() > 0 && open(login.SlavePath().c_str(), O_RDWR) >= 0;
+    if (write(ready[1], ok ? "y" : "n", 1) != 1) _exit(1);
+    for (;;) pause();
+  }
+  close(ready[1]);
+  char answer = 0;
+  const bool started = read(ready[0], &answer, 1) == 1 && answer == 'y';
+  close(ready[0]);
+
+  const auto ports = Ports("/proc");
+  kill(getty, SIGKILL);
+  waitpid(getty, nullptr, 0);
+  ASSERT_TRUE(started);
+  const std::string use = UseOf(ports, login.SlavePath());
+  EXPECT_EQ(use.rfind("a login (", 0), 0u) << use;
+  EXPECT_NE(use.find(", process " + std::to_string(getty) + ")"), std::string::npos) << use;
+  EXPECT_EQ(UseOf(ports, free_.SlavePath()), "");
 }
 
 }  // namespace
