@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "cli_phone.h"
 #include "cli_process.h"
 #include "platform/serial_device.h"
+#include "private_runtime_folder.h"
 
 namespace cli_testing {
 namespace {
@@ -77,7 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
                    Port::kPhone,
                    true,
                    0,
-                   {"device {port}: ok, a character device", "permission: ok, read and write",
+                   {"device {port}: ok, a character device",
+                    "system use: ok, neither a console nor a login's terminal",
+                    "permission: ok, read and write",
                     "open: ok, the device is a serial tty, locked for this run",
                     "phone in AT mode: ok, answers at 115200 baud",
                     "model and version: ok, SL55, 21", "BFB mode: ok, reached at 57600 baud",
@@ -115,6 +120,26 @@ INSTANTIATE_TEST_SUITE_P(
                    {"device {port}: No such file or directory: not plugged in, or renamed; plug "
                     "the cable in, or find its name with 'tarnvik-cli ports'"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A port that a virtual phone announces is the phone's, not some other program's: the doctor
+// names the phone and does not ask to end it.
+TEST(DoctorOnAVirtualPhone, NamesThePhoneServingThePort) {
+  const testing_support::PrivateRuntimeFolder runtime;
+  ASSERT_FALSE(runtime.Path().empty());
+  phone::PhoneOptions options;
+  options.announce = true;
+  const auto phone = StartPhone(options);  // served by this process
+  ASSERT_TRUE(phone);
+  CliProcess cli;
+  EXPECT_EQ(cli.Run({"doctor", "-p", phone->DevicePath()}), 0) << cli.Output() << cli.Errors();
+  const std::string shown = cli.Output();
+  EXPECT_NE(shown.find("system use: ok, none; served by the virtual phone, process " +
+                       std::to_string(getpid()) + "\n"),
+            std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("other programs: ok, none has the device open\n"), std::string::npos)
+      << shown;
+}
 
 // --json: the same steps as one object on standard output, nothing else there; "ready" says
 // what the exit status says.
