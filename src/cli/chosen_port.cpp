@@ -18,7 +18,8 @@ CliPortChoice ChoosePortFor(CliRequest& request, const std::vector<platform::Ser
     line += "; passed over:";
     for (const platform::SerialPortInfo& port : choice.passedOver)
       line += "\n  " + port.path + ": " + port.systemUse;
-    line += "\nname the phone's port with --port or " + std::string(kPortVariable);
+    line += "\nname the phone's port with --port (for example --port /dev/ttyUSB0) or " +
+            std::string(kPortVariable) + "; 'tarnvik-cli ports' lists the ports of this system";
   }
   if (!choice.candidates.empty()) line += ", one of:";
   for (const platform::SerialPortInfo& port : choice.candidates)
