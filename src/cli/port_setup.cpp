@@ -38,6 +38,18 @@ void ChooseDepthByColorsOption(CaptureSession& session, CliFrontEnd& ui, const C
   });
 }
 
+std::string OpenFailureNextStep(platform::SerialErrorKind kind, const std::string& port) {
+  switch (kind) {
+    case platform::SerialErrorKind::kNotFound:
+    case platform::SerialErrorKind::kNotASerialPort:
+      return "; 'tarnvik-cli ports' lists the serial ports of this system";
+    case platform::SerialErrorKind::kBusy:
+      return "; 'tarnvik-cli doctor -p " + port + "' names the program that has it";
+    default:
+      return {};
+  }
+}
+
 int OpenSession(CaptureSession& session, CliFrontEnd& ui, const std::string& failure) {
   const CaptureSession::Opened opened = session.Open();
   // A trace file that blocks its opening (a pipe nobody reads) lets a signal in here.
@@ -54,6 +66,7 @@ int OpenSession(CaptureSession& session, CliFrontEnd& ui, const std::string& fai
     case CaptureSession::Opened::kPortFailed:
       break;
   }
-  ui.Warn("tarnvik-cli: " + failure + session.FailureText());
+  ui.Warn("tarnvik-cli: " + failure + session.FailureText() +
+          OpenFailureNextStep(session.OpenFailure().error.kind, session.Port().PortName()));
   return kExitFailed;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/command_line.h"
+#include "platform/serial_error.h"
 #include "platform/settings_location.h"
 #include "screenshot/capture_request.h"
 
@@ -24,6 +25,10 @@ CaptureRequest CaptureRequestFor(const CliRequest& request,
 // The colour depth the command line's way: --colors named in the warning (printed even when
 // quiet) and in the reason when there is no depth. `named`: --colors, nullptr for auto.
 void ChooseDepthByColorsOption(CaptureSession& session, CliFrontEnd& ui, const ColorDepth* named);
+
+// What to do next after the port could not be opened, as "; ..." to follow the reason: where
+// to find the right port, or who has it. Empty where the reason's own advice says it all.
+std::string OpenFailureNextStep(platform::SerialErrorKind kind, const std::string& port);
 
 // Opens the session (the port configured, the wire trace started, the port opened once). 0 to
 // go on; otherwise the exit status, the reason said: a signal that came meanwhile ends the run

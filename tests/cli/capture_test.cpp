@@ -201,7 +201,8 @@ TEST(CaptureWithoutPhone, MissingDeviceFailsAtOnceInOneLine) {
   const std::string port = cli.PathFor("ttyUSB9");
   EXPECT_EQ(cli.Run({"capture", "--port", port, "--output", cli.PathFor("shot.png")}), 1);
   EXPECT_EQ(cli.Errors(), "tarnvik-cli: capture failed: cannot open the port " + port +
-                              ": No such file or directory: not plugged in, or renamed\n");
+                              ": No such file or directory: not plugged in, or renamed; "
+                              "'tarnvik-cli ports' lists the serial ports of this system\n");
 }
 
 // --- Ctrl-C: status 130, and the phone put back in AT mode wherever it was. ---
