@@ -140,8 +140,8 @@ void PhoneScreenWindow::ShowStatus() {
 }
 
 void PhoneScreenWindow::CopyPicture() {
-  if (View->Image().isNull()) return;
-  QApplication::clipboard()->setImage(EnlargedImage(View->Image(), FileFactor()));
+  if (FilePicture().Empty()) return;
+  QApplication::clipboard()->setImage(EnlargedImage(PictureImage(FilePicture()), FileFactor()));
   statusBar()->showMessage(QStringLiteral("Copied to the clipboard"), 3000);
 }
 
@@ -245,7 +245,7 @@ void PhoneScreenWindow::SavePng() { Save(FileFormat::kPng); }
 void PhoneScreenWindow::SaveBmp() { Save(FileFormat::kBmp); }
 
 void PhoneScreenWindow::Save(FileFormat format) {
-  if (picture_.Empty()) return;
+  if (FilePicture().Empty()) return;
   const bool png = format == FileFormat::kPng;
   // A fresh dialog for each save, so nothing of the last one (its name, its filter) stays but
   // the folder; made only when asked for, since Qt's file dialog writes its own settings.
@@ -266,8 +266,10 @@ void PhoneScreenWindow::Save(FileFormat format) {
 
   const std::string path = QFile::encodeName(files.front()).toStdString();
   std::string error;
-  const bool written = png ? WritePngFile(ScalePicture(picture_, FileFactor()), path, &error)
-                           : WriteBmpFile(picture_, path, &error);
+  // Taken once the dialog has closed: its event loop may have changed what files take.
+  const Picture& picture = FilePicture();
+  const bool written = png ? WritePngFile(ScalePicture(picture, FileFactor()), path, &error)
+                           : WriteBmpFile(picture, path, &error);
   if (!written) {
     showError_(error);
     return;

@@ -17,6 +17,10 @@
 // window presses them on the phone and takes a fresh picture (or, during the live view, presses
 // them between two frames).
 //
+// During the live view each frame is painted over the one before, so the picture shown may be
+// half the new frame over half the old one: copies, PNG and BMP files then take the last whole
+// frame (SetFilePicture), never what is being painted.
+//
 // A file that cannot be written is reported through `showError` and changes nothing.
 // Everything runs on the window's thread; the dialogs are modal.
 
@@ -47,6 +51,11 @@ class PhoneScreenWindow : public QMainWindow {
   void SetZoom(int zoom);
   // The factor the picture is shown at now (the fit's factor at "fit").
   int Factor() const;
+
+  // What copies and files take: `whole` (the live view's last whole frame; it outlives its use
+  // here) instead of the capture's picture; null: the capture's picture again.
+  void SetFilePicture(const Picture* whole) { filePicture_ = whole; }
+  const Picture& FilePicture() const { return filePicture_ ? *filePicture_ : picture_; }
 
   // The picture to the clipboard as an image, at the factor PNG files get. Nothing before the
   // first capture.
@@ -116,6 +125,7 @@ class PhoneScreenWindow : public QMainWindow {
   void BuildKeypad();
 
   const Picture& picture_;
+  const Picture* filePicture_ = nullptr;  // SetFilePicture's, null for picture_
   std::function<void(const std::string&)> showError_;
   QFileDialog* saveDialog_ = nullptr;
   QFileDialog* recordDialog_ = nullptr;
