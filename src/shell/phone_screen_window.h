@@ -15,7 +15,9 @@
 // "Keys" (Ctrl+K) drives the phone from the computer: while it is ticked, the keys of
 // phone_keys.h and the small keypad it shows report the phone's keys (KeysTyped); the main
 // window presses them on the phone and takes a fresh picture (or, during the live view, presses
-// them between two frames).
+// them between two frames). The keypad is a small window of its own beside this one (right of
+// it, or left where the screen ends), so that this window keeps its size, however small the
+// user made it; closing the keypad unticks "Keys".
 //
 // During the live view each frame is painted over the one before, so the picture shown may be
 // half the new frame over half the old one: copies, PNG and BMP files then take the last whole
@@ -96,7 +98,7 @@ class PhoneScreenWindow : public QMainWindow {
   QAction* RecordAction = nullptr;       // Ctrl+R, checked while a recording runs
   QAction* ReturnPhoneAction = nullptr;  // "Return phone to normal mode"
   QAction* KeysAction = nullptr;         // Ctrl+K, checked: the computer's keys drive the phone
-  QToolBar* Keypad = nullptr;            // the phone's keys, shown while "Keys" is ticked
+  QWidget* Keypad = nullptr;             // the phone's keys, shown while "Keys" is ticked
   QComboBox* ZoomList = nullptr;
   ZoomedPictureView* View = nullptr;
   QLabel* StatusText = nullptr;
@@ -123,6 +125,7 @@ class PhoneScreenWindow : public QMainWindow {
   void Save(FileFormat format);
   void ShowStatus();
   void BuildKeypad();
+  void ShowKeypad(bool shown);
 
   const Picture& picture_;
   const Picture* filePicture_ = nullptr;  // SetFilePicture's, null for picture_
