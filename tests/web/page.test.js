@@ -91,6 +91,40 @@ describe('the page in headless Chromium', () => {
       }
     }));
 
+  // On a phone's screen, 390 px wide, loaded there (a phone's browser, which widens the page to
+  // whatever sticks out) or narrowed to it: the picture at every zoom, the buttons and the
+  // keypad fit, and the page never scrolls sideways. A zoom wider than the page scrolls the
+  // picture in its box.
+  for (const mobile of [true, false]) {
+    it(`fits a phone's width at every zoom${mobile ? ' in a phone\'s browser' : ''}`, () =>
+      onPhone(['--depth', 'bw'], async (page) => {
+        const outside = () => page.evaluate(`new Promise((resolve) => requestAnimationFrame(() => {
+          const width = document.documentElement.clientWidth;
+          const out = [];
+          for (const e of document.querySelectorAll('button, select, .screen-box, #keypad, #log, #status')) {
+            const box = e.getBoundingClientRect();
+            if (box.left < 0 || box.right > width) out.push(\`\${e.id || e.className || e.textContent} at \${box.left}-\${box.right}\`);
+          }
+          resolve({ scrollWidth: document.documentElement.scrollWidth, width, out });
+        }))`);
+        const expectFits = async (when) => {
+          const seen = await outside();
+          assert.ok(seen.scrollWidth <= 390, `${when}: the page is ${seen.scrollWidth} px wide`);
+          assert.deepEqual(seen.out, [], `${when}: sticks out of the ${seen.width} px`);
+        };
+        await expectFits('loaded');
+        assert.equal(await page.evaluate(`tarnvik.capture().then((r) => r.outcome)`), 'complete');
+        for (const zoom of ['fit', '1', '2', '3', '4', '6', '8']) {
+          await page.evaluate(`(() => {
+            const zoom = document.getElementById('zoom');
+            zoom.value = '${zoom}';
+            zoom.dispatchEvent(new Event('change'));
+          })()`);
+          await expectFits(`zoom ${zoom}`);
+        }
+      }, { metrics: { width: 390, height: 844, deviceScaleFactor: 1, mobile } }));
+  }
+
   // The keypad under the picture and tarnvik.keys: the phone presses the keys, then a fresh
   // screenshot shows the screen they lead to, the one the command line then captures too.
   it('drives the phone with its keys and shows the screen they lead to', () =>
