@@ -50,10 +50,11 @@
       this.pointer = core.ccall('tarnvik_session_new', 'number', ['number'], [this.viewId]);
     }
 
-    // The picture the core painted last, as { width, height, rgba } (a copy), or null.
+    // The picture the core painted last, as { width, height, rgba } (a copy), or null (also
+    // when that paint was of no picture: a live view with no whole frame, before any capture).
     currentPicture() {
       const painting = this.painting;
-      if (!painting) return null;
+      if (!painting || !painting.width || !painting.height) return null;
       const { pointer, width, height } = painting;
       const rgba = new Uint8ClampedArray(this.core.HEAPU8.buffer, pointer, width * height * 4).slice();
       return { width, height, rgba };

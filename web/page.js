@@ -87,6 +87,7 @@
     const z = zoom();
     if (!picture) {
       resizeScreen(kEmptyWidth * z, kEmptyHeight * z);
+      screen.getContext('2d').clearRect(0, 0, screen.width, screen.height);
       return;
     }
     if (base.width !== picture.width || base.height !== picture.height) {

@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/settings_location.h"
@@ -12,6 +14,7 @@
 #include "shell/tform1.h"
 #include "shell/window_look.h"
 #include "shell/window_program.h"
+#include "shell/window_program_start.h"
 
 // Created at static initialisation, before the window exists; it lives as long as the process.
 TATCommand CommPort;
@@ -31,11 +34,19 @@ void ShowEntryError(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // --help and --version, and the message that there is no display, need no window system.
+  if (const std::optional<int> answered = AnswerWithoutWindow(argc, argv, stdout)) return *answered;
+  if (const std::string noDisplay =
+          NoDisplayText([](const char* name) { return std::getenv(name); }, argc, argv);
+      !noDisplay.empty()) {
+    std::fprintf(stderr, "%s\n", noDisplay.c_str());
+    return 1;
+  }
   std::unique_ptr<QApplication> application;
   std::unique_ptr<TForm1> window;
   int status = 0;
   try {
-    application = std::make_unique<QApplication>(argc, argv);
+    application = StartApplication(argc, argv);
     ApplyApplicationStyle();
     window = std::make_unique<TForm1>(
         CommPort,

@@ -12,9 +12,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QToolBar>
+#include <algorithm>
 
 #include "recording/png_sequence_sink.h"
 #include "recording/recording_file.h"
@@ -83,7 +85,7 @@ PhoneScreenWindow::PhoneScreenWindow(const Picture& picture, int zoom,
       QStringLiteral("Drive the phone from the computer: digits, * #, arrows, Enter and "
                      "Backspace (soft keys), Escape (end), or the keypad (Ctrl+K)"));
   BuildKeypad();
-  connect(KeysAction, &QAction::toggled, Keypad, &QWidget::setVisible);
+  connect(KeysAction, &QAction::toggled, this, [this](bool shown) { ShowKeypad(shown); });
 
   // Zooming by keys, from the factor shown (so "fit" goes on from what it shows).
   auto* zoomIn = new QAction(QStringLiteral("Zoom in"), this);
@@ -140,8 +142,8 @@ void PhoneScreenWindow::ShowStatus() {
 }
 
 void PhoneScreenWindow::CopyPicture() {
-  if (View->Image().isNull()) return;
-  QApplication::clipboard()->setImage(EnlargedImage(View->Image(), FileFactor()));
+  if (FilePicture().Empty()) return;
+  QApplication::clipboard()->setImage(EnlargedImage(PictureImage(FilePicture()), FileFactor()));
   statusBar()->showMessage(QStringLiteral("Copied to the clipboard"), 3000);
 }
 
@@ -201,14 +203,15 @@ void PhoneScreenWindow::BuildKeypad() {
       {"S", "Send"},   {"V", "Down"}, {"E", "End"},    {"1", "1"},    {"2", "2"},    {"3", "3"},
       {"4", "4"},      {"5", "5"},    {"6", "6"},      {"7", "7"},    {"8", "8"},    {"9", "9"},
       {"*", "*"},      {"0", "0"},    {"#", "#"},      {"C", "Clear"}};
-  Keypad = new QToolBar(QStringLiteral("Keypad"), this);
+  // A tool window: it stays above this window and goes with it when minimised.
+  Keypad = new QWidget(this, Qt::Tool);
   Keypad->setObjectName("PhoneKeypad");
-  Keypad->setMovable(false);
-  auto* pad = new QWidget(Keypad);
-  auto* grid = new QGridLayout(pad);
+  Keypad->setWindowTitle(QStringLiteral("Tarnvik - keys"));
+  auto* grid = new QGridLayout(Keypad);
+  grid->setSizeConstraint(QLayout::SetFixedSize);
   int place = 0;
   for (const Key& key : kKeys) {
-    auto* button = new QPushButton(QString::fromLatin1(key.label), pad);
+    auto* button = new QPushButton(QString::fromLatin1(key.label), Keypad);
     button->setObjectName(QStringLiteral("PhoneKey_%1").arg(QLatin1String(key.key)));
     button->setFocusPolicy(Qt::NoFocus);
     const QString phoneKey = QString::fromLatin1(key.key);
@@ -216,12 +219,45 @@ void PhoneScreenWindow::BuildKeypad() {
     grid->addWidget(button, place / 3, place % 3);
     ++place;
   }
-  Keypad->addWidget(pad);
-  addToolBar(Qt::RightToolBarArea, Keypad);
+  // The keys typed while the keypad has the focus go to the phone too, and Ctrl+K puts it away;
+  // its close box unticks "Keys".
+  Keypad->installEventFilter(this);
   Keypad->hide();
 }
 
+void PhoneScreenWindow::ShowKeypad(bool shown) {
+  if (!shown) {
+    Keypad->hide();
+    return;
+  }
+  if (Keypad->isVisible()) return;
+  Keypad->adjustSize();
+  const QRect frame = frameGeometry();
+  const QSize size = Keypad->frameGeometry().size();
+  constexpr int kGap = 8;
+  QPoint place(frame.right() + 1 + kGap, frame.top());  // right of the window
+  if (const QScreen* shownOn = screen()) {
+    const QRect room = shownOn->availableGeometry();
+    if (place.x() + size.width() > room.right() + 1) {
+      // Left of it, else (no room either side) at the screen's right edge, over the window.
+      place.setX(frame.left() - kGap - size.width());
+      if (place.x() < room.left())
+        place.setX(std::max(room.left(), room.right() + 1 - size.width()));
+    }
+    place.setY(
+        std::clamp(place.y(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height())));
+  }
+  Keypad->move(place);
+  Keypad->show();
+}
+
 bool PhoneScreenWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Keypad && event->type() == QEvent::Close) KeysAction->setChecked(false);
+  if (watched == Keypad && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->keyCombination() == KeysAction->shortcut()[0]) {
+    KeysAction->setChecked(false);
+    return true;
+  }
   if (event->type() == QEvent::KeyPress && KeysAction->isChecked()) {
     const auto* press = static_cast<QKeyEvent*>(event);
     if (press->modifiers() == Qt::NoModifier || press->modifiers() == Qt::KeypadModifier ||
@@ -236,6 +272,7 @@ bool PhoneScreenWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PhoneScreenWindow::closeEvent(QCloseEvent* event) {
+  KeysAction->setChecked(false);  // the keypad goes with the window
   emit Closed();
   QMainWindow::closeEvent(event);
 }
@@ -245,7 +282,7 @@ void PhoneScreenWindow::SavePng() { Save(FileFormat::kPng); }
 void PhoneScreenWindow::SaveBmp() { Save(FileFormat::kBmp); }
 
 void PhoneScreenWindow::Save(FileFormat format) {
-  if (picture_.Empty()) return;
+  if (FilePicture().Empty()) return;
   const bool png = format == FileFormat::kPng;
   // A fresh dialog for each save, so nothing of the last one (its name, its filter) stays but
   // the folder; made only when asked for, since Qt's file dialog writes its own settings.
@@ -266,8 +303,10 @@ void PhoneScreenWindow::Save(FileFormat format) {
 
   const std::string path = QFile::encodeName(files.front()).toStdString();
   std::string error;
-  const bool written = png ? WritePngFile(ScalePicture(picture_, FileFactor()), path, &error)
-                           : WriteBmpFile(picture_, path, &error);
+  // Taken once the dialog has closed: its event loop may have changed what files take.
+  const Picture& picture = FilePicture();
+  const bool written = png ? WritePngFile(ScalePicture(picture, FileFactor()), path, &error)
+                           : WriteBmpFile(picture, path, &error);
   if (!written) {
     showError_(error);
     return;

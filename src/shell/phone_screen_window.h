@@ -15,7 +15,13 @@
 // "Keys" (Ctrl+K) drives the phone from the computer: while it is ticked, the keys of
 // phone_keys.h and the small keypad it shows report the phone's keys (KeysTyped); the main
 // window presses them on the phone and takes a fresh picture (or, during the live view, presses
-// them between two frames).
+// them between two frames). The keypad is a small window of its own beside this one (right of
+// it, or left where the screen ends), so that this window keeps its size, however small the
+// user made it; closing the keypad unticks "Keys".
+//
+// During the live view each frame is painted over the one before, so the picture shown may be
+// half the new frame over half the old one: copies, PNG and BMP files then take the last whole
+// frame (SetFilePicture), never what is being painted.
 //
 // A file that cannot be written is reported through `showError` and changes nothing.
 // Everything runs on the window's thread; the dialogs are modal.
@@ -47,6 +53,11 @@ class PhoneScreenWindow : public QMainWindow {
   void SetZoom(int zoom);
   // The factor the picture is shown at now (the fit's factor at "fit").
   int Factor() const;
+
+  // What copies and files take: `whole` (the live view's last whole frame; it outlives its use
+  // here) instead of the capture's picture; null: the capture's picture again.
+  void SetFilePicture(const Picture* whole) { filePicture_ = whole; }
+  const Picture& FilePicture() const { return filePicture_ ? *filePicture_ : picture_; }
 
   // The picture to the clipboard as an image, at the factor PNG files get. Nothing before the
   // first capture.
@@ -87,7 +98,7 @@ class PhoneScreenWindow : public QMainWindow {
   QAction* RecordAction = nullptr;       // Ctrl+R, checked while a recording runs
   QAction* ReturnPhoneAction = nullptr;  // "Return phone to normal mode"
   QAction* KeysAction = nullptr;         // Ctrl+K, checked: the computer's keys drive the phone
-  QToolBar* Keypad = nullptr;            // the phone's keys, shown while "Keys" is ticked
+  QWidget* Keypad = nullptr;             // the phone's keys, shown while "Keys" is ticked
   QComboBox* ZoomList = nullptr;
   ZoomedPictureView* View = nullptr;
   QLabel* StatusText = nullptr;
@@ -114,8 +125,10 @@ class PhoneScreenWindow : public QMainWindow {
   void Save(FileFormat format);
   void ShowStatus();
   void BuildKeypad();
+  void ShowKeypad(bool shown);
 
   const Picture& picture_;
+  const Picture* filePicture_ = nullptr;  // SetFilePicture's, null for picture_
   std::function<void(const std::string&)> showError_;
   QFileDialog* saveDialog_ = nullptr;
   QFileDialog* recordDialog_ = nullptr;

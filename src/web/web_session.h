@@ -35,7 +35,9 @@ class WebSession {
 
   WebOutcome Capture(const WebRequest& request);
   // Runs until the page stops it, cancels it, or `frames` whole frames arrived (0: no limit);
-  // after each frame the page's view is told (frame()).
+  // after each frame the page's view is told (frame()). At the end the picture is the last
+  // whole frame (the one from before when none arrived whole), painted again when the last
+  // frame was not whole.
   WebOutcome Live(const WebRequest& request, int frames);
   // Presses `keys` on the phone (AT+CKPD, each held and followed by a pause, in tenths of a
   // second) and returns once the phone has pressed them; kFailed with the reason for keys

@@ -18,6 +18,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
 #include <QStyleOptionComboBox>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
@@ -1059,5 +1061,68 @@ TEST_F(WindowTest, PhoneScreenZoomIsStored) {
     });
     ASSERT_NE(line, lines.end());
     EXPECT_EQ(QString::fromStdString(line->value), QString::fromLatin1(row.written));
+  }
+}
+
+// "Keys" (Ctrl+K) shows the keypad without growing the phone screen window, whatever its size:
+// every key of the keypad is shown whole and can be clicked, and the window keeps its size.
+TEST_F(WindowTest, KeypadOpensWithoutGrowingThePhoneScreen) {
+  const struct {
+    const char* name;
+    const char* stored;
+    QSize resizedTo;  // empty: the size the window opens at
+  } rows[] = {
+      {"1x", "Zoom=1\n", {}},
+      {"4x", "Zoom=4\n", {}},
+      {"8x", "Zoom=8\n", {}},
+      {"fit", "Zoom=fit\n", {}},
+      {"made small", "Zoom=4\n", {260, 160}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string settings = std::string(kQuiet) + "[Phone Screen]\n" + row.stored;
+    WindowFixture fixture(settings.c_str());
+    TForm1& window = fixture.Open();
+    ShowAndWait(window);
+    window.ShowPhoneScreen();
+    PhoneScreenWindow* screen = window.PhoneScreen();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen));
+    if (!row.resizedTo.isEmpty()) screen->resize(row.resizedTo);
+    QCoreApplication::processEvents();
+    const QSize before = screen->size();
+
+    QTest::keyClick(screen, Qt::Key_K, Qt::ControlModifier);
+    ASSERT_TRUE(screen->KeysAction->isChecked());
+    QWidget* keypad = screen->Keypad;
+    ASSERT_TRUE(QTest::qWaitFor([keypad] { return keypad->isVisible(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screen->size(), before);
+    for (QPushButton* key : keypad->findChildren<QPushButton*>()) {
+      SCOPED_TRACE(key->objectName().toStdString());
+      EXPECT_TRUE(key->isVisible());
+      EXPECT_EQ(key->visibleRegion(), QRegion(key->rect())) << "not shown whole";
+    }
+    EXPECT_EQ(keypad->findChildren<QPushButton*>().size(), 22);
+    // Beside the window where the screen has room for both (the offscreen screen is 800 wide).
+    const QRect room = screen->screen()->availableGeometry();
+    if (screen->frameGeometry().width() + 8 + keypad->frameGeometry().width() <= room.width()) {
+      EXPECT_FALSE(keypad->frameGeometry().intersects(screen->frameGeometry()));
+      EXPECT_TRUE(room.contains(keypad->frameGeometry()));
+    }
+    // The keys typed while the keypad has the focus are the phone's too.
+    QSignalSpy typed(screen, &PhoneScreenWindow::KeysTyped);
+    QTest::keyClick(keypad, Qt::Key_5);
+    EXPECT_EQ(typed.size(), 1);
+
+    QTest::keyClick(keypad, Qt::Key_K, Qt::ControlModifier);  // and away again
+    EXPECT_FALSE(keypad->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screen->size(), before);
+    // Its close box unticks "Keys".
+    screen->KeysAction->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([keypad] { return keypad->isVisible(); }));
+    keypad->close();
+    EXPECT_FALSE(screen->KeysAction->isChecked());
+    fixture.Close();
   }
 }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
@@ -26,6 +28,7 @@
 #include "phone/virtual_phone.h"
 #include "picture_checks.h"
 #include "qt_printing.h"
+#include "screenshot/bmp_file.h"
 #include "screenshot/pixel_format.h"
 #include "shell/phone_screen_window.h"
 #include "shell/zoomed_picture_view.h"
@@ -104,6 +107,17 @@ struct LiveWindow {
 EveryTurn AnswerRecordDialog(PhoneScreenWindow& screen, const QString& path) {
   return EveryTurn([&screen, path] {
     QFileDialog* dialog = screen.RecordDialog();
+    if (!dialog || !dialog->isVisible()) return false;
+    dialog->selectFile(path);
+    static_cast<QDialog*>(dialog)->accept();
+    return true;
+  });
+}
+
+// Answers the save dialog with `path`.
+EveryTurn AnswerSaveDialog(PhoneScreenWindow& screen, const QString& path) {
+  return EveryTurn([&screen, path] {
+    QFileDialog* dialog = screen.SaveDialog();
     if (!dialog || !dialog->isVisible()) return false;
     dialog->selectFile(path);
     static_cast<QDialog*>(dialog)->accept();
@@ -256,6 +270,77 @@ TEST(LiveViewWindow, KeysArePressedBetweenTwoFrames) {
   EXPECT_EQ(phone.Mode(), phone::PhoneMode::kAt);
   EXPECT_FALSE(fixture.Port().IsOpen());
   EXPECT_FALSE(window.LiveViewRunning());
+}
+
+// An image (a saved PNG, the clipboard's) as a picture; a null image gives an empty one.
+Picture PictureOf(const QImage& image) {
+  Picture picture(image.width(), image.height());
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb p = image.pixel(x, y);
+      picture.SetPixel(x, y,
+                       {static_cast<std::uint8_t>(qRed(p)), static_cast<std::uint8_t>(qGreen(p)),
+                        static_cast<std::uint8_t>(qBlue(p))});
+    }
+  return picture;
+}
+
+// Each frame is painted over the one before, so half-way through frame 3 the picture is the top
+// of frame 3 over the bottom of frame 2, a picture the phone never showed. Saved then (the live
+// view still running), and saved, copied and shown once the live view was stopped there, the
+// picture is frame 2, the last whole frame.
+TEST(LiveViewWindow, StoppedMidFrameLeavesTheLastWholeFrame) {
+  LiveWindow w;
+  ASSERT_TRUE(w.started);
+  w.screen->ActualSizeAction->setChecked(true);  // copies and PNG files 1:1
+  const QString duringLive = w.Path("during-live.png");
+  unsigned readsAtFrame2 = 0;
+  unsigned readsAtFrame3 = 0;
+  bool stopped = false;
+  Picture shownAtStop;
+  const EveryTurn stopMidFrame([&] {
+    const unsigned served = w.phone->FramesServed();
+    if (served == 2 && readsAtFrame2 == 0) readsAtFrame2 = w.phone->MemoryReads();
+    if (served == 3 && readsAtFrame3 == 0) readsAtFrame3 = w.phone->MemoryReads();
+    if (served < 3 || readsAtFrame2 == 0) return false;
+    if (w.phone->MemoryReads() < readsAtFrame3 + (readsAtFrame3 - readsAtFrame2) / 2) return false;
+    EXPECT_EQ(served, 3u) << "frame 3 ended before the stop";
+    shownAtStop = w.window->Image2Picture();
+    // The save dialog's loop runs inside the live view's, half-way through frame 3.
+    const EveryTurn answer = AnswerSaveDialog(*w.screen, duringLive);
+    w.screen->SavePngAction->trigger();
+    w.screen->LiveAction->trigger();
+    stopped = true;
+    return true;
+  });
+  w.screen->LiveAction->trigger();
+
+  ASSERT_TRUE(stopped);
+  w.ExpectEndedCleanly();
+  EXPECT_EQ(w.phone->FramesServed(), 3u);
+  const Picture frame2 = w.ServedFrame(2);
+  // What the test stands on: frame 3 had changed the picture by the stop.
+  ASSERT_FALSE(SamePicture(shownAtStop, frame2)) << "frame 3 is no different from frame 2";
+  EXPECT_TRUE(SamePicture(PictureOf(QImage(duringLive)), frame2)) << "saved during the live view";
+
+  EXPECT_TRUE(SamePicture(w.window->Image2Picture(), frame2)) << "the picture shown";
+  EXPECT_TRUE(SamePicture(PictureOf(w.screen->View->Image()), frame2)) << "the phone screen";
+  const QString png = w.Path("after.png");
+  {
+    const EveryTurn answer = AnswerSaveDialog(*w.screen, png);
+    w.screen->SavePngAction->trigger();
+  }
+  EXPECT_TRUE(SamePicture(PictureOf(QImage(png)), frame2)) << "PNG";
+  const QString bmp = w.Path("after.bmp");
+  {
+    const EveryTurn answer = AnswerSaveDialog(*w.screen, bmp);
+    w.screen->SaveBmpAction->trigger();
+  }
+  const std::optional<Picture> savedBmp = ReadBmpFile(bmp.toStdString(), nullptr);
+  ASSERT_TRUE(savedBmp.has_value());
+  EXPECT_TRUE(SamePicture(*savedBmp, frame2)) << "BMP";
+  w.screen->CopyAction->trigger();
+  EXPECT_TRUE(SamePicture(PictureOf(QApplication::clipboard()->image()), frame2)) << "copy";
 }
 
 TEST(LiveViewWindow, LineLostMidLive) {

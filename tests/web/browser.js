@@ -125,7 +125,8 @@ function startChromium() {
 
 // The page loaded from `origin` with the shim in place and the core ready. evaluate(expression)
 // runs an expression in the page and resolves to its (awaited) value. options.beforeLoad: a
-// script run in the page before its own; options.shim false: no stand-in put in.
+// script run in the page before its own; options.shim false: no stand-in put in;
+// options.metrics: the device the page loads on (Emulation.setDeviceMetricsOverride's).
 async function openPage(chromium, origin, options = {}) {
   const client = await CDP({ port: chromium.port, host: '127.0.0.1' });
   const { Page, Runtime } = client;
@@ -135,6 +136,7 @@ async function openPage(chromium, origin, options = {}) {
   Runtime.exceptionThrown(({ exceptionDetails }) => problems.push(exceptionDetails.exception?.description || exceptionDetails.text));
   let early = null;
   if (options.beforeLoad) early = await Page.addScriptToEvaluateOnNewDocument({ source: options.beforeLoad });
+  if (options.metrics) await client.Emulation.setDeviceMetricsOverride(options.metrics);
   const loaded = Page.loadEventFired();
   await Page.navigate({ url: `${origin}/` });
   await loaded;

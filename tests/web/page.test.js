@@ -91,6 +91,40 @@ describe('the page in headless Chromium', () => {
       }
     }));
 
+  // On a phone's screen, 390 px wide, loaded there (a phone's browser, which widens the page to
+  // whatever sticks out) or narrowed to it: the picture at every zoom, the buttons and the
+  // keypad fit, and the page never scrolls sideways. A zoom wider than the page scrolls the
+  // picture in its box.
+  for (const mobile of [true, false]) {
+    it(`fits a phone's width at every zoom${mobile ? ' in a phone\'s browser' : ''}`, () =>
+      onPhone(['--depth', 'bw'], async (page) => {
+        const outside = () => page.evaluate(`new Promise((resolve) => requestAnimationFrame(() => {
+          const width = document.documentElement.clientWidth;
+          const out = [];
+          for (const e of document.querySelectorAll('button, select, .screen-box, #keypad, #log, #status')) {
+            const box = e.getBoundingClientRect();
+            if (box.left < 0 || box.right > width) out.push(\`\${e.id || e.className || e.textContent} at \${box.left}-\${box.right}\`);
+          }
+          resolve({ scrollWidth: document.documentElement.scrollWidth, width, out });
+        }))`);
+        const expectFits = async (when) => {
+          const seen = await outside();
+          assert.ok(seen.scrollWidth <= 390, `${when}: the page is ${seen.scrollWidth} px wide`);
+          assert.deepEqual(seen.out, [], `${when}: sticks out of the ${seen.width} px`);
+        };
+        await expectFits('loaded');
+        assert.equal(await page.evaluate(`tarnvik.capture().then((r) => r.outcome)`), 'complete');
+        for (const zoom of ['fit', '1', '2', '3', '4', '6', '8']) {
+          await page.evaluate(`(() => {
+            const zoom = document.getElementById('zoom');
+            zoom.value = '${zoom}';
+            zoom.dispatchEvent(new Event('change'));
+          })()`);
+          await expectFits(`zoom ${zoom}`);
+        }
+      }, { metrics: { width: 390, height: 844, deviceScaleFactor: 1, mobile } }));
+  }
+
   // The keypad under the picture and tarnvik.keys: the phone presses the keys, then a fresh
   // screenshot shows the screen they lead to, the one the command line then captures too.
   it('drives the phone with its keys and shows the screen they lead to', () =>
@@ -144,6 +178,54 @@ describe('the page in headless Chromium', () => {
       // Live is over: the buttons are back for the next capture.
       assert.equal(await page.evaluate(`document.getElementById('capture').disabled`), false);
     }));
+
+  // Each frame is painted over the one before: stopped half-way through frame 3, the picture is
+  // the top of frame 3 over the bottom of frame 2, which the phone never showed. Once stopped,
+  // the canvas (what Save PNG and Copy take) and what live() resolves to are frame 2, the last
+  // whole frame, as the command line captures it second on a phone started alike.
+  it('leaves the last whole frame after a live view stopped half-way through a frame', async () => {
+    const args = ['--depth', '4096', '--animate'];
+    const alike = await startPhone(args);
+    let frame2;
+    try {
+      nativeCapture(alike.device, '4096', path.join(work, 'frame1.bmp'));
+      frame2 = nativeCapture(alike.device, '4096', path.join(work, 'frame2.bmp'));
+    } finally {
+      await alike.stop();
+    }
+    await onPhone(args, async (page) => {
+      // The bar shows the download's position; once frame 2 is whole it starts again at the
+      // top for frame 3, and half-way down the live view is stopped.
+      const ended = await page.evaluate(`new Promise((resolve, reject) => {
+        const running = tarnvik.live({ colors: '4096' });
+        let frame3Begun = false;
+        const watch = () => {
+          const status = document.getElementById('status').textContent;
+          const progress = document.getElementById('progress');
+          if (/^Live: [3-9]/.test(status)) return reject(new Error('frame 3 ended before the stop'));
+          if (/^Live: 2 frame/.test(status)) {
+            if (progress.value < progress.max / 3) frame3Begun = true;
+            else if (frame3Begun && progress.value > progress.max / 2) {
+              const shownAtStop = ${kCanvasPicture};
+              tarnvik.stop();
+              running.then((r) => resolve({ outcome: r.outcome, reason: r.reason, width: r.width,
+                height: r.height, rgba: Array.from(r.rgba || []), shownAtStop }), reject);
+              return;
+            }
+          }
+          requestAnimationFrame(watch);
+        };
+        watch();
+      })`);
+      assert.equal(ended.outcome, 'stopped', ended.reason);
+      const asPicture = (p) => ({ ...p, rgba: Uint8Array.from(p.rgba) });
+      // What the test stands on: frame 3 had changed the picture by the stop.
+      assert.notEqual(firstDifference(asPicture(ended.shownAtStop), frame2), null, 'frame 3 is no different from frame 2');
+      assert.equal(firstDifference(asPicture(ended), frame2), null, 'what live() resolved to');
+      assert.equal(firstDifference(asPicture(await page.evaluate(kCanvasPicture)), frame2), null, 'the canvas');
+      assert.equal(await page.evaluate(`document.getElementById('save').disabled`), false);
+    });
+  });
 
   // What the page says when there is no picture to be had, in the notice above the settings.
   const kNotice = `document.getElementById('notice').hidden ? '' : document.getElementById('notice').textContent`;
