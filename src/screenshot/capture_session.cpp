@@ -157,12 +157,18 @@ LiveResult CaptureSession::Live(Picture& picture, const FrameSink& sink) {
   if (ColorDepthChooser chooser = Chooser()) loop.SetColorDepthChooser(std::move(chooser));
   live_ = &loop;
   bool broke = false;
+  lastWhole_ = picture;
   LiveResult result = loop.Run([&](const LiveFrame& frame) {
+    if (frame.complete) lastWhole_ = frame.picture;
     if (sink && !sink(frame)) return false;
     broke = !TakeBreak();
     return !broke;
   });
   live_ = nullptr;
+  if (!(picture == lastWhole_)) {
+    picture = lastWhole_;
+    result.pictureRestored = true;
+  }
   if (ownPort_) port_.ClosePort();
   if (broke && result.end == LiveEnd::kStopped) result.end = LiveEnd::kFailed;
   if (failure_.empty())

@@ -62,8 +62,14 @@ class CaptureSession {
   // (the owner's port is left as the workflow leaves it).
   CaptureResult Capture(Picture& picture, const AfterDownload& afterDownload = {});
   // The live view until the sink, RequestStop() or the front end's cancel ends it; the port
-  // as after Capture.
+  // as after Capture. Each frame is painted over the one before, so a frame stopped or spoilt
+  // half-way is the top of a new frame over the bottom of the old one, a picture the phone
+  // never showed: at the end `picture` is the last whole frame again (the picture from before
+  // when none arrived whole), and result.pictureRestored says that it changed.
   LiveResult Live(Picture& picture, const FrameSink& sink);
+  // During Live: the last frame that arrived whole, what a copy or a file should take while
+  // the picture is being painted; the picture from before until one has.
+  const Picture& LastWholeFrame() const { return lastWhole_; }
   // Ends a running live view after its current block (for event handlers and the sink).
   void RequestStop();
 
@@ -103,6 +109,7 @@ class CaptureSession {
   std::unique_ptr<platform::WireTrace> trace_;
   PortError openFailure_;
   LiveLoop* live_ = nullptr;
+  Picture lastWhole_;  // during Live, the last frame that arrived whole
   ColorDepthChooser chooser_;
   std::string depthProblem_;
   std::string failure_;

@@ -56,6 +56,8 @@ struct LiveResult {
   CaptureResult capture;  // the workflow's result: the step and the port's failure
   int completeFrames = 0;
   int incompleteFrames = 0;
+  // Set by CaptureSession::Live: the picture was put back to the last whole frame.
+  bool pictureRestored = false;
 };
 
 class LiveLoop {

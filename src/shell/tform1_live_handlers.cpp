@@ -95,29 +95,21 @@ void TForm1::RunLiveView() {
   liveSession_ = &session;
   phoneScreen_->SetLiveRunning(true);
   phoneScreen_->ShowLiveStatus(QStringLiteral("live: starting"));
-  // Each frame is painted over the one before: a frame stopped or spoilt half-way shows its top
-  // over the bottom of the frame before, a picture the phone never showed. Copies and files
-  // take the last whole frame meanwhile, and the picture is that frame again at the end (the
-  // picture from before the live view when no frame arrived whole).
-  Picture whole = image2Picture_;
-  phoneScreen_->SetFilePicture(&whole);
+  // Copies and files take the last whole frame while the picture is being painted; the
+  // session puts the picture back to it at the end.
+  phoneScreen_->SetFilePicture(&session.LastWholeFrame());
   // However the loop ends (an exception included), nothing refers to it afterwards.
   struct EndOnExit {
     TForm1& form;
-    const Picture& whole;
     ~EndOnExit() {
       form.liveSession_ = nullptr;
       form.captureRunning_ = false;
       form.phoneScreen_->SetLiveRunning(false);
       form.phoneScreen_->SetFilePicture(nullptr);
-      if (form.image2Picture_ == whole) return;
-      form.image2Picture_ = whole;
-      form.ShowPicture(form.image2Picture_);
     }
-  } end{*this, whole};
+  } end{*this};
 
   const LiveResult result = session.Live(Image2Picture(), [&](const LiveFrame& frame) {
-    if (frame.complete) whole = frame.picture;
     status.AddFrame(frame.time, frame.complete);
     if (recording_) {
       const SinkResult added = recording_->Add(frame);
@@ -132,6 +124,7 @@ void TForm1::RunLiveView() {
     phoneScreen_->ShowLiveStatus(QString::fromStdString(status.Text()));
     return true;
   });
+  if (result.pictureRestored) ShowPicture(image2Picture_);
   if (recording_) FinishRecording();
   phoneScreen_->ShowLiveStatus(EndText(result, status));
 }

@@ -91,21 +91,14 @@ WebOutcome WebSession::Live(const WebRequest& request, int frames) {
   if (!Open(session)) return WebOutcome::kFailed;
   const int viewId = ui_.ViewId();
   ui_.SetLiveSession(&session);
-  // Each frame is painted over the one before: a frame stopped or spoilt half-way is the top of
-  // the new frame over the bottom of the old one, a picture the phone never showed. The page
-  // gets the last whole frame back at the end (the picture from before when none arrived whole).
-  Picture whole = picture_;
   const LiveResult result = session.Live(picture_, [&](const LiveFrame& frame) {
-    if (frame.complete) whole = frame.picture;
     const bool more = ViewFrame(viewId, frame.complete ? 1 : 0, frame.completeFrames,
                                 frame.incompleteFrames) != 0;
     return more && (frames <= 0 || frame.completeFrames < frames);
   });
   ui_.SetLiveSession(nullptr);
-  if (!(picture_ == whole)) {
-    picture_ = whole;
-    ui_.PicturePainted(picture_);
-  }
+  // The session put the picture back to the last whole frame: the page shows that.
+  if (result.pictureRestored) ui_.PicturePainted(picture_);
   switch (result.end) {
     case LiveEnd::kStopped:
       return WebOutcome::kStopped;
