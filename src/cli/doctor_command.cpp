@@ -20,6 +20,7 @@
 #include "cli/permission_advice.h"
 #include "cli/port_examination.h"
 #include "cli/port_setup.h"
+#include "platform/port_name.h"
 #include "platform/port_registry.h"
 #include "platform/serial_device.h"
 #include "screenshot/capture_session.h"
@@ -44,7 +45,7 @@ class Doctor {
   Doctor(const CliRequest& request, const CliContext& context)
       : request_(request),
         portRegistry_(context.portRegistry),
-        device_(platform::DevicePathForName(request.port.substr(0, request.port.find(':')))),
+        device_(platform::PortName::Parse(request.port).DevicePath()),
         ui_(stderr, context.interrupt, false, true),
         session_(Request(request, context.settings), ui_, ui_) {}
 

@@ -34,8 +34,7 @@ std::string Lower(std::string text) {
 std::string PortListJson(std::vector<platform::SerialPortInfo> ports) {
   // The order of the plain list: the entries as text, without regard to case.
   std::stable_sort(ports.begin(), ports.end(), [](const auto& a, const auto& b) {
-    return Lower(a.path + ": " + a.ShownDescription()) <
-           Lower(b.path + ": " + b.ShownDescription());
+    return Lower(a.Entry()) < Lower(b.Entry());
   });
   std::vector<std::string> objects;
   for (const platform::SerialPortInfo& port : ports) {

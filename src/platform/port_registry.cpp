@@ -13,6 +13,7 @@
 
 #include "platform/port_announcement.h"
 #include "platform/port_folder.h"
+#include "platform/port_name.h"
 #include "platform/system_ttys.h"
 
 namespace fs = std::filesystem;
@@ -178,6 +179,8 @@ PortRegistry::PortRegistry(std::string sysfsRoot, std::string announcedFolder,
       procRoot_(std::move(procRoot)),
       systemFolder_(false) {}
 
+std::string SerialPortInfo::Entry() const { return PortName::Entry(path, ShownDescription()); }
+
 std::string SerialPortInfo::ShownDescription() const {
   if (systemUse.empty()) return description;
   return description.empty() ? systemUse : description + " (" + systemUse + ")";
@@ -227,7 +230,7 @@ std::vector<SerialPortInfo> PortRegistry::AnnouncedPorts() const {
     const std::string path = target.lexically_normal().string();
     struct stat st {};
     if (stat(path.c_str(), &st) != 0 || !IsTty(st, ttys)) continue;  // dangling, or no tty
-    if (path.find(':') != std::string::npos) continue;
+    if (!PortName::CanBeNamed(path)) continue;
     ports.push_back({path, Printable(it->path().filename().string()), PortKind::kVirtualPhone, "",
                      announcement.process});
   }
@@ -244,8 +247,7 @@ std::vector<SerialPortInfo> PortRegistry::Ports() const {
 
 std::vector<std::string> PortRegistry::Entries() const {
   std::vector<std::string> entries;
-  for (const SerialPortInfo& port : Ports())
-    entries.push_back(port.path + ": " + port.ShownDescription());
+  for (const SerialPortInfo& port : Ports()) entries.push_back(port.Entry());
   // Equal texts but for case keep one fixed order, so the list does not change between runs.
   std::sort(entries.begin(), entries.end(), [](const std::string& a, const std::string& b) {
     const std::string fa = Folded(a), fb = Folded(b);

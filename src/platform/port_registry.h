@@ -45,6 +45,8 @@ struct SerialPortInfo {
 
   // The description as a list shows it: with the system's use when there is one.
   std::string ShownDescription() const;
+  // The port list's entry: "<path>: <shown description>" (PortName::Entry).
+  std::string Entry() const;
 };
 
 class PortRegistry {

@@ -1,9 +1,12 @@
 #include "serial/tcomm_port.h"
 
+#include "platform/port_name.h"
+
 #include <cstdio>
 #include <cstring>
 
 #include "front_end/messages.h"
+#include "platform/port_name.h"
 #include "platform/serial_device.h"
 #include "platform/ticks.h"
 #include "platform/wire_trace.h"
@@ -100,8 +103,7 @@ bool TCommPort::TryOpenPort() {
 }
 
 bool TCommPort::OpenDevice(const std::string& portName) {
-  const std::size_t colon = portName.find(':');
-  FDeviceName = colon == std::string::npos ? portName : portName.substr(0, colon + 1);
+  FDeviceName = platform::PortName::Parse(portName).NameWithColon();
 
   platform::SerialError error;
   auto device = platform::SerialDevice::Open(FDeviceName, &error);

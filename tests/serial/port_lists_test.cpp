@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/port_announcement.h"
 #include "platform/port_folder.h"
 #include "private_runtime_folder.h"
 #include "pty_pair.h"
@@ -59,8 +60,11 @@ class EnumeratePortsTest : public testing::Test {
 
 TEST_F(EnumeratePortsTest, AppendsSortedEntriesAfterTheListsOwn) {
   testing_support::PtyPair phone;
-  fs::create_symlink(phone.SlavePath(),
-                     fs::path(platform::AnnouncedPortsFolder()) / "virtual phone");
+  const fs::path link = fs::path(platform::AnnouncedPortsFolder()) / "virtual phone";
+  fs::create_symlink(phone.SlavePath(), link);
+  platform::AnnouncementLock live;  // held as a running phone holds it
+  std::string error;
+  ASSERT_TRUE(live.Take(link.string(), &error)) << error;
 
   TCommPort port;
   std::vector<std::string> list = {"zz first", "COM1"};
@@ -87,6 +91,9 @@ TEST_F(EnumeratePortsTest, AFolderOthersCanWriteToIsIgnored) {
   testing_support::PtyPair phone;
   const fs::path folder = platform::AnnouncedPortsFolder();
   fs::create_symlink(phone.SlavePath(), folder / "planted");
+  platform::AnnouncementLock live;  // it would count in a private folder
+  std::string error;
+  ASSERT_TRUE(live.Take((folder / "planted").string(), &error)) << error;
   fs::permissions(folder, fs::perms::all);  // 0777
 
   std::vector<std::string> list;
