@@ -34,6 +34,25 @@ PhoneScreenWindow::PhoneScreenWindow(const Picture& picture, int zoom,
   setObjectName("PhoneScreen");
   setWindowTitle(QStringLiteral("Tarnvik - phone screen"));
 
+  QScrollArea* scroller = BuildView(zoom);
+  ToolBar = addToolBar(QStringLiteral("Picture"));
+  ToolBar->setObjectName("PhoneScreenToolBar");
+  ToolBar->setMovable(false);
+  BuildPictureActions();
+  ToolBar->addSeparator();
+  BuildZoomControls(zoom);
+  ToolBar->addSeparator();
+  BuildPhoneActions();
+  BuildStatusLine();
+  scroller->installEventFilter(this);
+  View->installEventFilter(this);
+  ShowStatus();
+
+  // Room for the picture at its zoom (4x at "fit"), tool bar and status line included.
+  resize(sizeHint().expandedTo(View->sizeHint() + QSize(24, 80)));
+}
+
+QScrollArea* PhoneScreenWindow::BuildView(int zoom) {
   View = new ZoomedPictureView(this);
   View->setObjectName("PhoneScreenView");
   View->SetZoom(zoom);
@@ -42,16 +61,20 @@ PhoneScreenWindow::PhoneScreenWindow(const Picture& picture, int zoom,
   scroller->setAlignment(Qt::AlignCenter);
   scroller->setWidget(View);
   setCentralWidget(scroller);
+  return scroller;
+}
 
-  ToolBar = addToolBar(QStringLiteral("Picture"));
-  ToolBar->setObjectName("PhoneScreenToolBar");
-  ToolBar->setMovable(false);
+// Copy and save: what the window gives of its picture.
+void PhoneScreenWindow::BuildPictureActions() {
   CopyAction = ToolBar->addAction(QStringLiteral("Copy"), this, [this] { CopyPicture(); });
   CopyAction->setShortcut(QKeySequence::Copy);
   SavePngAction = ToolBar->addAction(QStringLiteral("Save as PNG"), this, [this] { SavePng(); });
   SavePngAction->setShortcut(QKeySequence::Save);
   SaveBmpAction = ToolBar->addAction(QStringLiteral("Save as BMP"), this, [this] { SaveBmp(); });
-  ToolBar->addSeparator();
+}
+
+// The zoom list, "1:1" for files, and zooming by keys.
+void PhoneScreenWindow::BuildZoomControls(int zoom) {
   ZoomList = new QComboBox(ToolBar);
   ZoomList->setObjectName("ZoomList");
   for (int factor = 1; factor <= kMaxZoom; ++factor)
@@ -59,10 +82,24 @@ PhoneScreenWindow::PhoneScreenWindow(const Picture& picture, int zoom,
   ZoomList->addItem(QStringLiteral("fit"), kFitZoom);
   ZoomList->setCurrentIndex(ZoomList->findData(zoom));
   ToolBar->addWidget(ZoomList);
+  connect(ZoomList, &QComboBox::activated, this,
+          [this](int index) { SetZoom(ZoomList->itemData(index).toInt()); });
   ActualSizeAction = ToolBar->addAction(QStringLiteral("1:1"));
   ActualSizeAction->setCheckable(true);
   ActualSizeAction->setToolTip(QStringLiteral("Copy and save as PNG without the zoom"));
-  ToolBar->addSeparator();
+
+  // From the factor shown, so "fit" goes on from what it shows.
+  auto* zoomIn = new QAction(QStringLiteral("Zoom in"), this);
+  zoomIn->setShortcut(QKeySequence::ZoomIn);
+  connect(zoomIn, &QAction::triggered, this, [this] { SetZoom(std::min(kMaxZoom, Factor() + 1)); });
+  auto* zoomOut = new QAction(QStringLiteral("Zoom out"), this);
+  zoomOut->setShortcut(QKeySequence::ZoomOut);
+  connect(zoomOut, &QAction::triggered, this, [this] { SetZoom(std::max(1, Factor() - 1)); });
+  addActions({zoomIn, zoomOut});
+}
+
+// What drives the phone: the live view, its recording, the return to AT mode and the keys.
+void PhoneScreenWindow::BuildPhoneActions() {
   LiveAction = ToolBar->addAction(QStringLiteral("Live"), this, [this] { emit LiveRequested(); });
   LiveAction->setCheckable(true);
   LiveAction->setShortcut(QKeySequence(Qt::Key_F5));
@@ -86,18 +123,10 @@ PhoneScreenWindow::PhoneScreenWindow(const Picture& picture, int zoom,
                      "Backspace (soft keys), Escape (end), or the keypad (Ctrl+K)"));
   BuildKeypad();
   connect(KeysAction, &QAction::toggled, this, [this](bool shown) { ShowKeypad(shown); });
+}
 
-  // Zooming by keys, from the factor shown (so "fit" goes on from what it shows).
-  auto* zoomIn = new QAction(QStringLiteral("Zoom in"), this);
-  zoomIn->setShortcut(QKeySequence::ZoomIn);
-  connect(zoomIn, &QAction::triggered, this, [this] { SetZoom(std::min(kMaxZoom, Factor() + 1)); });
-  auto* zoomOut = new QAction(QStringLiteral("Zoom out"), this);
-  zoomOut->setShortcut(QKeySequence::ZoomOut);
-  connect(zoomOut, &QAction::triggered, this, [this] { SetZoom(std::max(1, Factor() - 1)); });
-  addActions({zoomIn, zoomOut});
-
-  connect(ZoomList, &QComboBox::activated, this,
-          [this](int index) { SetZoom(ZoomList->itemData(index).toInt()); });
+// The live view's status on the left, the zoom and size on the right.
+void PhoneScreenWindow::BuildStatusLine() {
   LiveStatusText = new QLabel(this);
   LiveStatusText->setObjectName("PhoneScreenLiveStatus");
   statusBar()->addPermanentWidget(LiveStatusText, 1);
@@ -105,12 +134,6 @@ PhoneScreenWindow::PhoneScreenWindow(const Picture& picture, int zoom,
   StatusText->setObjectName("PhoneScreenStatus");
   statusBar()->addPermanentWidget(StatusText);
   connect(View, &ZoomedPictureView::FactorChanged, this, [this] { ShowStatus(); });
-  scroller->installEventFilter(this);
-  View->installEventFilter(this);
-  ShowStatus();
-
-  // Room for the picture at its zoom (4x at "fit"), tool bar and status line included.
-  resize(sizeHint().expandedTo(View->sizeHint() + QSize(24, 80)));
 }
 
 void PhoneScreenWindow::ShowImage(const QImage& image) {

@@ -36,6 +36,7 @@ class QComboBox;
 class QFileDialog;
 class QLabel;
 class QToolBar;
+class QScrollArea;
 class ZoomedPictureView;
 
 class PhoneScreenWindow : public QMainWindow {
@@ -124,6 +125,12 @@ class PhoneScreenWindow : public QMainWindow {
   enum class FileFormat { kPng, kBmp };
   void Save(FileFormat format);
   void ShowStatus();
+  // The constructor's parts, each building one group of controls.
+  QScrollArea* BuildView(int zoom);
+  void BuildPictureActions();
+  void BuildZoomControls(int zoom);
+  void BuildPhoneActions();
+  void BuildStatusLine();
   void BuildKeypad();
   void ShowKeypad(bool shown);
 
