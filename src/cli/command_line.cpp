@@ -8,6 +8,8 @@
 
 #include "cli/output_name.h"
 #include "cli/picture_output.h"
+#include "recording/numbered_name.h"
+#include "recording/png_sequence_sink.h"
 #include "recording/recording_file.h"
 #include "serial/keypad_keys.h"
 #include "serial/tcomm_port.h"
@@ -36,6 +38,7 @@ const QString kHold = Name(OptionId::kHold);
 const QString kPause = Name(OptionId::kPause);
 const QString kSettle = Name(OptionId::kSettle);
 const QString kJson = Name(OptionId::kJson);
+const QString kForce = Name(OptionId::kForce);
 
 std::string S(const QString& text) { return text.toStdString(); }
 
@@ -135,15 +138,23 @@ void ReadRecordOptions(const QCommandLineParser& parser, CliRequest& request) {
     fail("--output needs a file name");
   } else if (request.output == kStandardOutput) {
     // A stream has no name to take its format from.
-    if (!parser.isSet(kFormat)) fail("--output - takes --format y4m");
+    if (!parser.isSet(kFormat)) fail("--output - takes --format mkv or --format y4m");
     request.streamFormat = S(parser.value(kFormat));
-    if (request.streamFormat != "y4m") fail("--format takes y4m");
+    if (request.streamFormat != "y4m" && request.streamFormat != "mkv")
+      fail("--format " + request.streamFormat + ": " + StreamFormatAdvice(request.streamFormat));
   } else if (parser.isSet(kFormat)) {
-    fail("--format y4m is for --output -; a file's name gives its format");
+    fail("--format is for --output -; a file's name gives its format");
   } else if (!RecordingFormatFor(request.output, &error)) {
     fail(error);
   } else if (const std::string problem = OutputFileProblem(request.output); !problem.empty()) {
     fail(problem);
+  } else if (const auto numbered = NumberedName::Parse(request.output);
+             numbered && !parser.isSet(kForce)) {
+    // frames.txt is not in the name the user gave: another series in the folder has one too.
+    if (const std::string earlier = EarlierSequenceFile(*numbered); !earlier.empty())
+      fail("\"" + earlier +
+           "\" exists: an earlier recording's; give another name or folder, or --force to "
+           "write over it");
   }
 }
 
