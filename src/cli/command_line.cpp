@@ -119,7 +119,8 @@ void ReadOutput(const QCommandLineParser& parser, CliRequest& request,
 }
 
 // The record command's own options and its output name.
-void ReadRecordOptions(const QCommandLineParser& parser, CliRequest& request) {
+void ReadRecordOptions(const QCommandLineParser& parser, CliRequest& request,
+                       bool standardOutputIsTerminal) {
   auto fail = [&request](const std::string& text) {
     if (request.error.empty()) request.error = text;
   };
@@ -142,6 +143,8 @@ void ReadRecordOptions(const QCommandLineParser& parser, CliRequest& request) {
     request.streamFormat = S(parser.value(kFormat));
     if (request.streamFormat != "y4m" && request.streamFormat != "mkv")
       fail("--format " + request.streamFormat + ": " + StreamFormatAdvice(request.streamFormat));
+    // A video stream would garble the terminal, as a picture would.
+    if (standardOutputIsTerminal) fail("standard output is a terminal; redirect it or name a file");
   } else if (parser.isSet(kFormat)) {
     fail("--format is for --output -; a file's name gives its format");
   } else if (!RecordingFormatFor(request.output, &error)) {
@@ -235,7 +238,7 @@ void ReadOptions(const QCommandLineParser& parser, CliRequest& request,
   if (parser.isSet(kScale) && !ParseWhole(parser.value(kScale), 1, kMaxScale, request.scale))
     fail("--scale takes a whole number from 1 to " + std::to_string(kMaxScale));
   if (request.command == CliCommand::kRecord) {
-    ReadRecordOptions(parser, request);
+    ReadRecordOptions(parser, request, standardOutputIsTerminal);
     return;
   }
   if (request.command == CliCommand::kTour) {

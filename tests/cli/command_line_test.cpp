@@ -253,6 +253,10 @@ TEST(CommandLine, RefusesOutputsThatCouldNotBeKept) {
        true,
        "standard output is a terminal; redirect it or name a file"},
       {{"capture", "-p", "x", "-o", "-"}, false, ""},
+      {{"record", "-p", "x", "--frames", "1", "-o", "-", "--format", "y4m"},
+       true,
+       "standard output is a terminal; redirect it or name a file"},
+      {{"record", "-p", "x", "--frames", "1", "-o", "-", "--format", "mkv"}, false, ""},
       {{"capture", "-p", "x", "-o", folder / "a.png"}, true, ""},
   };
   for (const Case& c : cases) {
