@@ -56,14 +56,16 @@ const CliOption kOptions[] = {
     {kOutput, "output", 'o', "FILE", kFile, nullptr, kRecord, kRequired,
      "FILE.webp (lossless animation), FILE.gif, FILE.mp4 or FILE.mkv (H.264 video), "
      "a name with %d or %03d for numbered PNG pictures (%% a percent sign), "
-     "or - for standard output with --format y4m"},
+     "or - for standard output with --format mkv or y4m"},
     {kOutput, "output", 'o', "FOLDER", kFile, nullptr, kTourCommand, kRequired,
      "the folder for the pictures, index.html and tour.json (made when missing)"},
     {kFormat, "format", 0, "FORMAT", kWord, "png|bmp", kCapture, kOptional,
      "the format of the picture (default: FILE's ending)"},
-    {kFormat, "format", 0, "FORMAT", kWord, "y4m", kRecord, kOptional,
-     "y4m: the recording to standard output as an uncompressed video stream "
-     "(for --output -), as video tools read it from a pipe"},
+    {kFormat, "format", 0, "FORMAT", kWord, "mkv|y4m", kRecord, kOptional,
+     "the recording to standard output (for --output -) as a stream video tools read from a "
+     "pipe: mkv (H.264 in Matroska) or y4m (uncompressed)"},
+    {kForce, "force", 0, nullptr, kSwitch, nullptr, kRecord, kOptional,
+     "write over the pictures and frames.txt of an earlier recording with numbered pictures"},
     {kScale, "scale", 0, "N", kNumber, nullptr, kDownloads, kOptional,
      "enlarge by N whole pixels, 1 to 40 (default 1)"},
     {kRepeat, "repeat", 0, "N", kNumber, nullptr, kCapture, kOptional,
@@ -95,7 +97,7 @@ constexpr CliCommandInfo kCommands[] = {
     {CliCommand::kCapture, "capture", "take a screenshot and write it to FILE",
      "Take a screenshot of the phone's display and write it to FILE.", true},
     {CliCommand::kRecord, "record",
-     "record the display as it changes: WebP, GIF, MP4, Matroska, PNGs or a y4m stream",
+     "record the display as it changes: WebP, GIF, MP4, Matroska, PNGs or a stream",
      "Record the display as it changes: every whole frame with its real time, in one "
      "stay in BFB mode. Ctrl-C, SIGTERM or SIGHUP end it with a finished file.",
      true},

@@ -49,6 +49,7 @@ enum class OptionId {
   kHold,
   kPause,
   kSettle,
+  kForce,
 };
 
 // One option as some commands take it. The same option may have a row for each group of

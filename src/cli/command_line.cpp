@@ -8,6 +8,8 @@
 
 #include "cli/output_name.h"
 #include "cli/picture_output.h"
+#include "recording/numbered_name.h"
+#include "recording/png_sequence_sink.h"
 #include "recording/recording_file.h"
 #include "serial/keypad_keys.h"
 #include "serial/tcomm_port.h"
@@ -36,6 +38,7 @@ const QString kHold = Name(OptionId::kHold);
 const QString kPause = Name(OptionId::kPause);
 const QString kSettle = Name(OptionId::kSettle);
 const QString kJson = Name(OptionId::kJson);
+const QString kForce = Name(OptionId::kForce);
 
 std::string S(const QString& text) { return text.toStdString(); }
 
@@ -116,7 +119,8 @@ void ReadOutput(const QCommandLineParser& parser, CliRequest& request,
 }
 
 // The record command's own options and its output name.
-void ReadRecordOptions(const QCommandLineParser& parser, CliRequest& request) {
+void ReadRecordOptions(const QCommandLineParser& parser, CliRequest& request,
+                       bool standardOutputIsTerminal) {
   auto fail = [&request](const std::string& text) {
     if (request.error.empty()) request.error = text;
   };
@@ -135,15 +139,25 @@ void ReadRecordOptions(const QCommandLineParser& parser, CliRequest& request) {
     fail("--output needs a file name");
   } else if (request.output == kStandardOutput) {
     // A stream has no name to take its format from.
-    if (!parser.isSet(kFormat)) fail("--output - takes --format y4m");
+    if (!parser.isSet(kFormat)) fail("--output - takes --format mkv or --format y4m");
     request.streamFormat = S(parser.value(kFormat));
-    if (request.streamFormat != "y4m") fail("--format takes y4m");
+    if (request.streamFormat != "y4m" && request.streamFormat != "mkv")
+      fail("--format " + request.streamFormat + ": " + StreamFormatAdvice(request.streamFormat));
+    // A video stream would garble the terminal, as a picture would.
+    if (standardOutputIsTerminal) fail("standard output is a terminal; redirect it or name a file");
   } else if (parser.isSet(kFormat)) {
-    fail("--format y4m is for --output -; a file's name gives its format");
+    fail("--format is for --output -; a file's name gives its format");
   } else if (!RecordingFormatFor(request.output, &error)) {
     fail(error);
   } else if (const std::string problem = OutputFileProblem(request.output); !problem.empty()) {
     fail(problem);
+  } else if (const auto numbered = NumberedName::Parse(request.output);
+             numbered && !parser.isSet(kForce)) {
+    // frames.txt is not in the name the user gave: another series in the folder has one too.
+    if (const std::string earlier = EarlierSequenceFile(*numbered); !earlier.empty())
+      fail("\"" + earlier +
+           "\" exists: an earlier recording's; give another name or folder, or --force to "
+           "write over it");
   }
 }
 
@@ -224,7 +238,7 @@ void ReadOptions(const QCommandLineParser& parser, CliRequest& request,
   if (parser.isSet(kScale) && !ParseWhole(parser.value(kScale), 1, kMaxScale, request.scale))
     fail("--scale takes a whole number from 1 to " + std::to_string(kMaxScale));
   if (request.command == CliCommand::kRecord) {
-    ReadRecordOptions(parser, request);
+    ReadRecordOptions(parser, request, standardOutputIsTerminal);
     return;
   }
   if (request.command == CliCommand::kTour) {

@@ -52,6 +52,7 @@ int RunRecord(const CliRequest& request, const CliContext& context) {
       sinkError = added.error;
       return false;
     }
+    if (recording.ReaderGone()) return false;
     if (!frame.complete) return true;
     if (request.frames > 0) return frame.completeFrames < request.frames;
     return recording.LastMs() < static_cast<std::int64_t>(request.durationSeconds * 1000.0);
@@ -66,7 +67,10 @@ int RunRecord(const CliRequest& request, const CliContext& context) {
     finishError = finished.error;
   }
   const std::size_t frames = finishError.empty() ? recording.Frames() : 0;
-  if (frames > 0) ui.Say("Recording saved: " + outputName + " (" + recording.Summary() + ")");
+  // The live view ended before the recording was done with it: the phone or the line failed.
+  const bool endedEarly = result.end == LiveEnd::kLineLost || result.end == LiveEnd::kFailed;
+  if (frames > 0 && !endedEarly && !recording.ReaderGone())
+    ui.Say("Recording saved: " + outputName + " (" + recording.Summary() + ")");
 
   if (ui.Interrupted()) {
     ui.Warn(
@@ -77,13 +81,20 @@ int RunRecord(const CliRequest& request, const CliContext& context) {
     ui.Warn("tarnvik-cli: recording failed: " + finishError);
     return kExitFailed;
   }
-  if (result.end != LiveEnd::kStopped || frames == 0) {
+  if (recording.ReaderGone()) {
+    // As `head` or a prober reading the stream asked: nothing failed.
+    ui.Say("Recording ended: the reader of " + outputName + " closed it (" + recording.Summary() +
+           ")");
+    return kExitOk;
+  }
+  if (endedEarly || frames == 0) {
     const std::string reason =
         session.FailureText().empty()
             ? "the recording ended early"
             : session.FailureText() +
                   (result.end == LiveEnd::kFailed ? DoctorHint(result.capture, request.port) : "");
-    ui.Warn("tarnvik-cli: recording failed: " + reason);
+    ui.Warn("tarnvik-cli: " + (frames > 0 ? recording.StoppedEarlyText(reason, outputName)
+                                          : "recording failed: " + reason));
     return kExitFailed;
   }
   return kExitOk;

@@ -29,6 +29,18 @@ bool WritePngFile(const Picture& picture, const std::string& path, std::string* 
   return CommitPartFile(path, error);
 }
 
+std::string TimesFileFor(const NumberedName& name) {
+  return (std::filesystem::path(name.For(1)).parent_path() / "frames.txt").string();
+}
+
+std::string EarlierSequenceFile(const NumberedName& name) {
+  for (const std::string& file : {name.For(1), TimesFileFor(name)}) {
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(file, error))) return file;
+  }
+  return {};
+}
+
 PngSequenceSink::PngSequenceSink(NumberedName name, int scale)
     : name_(std::move(name)), scale_(scale) {}
 
@@ -55,13 +67,13 @@ SinkResult PngSequenceSink::Finish(std::int64_t endMs) {
   closed_ = true;
   if (frames_ == 0) return {"cannot record to \"" + name_.For(1) + "\": no frame was recorded", {}};
   const std::filesystem::path folder = std::filesystem::path(written_.front().second).parent_path();
+  const std::string timesFile = TimesFileFor(name_);
   std::string text;
   for (const auto& [timeMs, path] : written_)
     text += std::to_string(timeMs) + " " +
             std::filesystem::path(path).lexically_relative(folder).string() + "\n";
   text += std::to_string(*times_.End(endMs)) + " end\n";
   std::string error;
-  if (!WriteWholeFile((folder / "frames.txt").string(), text.data(), text.size(), &error))
-    return {error, {}};
+  if (!WriteWholeFile(timesFile, text.data(), text.size(), &error)) return {error, {}};
   return {};
 }

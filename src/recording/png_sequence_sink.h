@@ -32,6 +32,13 @@ class PngSequenceSink : public RecordingSink {
   bool closed_ = false;
 };
 
+// The times file of the pictures `name` numbers: frames.txt in the folder of the first one.
+std::string TimesFileFor(const NumberedName& name);
+
+// The first file of an earlier recording that a recording of `name` would write over: the
+// first picture or the times file, whichever exists; empty when neither does.
+std::string EarlierSequenceFile(const NumberedName& name);
+
 // Writes `picture` as an 8-bit RGB PNG, whole or not at all (part_file.h). False with `error`
 // set on failure.
 bool WritePngFile(const Picture& picture, const std::string& path, std::string* error);

@@ -46,6 +46,13 @@ bool ScaleIsGood(int scale, std::string* error) {
 
 }  // namespace
 
+std::string StreamFormatAdvice(const std::string& format) {
+  if (format == "mp4")
+    return "an MP4 video needs its file (its index goes at its start once the video is "
+           "whole); a stream takes mkv (H.264 in Matroska) or y4m (uncompressed)";
+  return "the formats for a stream are mkv (H.264 in Matroska) and y4m (uncompressed)";
+}
+
 std::optional<RecordingFormat> RecordingFormatFor(const std::string& path, std::string* error) {
   const bool counter = NumberedName::Parse(path).has_value();
   for (const Ending& e : kEndings) {
@@ -87,7 +94,12 @@ std::unique_ptr<RecordingSink> OpenRecordingStream(const std::string& format, st
                                                    std::string* error) {
   if (!ScaleIsGood(scale, error)) return nullptr;
   if (format == "y4m") return std::make_unique<Y4mSink>(name, out, scale);
+  if (format == "mkv") {
+    // libavformat writes to the descriptor: nothing may wait in `out`'s buffer.
+    std::fflush(out);
+    return VideoSink::MatroskaStream(fileno(out), name, scale);
+  }
   SetError(error, "cannot record to " + name + " in the format \"" + format +
-                      "\": the format for a stream is y4m");
+                      "\": " + StreamFormatAdvice(format));
   return nullptr;
 }

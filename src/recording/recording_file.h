@@ -8,8 +8,9 @@
 //                                        numbered_name.h; "%%" is a percent sign)
 // A name with a counter must not end in one of those endings, and one without must end in one;
 // such a name is taken as it is ("%" included).
-// A recording to a stream (standard output) is asked for by a format name instead: "y4m", an
-// uncompressed YUV4MPEG2 stream (y4m_sink.h).
+// A recording to a stream (standard output, a pipe) is asked for by a format name instead:
+// "mkv", H.264 in Matroska written as it goes (video_sink.h), or "y4m", an uncompressed
+// YUV4MPEG2 stream (y4m_sink.h). MP4 cannot be streamed.
 
 #include <memory>
 #include <optional>
@@ -31,11 +32,14 @@ std::optional<RecordingFormat> RecordingFormatFor(const std::string& path, std::
 std::unique_ptr<RecordingSink> OpenRecordingSink(const std::string& path, int scale,
                                                  std::string* error);
 
-// The sink of the stream format `format` ("y4m") writing to `out`, which stays the caller's;
-// `name` names it in messages ("standard output"). Null with `error` set for a format no
-// stream sink writes or a bad scale.
+// The sink of the stream format `format` ("mkv" or "y4m") writing to `out`, which stays the
+// caller's; `name` names it in messages ("standard output"). Null with `error` set for a
+// format no stream sink writes (StreamFormatAdvice's words) or a bad scale.
 std::unique_ptr<RecordingSink> OpenRecordingStream(const std::string& format, std::FILE* out,
                                                    const std::string& name, int scale,
                                                    std::string* error);
+
+// Why `format` is no stream format, and which are: "mp4" is told why it needs a file.
+std::string StreamFormatAdvice(const std::string& format);
 
 inline constexpr int kMostScale = 40;  // as for a capture

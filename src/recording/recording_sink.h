@@ -27,6 +27,9 @@
 struct SinkResult {
   std::string error;    // not empty: it failed, and why (naming the file)
   std::string warning;  // not empty: tell the user; each warning comes once per recording
+  // A stream's reader closed it (a pipe into `head` or a prober): the recording ends there,
+  // and it is no failure. The sink takes no more frames and needs no Finish().
+  bool readerGone = false;
   bool Ok() const { return error.empty(); }
 };
 

@@ -9,6 +9,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <utility>
 
@@ -49,7 +50,13 @@ struct VideoSink::Encoder {
   std::string Open(const std::string& file, VideoContainer container, int width, int height);
   // Sends `yuv` (null: the end) and writes the packets that come out. Empty, or why not.
   std::string Encode(const YuvPicture* yuv, std::int64_t pts);
+  // The error code of `code` noted when it is a write's; returns AvError(code).
+  std::string WriteError(int code) {
+    writeError = code;
+    return AvError(code);
+  }
 
+  int writeError = 0;  // the last write's failure (an AVERROR), 0 for none
   AVFormatContext* format = nullptr;
   AVCodecContext* codec = nullptr;
   AVStream* stream = nullptr;
@@ -90,7 +97,7 @@ std::string VideoSink::Encoder::Open(const std::string& file, VideoContainer con
   stream->time_base = kMilliseconds;
   if ((code = avcodec_parameters_from_context(stream->codecpar, codec)) < 0) return AvError(code);
   if ((code = avio_open(&format->pb, file.c_str(), AVIO_FLAG_WRITE)) < 0) return AvError(code);
-  if ((code = avformat_write_header(format, nullptr)) < 0) return AvError(code);
+  if ((code = avformat_write_header(format, nullptr)) < 0) return WriteError(code);
 
   frame->width = width;
   frame->height = height;
@@ -131,7 +138,7 @@ std::string VideoSink::Encoder::Encode(const YuvPicture* yuv, std::int64_t pts) 
     }
     packet->stream_index = stream->index;
     av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
-    if ((code = av_interleaved_write_frame(format, packet)) < 0) return AvError(code);
+    if ((code = av_interleaved_write_frame(format, packet)) < 0) return WriteError(code);
   }
   if (code != AVERROR(EAGAIN) && code != AVERROR_EOF)
     return "the H.264 encoder failed: " + AvError(code);
@@ -141,37 +148,58 @@ std::string VideoSink::Encoder::Encode(const YuvPicture* yuv, std::int64_t pts) 
 VideoSink::VideoSink(std::string path, VideoContainer container, int scale)
     : path_(std::move(path)), container_(container), scale_(VideoScale(scale)) {}
 
+std::unique_ptr<VideoSink> VideoSink::MatroskaStream(int fd, std::string name, int scale) {
+  auto sink =
+      std::make_unique<VideoSink>("pipe:" + std::to_string(fd), VideoContainer::kMatroska, scale);
+  sink->streamName_ = std::move(name);
+  return sink;
+}
+
 VideoSink::~VideoSink() {
   if (encoder_ == nullptr) return;
   encoder_.reset();
-  DiscardPartFile(path_);
+  if (streamName_.empty()) DiscardPartFile(path_);
+}
+
+std::string VideoSink::Target() const {
+  return streamName_.empty() ? "\"" + path_ + "\"" : streamName_;
 }
 
 SinkResult VideoSink::Fail(const std::string& reason) {
   closed_ = true;
   if (encoder_ != nullptr) {
     encoder_.reset();
-    DiscardPartFile(path_);
+    if (streamName_.empty()) DiscardPartFile(path_);
   }
-  return {"cannot record to \"" + path_ + "\": " + reason, {}};
+  return {"cannot record to " + Target() + ": " + reason, {}};
+}
+
+SinkResult VideoSink::WriteFailed(const std::string& reason) {
+  if (streamName_.empty() || encoder_ == nullptr || encoder_->writeError != AVERROR(EPIPE))
+    return Fail(reason);
+  closed_ = true;
+  encoder_.reset();
+  SinkResult gone;
+  gone.readerGone = true;
+  return gone;
 }
 
 SinkResult VideoSink::AddFrame(const Picture& picture, std::int64_t timeMs) {
-  if (closed_) return {"the recording to \"" + path_ + "\" has ended", {}};
+  if (closed_) return {"the recording to " + Target() + " has ended", {}};
   const Picture scaled = ScalePicture(picture, scale_);
   if (scaled.Empty()) return Fail("a frame is empty");
   if (encoder_ == nullptr) {
     encoder_ = std::make_unique<Encoder>();
-    const std::string error =
-        encoder_->Open(PartFileName(path_), container_, scaled.Width(), scaled.Height());
-    if (!error.empty()) return Fail(error);
+    const std::string error = encoder_->Open(streamName_.empty() ? PartFileName(path_) : path_,
+                                             container_, scaled.Width(), scaled.Height());
+    if (!error.empty()) return WriteFailed(error);
   }
   if (scaled.Width() != encoder_->codec->width || scaled.Height() != encoder_->codec->height)
     return Fail("a frame differs in size from the first");
 
   const std::int64_t at = times_.Next(timeMs);
   if (pending_) {
-    if (const std::string error = EncodePending(at); !error.empty()) return Fail(error);
+    if (const std::string error = EncodePending(at); !error.empty()) return WriteFailed(error);
   }
   pending_ = ToYuv420(scaled);
   pendingMs_ = at;
@@ -187,19 +215,21 @@ std::string VideoSink::EncodePending(std::int64_t untilMs) {
 }
 
 SinkResult VideoSink::Finish(std::int64_t endMs) {
-  if (closed_) return {"the recording to \"" + path_ + "\" has ended", {}};
+  if (closed_) return {"the recording to " + Target() + " has ended", {}};
   if (encoder_ == nullptr) return Fail("no frame was recorded");
   std::string error = EncodePending(*times_.End(endMs));
   if (error.empty()) error = encoder_->Encode(nullptr, 0);
   if (error.empty()) {
-    if (const int code = av_write_trailer(encoder_->format); code < 0) error = AvError(code);
+    if (const int code = av_write_trailer(encoder_->format); code < 0)
+      error = encoder_->WriteError(code);
   }
   if (error.empty()) {
-    if (const int code = avio_closep(&encoder_->format->pb); code < 0) error = AvError(code);
+    if (const int code = avio_closep(&encoder_->format->pb); code < 0)
+      error = encoder_->WriteError(code);
   }
-  if (!error.empty()) return Fail(error);
+  if (!error.empty()) return WriteFailed(error);
   encoder_.reset();
   closed_ = true;
-  if (!CommitPartFile(path_, &error)) return {error, {}};
+  if (streamName_.empty() && !CommitPartFile(path_, &error)) return {error, {}};
   return {};
 }

@@ -10,6 +10,11 @@
 //
 // A frame goes to the encoder once the next one (or the end) gives its duration; the file is
 // written under its part name (part_file.h) and takes its real name at Finish().
+//
+// Matroska also goes to a stream (a pipe, standard output), written as it goes, for a reader
+// that does not seek: no index and no duration in its header. MP4 cannot: its index goes at
+// the start once the video is whole. A stream whose reader closed it (EPIPE: SIGPIPE must be
+// ignored) ends without an error (SinkResult::readerGone).
 
 #include <cstdint>
 #include <map>
@@ -34,6 +39,9 @@ void QuietVideoLibraryNotes();
 class VideoSink : public RecordingSink {
  public:
   VideoSink(std::string path, VideoContainer container, int scale);
+  // Matroska to the open descriptor `fd`, which stays the caller's; `name` names it in
+  // messages ("standard output").
+  static std::unique_ptr<VideoSink> MatroskaStream(int fd, std::string name, int scale);
   ~VideoSink() override;
 
   SinkResult AddFrame(const Picture& picture, std::int64_t timeMs) override;
@@ -43,11 +51,16 @@ class VideoSink : public RecordingSink {
  private:
   struct Encoder;
   SinkResult Fail(const std::string& reason);
+  // Fail, or the end of a stream whose reader has gone when the encoder's last write found so.
+  SinkResult WriteFailed(const std::string& reason);
+  std::string Target() const;  // the file, quoted, or the stream's name
   // Hands the pending frame to the encoder, shown until `untilMs`, and writes what comes out.
   // Empty, or why it failed.
   std::string EncodePending(std::int64_t untilMs);
 
+  // What is written to: a file (under its part name until Finish()), or "pipe:N".
   std::string path_;
+  std::string streamName_;  // not empty: a stream, so named in messages
   VideoContainer container_;
   int scale_;
   std::unique_ptr<Encoder> encoder_;

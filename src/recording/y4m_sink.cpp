@@ -16,6 +16,14 @@ SinkResult Y4mSink::Fail(const std::string& reason) {
   return {"cannot record to " + name_ + ": " + reason, {}};
 }
 
+SinkResult Y4mSink::WriteFailed(int error) {
+  if (error != EPIPE) return Fail(std::strerror(error));
+  closed_ = true;
+  SinkResult gone;
+  gone.readerGone = true;
+  return gone;
+}
+
 SinkResult Y4mSink::AddFrame(const Picture& picture, std::int64_t timeMs) {
   if (closed_) return {"the recording to " + name_ + " has ended", {}};
   const Picture scaled = ScalePicture(picture, scale_);
@@ -29,15 +37,15 @@ SinkResult Y4mSink::AddFrame(const Picture& picture, std::int64_t timeMs) {
   }
   const std::int64_t at = times_.Next(timeMs);
   if (pending_) {
-    if (const std::string error = WritePending(at); !error.empty()) return Fail(error);
+    if (const int error = WritePending(at); error != 0) return WriteFailed(error);
   }
   pending_ = ToYuv420(scaled);
   ++frames_;
-  if (std::fflush(out_) != 0) return Fail(std::strerror(errno));
+  if (std::fflush(out_) != 0) return WriteFailed(errno);
   return {};
 }
 
-std::string Y4mSink::WritePending(std::int64_t untilMs) {
+int Y4mSink::WritePending(std::int64_t untilMs) {
   const YuvPicture& yuv = *pending_;
   // Stream frame k is at k * 1000 / kFramesPerSecond ms.
   while (streamFrames_ * 1000 < untilMs * kFramesPerSecond) {
@@ -45,10 +53,10 @@ std::string Y4mSink::WritePending(std::int64_t untilMs) {
                          std::fwrite(yuv.y.data(), 1, yuv.y.size(), out_) == yuv.y.size() &&
                          std::fwrite(yuv.cb.data(), 1, yuv.cb.size(), out_) == yuv.cb.size() &&
                          std::fwrite(yuv.cr.data(), 1, yuv.cr.size(), out_) == yuv.cr.size();
-    if (!written) return std::strerror(errno);
+    if (!written) return errno;
     ++streamFrames_;
   }
-  return {};
+  return 0;
 }
 
 SinkResult Y4mSink::Finish(std::int64_t endMs) {
@@ -57,11 +65,9 @@ SinkResult Y4mSink::Finish(std::int64_t endMs) {
   // The last frame is in the stream at least once, however soon after it the recording ended.
   const std::int64_t oneMoreFrame =
       static_cast<std::int64_t>(streamFrames_) * 1000 / kFramesPerSecond + 1;
-  if (const std::string error = WritePending(std::max(*times_.End(endMs), oneMoreFrame));
-      !error.empty())
-    return Fail(error);
+  if (const int error = WritePending(std::max(*times_.End(endMs), oneMoreFrame)); error != 0)
+    return WriteFailed(error);
+  if (std::fflush(out_) != 0) return WriteFailed(errno);
   closed_ = true;
-  if (std::fflush(out_) != 0)
-    return {"cannot record to " + name_ + ": " + std::strerror(errno), {}};
   return {};
 }

@@ -9,8 +9,9 @@
 // stream frame and has no stream frame in its time is not seen. The colours are those of
 // yuv_picture.h, exactly (C420jpeg, limited range); the scale is VideoScale(scale).
 //
-// The stream is flushed after every frame added. A write that fails (the reader has gone)
-// ends the recording with an error.
+// The stream is flushed after every frame added. A write that fails ends the recording: with
+// an error, or without one when the reader has closed the stream (EPIPE: SIGPIPE must be
+// ignored then), as `head` or a prober reading the start do.
 
 #include <cstdint>
 #include <cstdio>
@@ -34,8 +35,11 @@ class Y4mSink : public RecordingSink {
 
  private:
   SinkResult Fail(const std::string& reason);
-  // Writes the pending frame for every stream frame before `untilMs`. Empty, or why not.
-  std::string WritePending(std::int64_t untilMs);
+  // The end after a write that failed with `error` (an errno value).
+  SinkResult WriteFailed(int error);
+  // Writes the pending frame for every stream frame before `untilMs`. 0, or the errno value of
+  // the write that failed.
+  int WritePending(std::int64_t untilMs);
 
   std::string name_;
   std::FILE* out_;

@@ -232,7 +232,9 @@ class TForm1 : public QWidget {
   void SetPortSettingsFromSetupPage();
   void ShowTrayIcon();
   void RunLiveView();
-  void FinishRecording();
+  // Finishes the recording with the frames it holds. `endedEarly`: why the live view ended
+  // before the recording was stopped (the session's failure text), empty for a stop.
+  void FinishRecording(const std::string& endedEarly = {});
   // Parent for message boxes: the window once it shows, else none (start-up messages).
   QWidget* MessageParent();
 

@@ -125,11 +125,16 @@ void TForm1::RunLiveView() {
     return true;
   });
   if (result.pictureRestored) ShowPicture(image2Picture_);
-  if (recording_) FinishRecording();
   phoneScreen_->ShowLiveStatus(EndText(result, status));
+  if (recording_) {
+    const bool endedEarly = result.end == LiveEnd::kLineLost || result.end == LiveEnd::kFailed;
+    const std::string reason =
+        session.FailureText().empty() ? "the recording ended early" : session.FailureText();
+    FinishRecording(endedEarly ? reason : std::string());
+  }
 }
 
-void TForm1::FinishRecording() {
+void TForm1::FinishRecording(const std::string& endedEarly) {
   const std::unique_ptr<LiveRecording> recording = std::move(recording_);
   phoneScreen_->SetRecording(false);
   if (recording->Frames() == 0) {
@@ -143,6 +148,12 @@ void TForm1::FinishRecording() {
   }
   QString note = QStringLiteral("Recording saved: ") + recordingPath_ + QStringLiteral(" (") +
                  QString::fromStdString(recording->Summary()) + QStringLiteral(")");
+  if (!endedEarly.empty()) {
+    // Cut short: said in the log too, below the failure's own lines.
+    const std::string line = recording->StoppedEarlyText(endedEarly, recordingPath_.toStdString());
+    Ui().Log(line);
+    note = QString::fromStdString(line);
+  }
   if (!finished.warning.empty())
     note += QStringLiteral("; ") + QString::fromStdString(finished.warning);
   phoneScreen_->ShowNote(note);

@@ -1,6 +1,8 @@
 #include "cli_process.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace cli_testing {
 
@@ -27,6 +29,15 @@ void CliProcess::Signal(int signal) const { child_.Signal(signal); }
 
 bool CliProcess::WaitForError(const std::string& needle, std::chrono::milliseconds guard) const {
   return child_.WaitForError(needle, guard);
+}
+
+int CliProcess::OutputPipe() {
+  const std::string fifo = PathFor("stdout");
+  if (mkfifo(fifo.c_str(), 0600) != 0) return -1;
+  // Opened without waiting for a writer; the child's end is opened at its start.
+  const int reading = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (reading >= 0) fcntl(reading, F_SETFL, fcntl(reading, F_GETFL) & ~O_NONBLOCK);
+  return reading;
 }
 
 std::string CliProcess::Output() const { return child_.Output(); }

@@ -42,6 +42,11 @@ class CliProcess {
   // passed first.
   bool WaitForError(const std::string& needle, std::chrono::milliseconds guard = kGuard) const;
 
+  // Makes standard output of the next Start a pipe (a FIFO in the private folder) and returns
+  // its reading end, which the caller reads and closes; -1 when it cannot be made. Output()
+  // has nothing then.
+  int OutputPipe();
+
   std::string Output() const;  // standard output so far
   std::string Errors() const;  // standard error so far
   // The last line of standard error, without its line end.

@@ -140,10 +140,16 @@ TEST(CommandLine, RefusesWithTheFirstProblem) {
       {{"capture", "-p", "x", "--colors", "16"}, "--output is required"},
       {{"record", "-p", "x", "-o", "a.webp"},
        "record takes one of --frames N and --duration SECONDS"},
-      {{"record", "-p", "x", "-o", "-", "--frames", "2"}, "--output - takes --format y4m"},
-      {{"record", "-p", "x", "-o", "-", "--format", "mp4", "--frames", "2"}, "--format takes y4m"},
+      {{"record", "-p", "x", "-o", "-", "--frames", "2"},
+       "--output - takes --format mkv or --format y4m"},
+      {{"record", "-p", "x", "-o", "-", "--format", "mp4", "--frames", "2"},
+       "--format mp4: an MP4 video needs its file (its index goes at its start once the video "
+       "is whole); a stream takes mkv (H.264 in Matroska) or y4m (uncompressed)"},
+      {{"record", "-p", "x", "-o", "-", "--format", "webm", "--frames", "2"},
+       "--format webm: the formats for a stream are mkv (H.264 in Matroska) and y4m "
+       "(uncompressed)"},
       {{"record", "-p", "x", "-o", "a.mp4", "--format", "y4m", "--frames", "2"},
-       "--format y4m is for --output -; a file's name gives its format"},
+       "--format is for --output -; a file's name gives its format"},
       {{"help", "capture", "record"}, "help takes at most one command"},
       {{"capture", "-p"}, "Missing value after '-p'."},
       {{"keys", "-p", "x"}, "KEYS is required"},
@@ -247,6 +253,10 @@ TEST(CommandLine, RefusesOutputsThatCouldNotBeKept) {
        true,
        "standard output is a terminal; redirect it or name a file"},
       {{"capture", "-p", "x", "-o", "-"}, false, ""},
+      {{"record", "-p", "x", "--frames", "1", "-o", "-", "--format", "y4m"},
+       true,
+       "standard output is a terminal; redirect it or name a file"},
+      {{"record", "-p", "x", "--frames", "1", "-o", "-", "--format", "mkv"}, false, ""},
       {{"capture", "-p", "x", "-o", folder / "a.png"}, true, ""},
   };
   for (const Case& c : cases) {

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -263,6 +265,197 @@ TEST(RecordInterrupted, LeavesAWholeFileAndThePhoneInAtMode) {
     EXPECT_EQ(phone->Mode(), phone::PhoneMode::kAt);
     CliProcess info;
     EXPECT_EQ(info.Run({"info", "--port", phone->DevicePath()}), 0) << info.Errors();
+  }
+}
+
+// A recording the phone cuts short (silent, or the cable pulled) keeps its frames in a file that
+// plays, and says so in one last line with the session's reason: status 1, not "saved".
+TEST(RecordCutShort, KeepsTheFramesAndSaysWhyItStopped) {
+  struct Case {
+    const char* name;
+    const char* file;
+    void (*fault)(phone::PhoneFaults&);
+    const char* reason;  // as the capture session words it (a regular expression)
+  };
+  const Case cases[] = {
+      {"silent", "live.webp", [](phone::PhoneFaults& f) { f.silenceAfterReads = 150; },
+       "the phone stopped answering"},
+      // The port's first failure: a read or a write, as the hang-up met the one or the other.
+      {"cable pulled", "live.gif", [](phone::PhoneFaults& f) { f.hangUpAfterReads = 150; },
+       "(can't read from|Error sending commands to) COM Port"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    phone::PhoneOptions options;
+    options.depth = phone::ColorDepth::kBlackWhite;
+    options.animate = true;
+    c.fault(options.faults);
+    const auto phone = StartPhone(options);
+    ASSERT_TRUE(phone);
+
+    CliProcess cli;
+    const std::string file = cli.PathFor(c.file);
+    EXPECT_EQ(cli.Run({"record", "--port", phone->DevicePath(), "--colors", "bw", "--duration",
+                       "600", "--output", file}),
+              1)
+        << cli.Errors();
+    const std::regex last(
+        "tarnvik-cli: recording stopped after (\\d+) frames? \\(\\d+\\.\\d\\d s\\): " +
+        std::string(c.reason) + "; " + file + " holds (those frames|that frame)");
+    std::smatch match;
+    const std::string line = cli.LastErrorLine();
+    ASSERT_TRUE(std::regex_match(line, match, last)) << cli.Errors();
+    EXPECT_EQ(cli.Errors().find("Recording saved"), std::string::npos) << cli.Errors();
+    EXPECT_EQ(cli.Errors().find("failed"), std::string::npos) << cli.Errors();
+
+    const recording_test::DecodedAnimation recorded = ReadBack(file, 0);
+    EXPECT_EQ(recorded.error, "");
+    EXPECT_EQ(recorded.frames.size(), std::stoul(match[1].str()));
+    EXPECT_GT(recorded.frames.size(), 1u);
+  }
+}
+
+// Reads up to `count` bytes of `fd`; fewer at its end.
+std::size_t ReadUpTo(int fd, std::size_t count) {
+  std::vector<char> buffer(count);
+  std::size_t got = 0;
+  while (got < count) {
+    const ssize_t n = read(fd, buffer.data() + got, count - got);
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return got;
+}
+
+// Every stream format into a pipe, read as `ffmpeg -i -` or `ffprobe -` read one: without
+// seeking, to its end.
+TEST(RecordToAPipe, EachStreamDecodesFromThePipe) {
+  struct Case {
+    const char* format;
+    const char* demuxer;  // as FFmpeg names it
+    const char* codec;
+  };
+  for (const Case& c :
+       {Case{"y4m", "yuv4mpegpipe", "rawvideo"}, Case{"mkv", "matroska,webm", "h264"}}) {
+    SCOPED_TRACE(c.format);
+    const auto phone = StartAnimatedPhone("");
+    ASSERT_TRUE(phone);
+    CliProcess cli;
+    const int pipe = cli.OutputPipe();
+    ASSERT_GE(pipe, 0);
+    cli.Start({"record", "--port", phone->DevicePath(), "--colors", "256", "--frames", "3",
+               "--output", "-", "--format", c.format});
+    const recording_test::DecodedVideo video =
+        recording_test::DecodeVideo("pipe:" + std::to_string(pipe));
+    close(pipe);
+    EXPECT_EQ(cli.Wait(), 0) << cli.Errors();
+    EXPECT_EQ(video.error, "");
+    EXPECT_EQ(video.format, c.demuxer);
+    EXPECT_EQ(video.codec, c.codec);
+    EXPECT_EQ(video.width, 202);
+    EXPECT_EQ(video.height, 160);
+    // y4m repeats a frame for as long as it was shown; Matroska has each once.
+    if (std::string(c.format) == "mkv") {
+      EXPECT_EQ(video.frames.size(), 3u);
+    } else {
+      EXPECT_FALSE(video.frames.empty());
+    }
+    EXPECT_EQ(phone->Mode(), phone::PhoneMode::kAt);
+  }
+}
+
+// MP4 needs its file: refused for a pipe with the formats that stream, before the phone is
+// touched.
+TEST(RecordToAPipe, Mp4IsRefusedNamingTheStreamFormats) {
+  const auto phone = StartPhone();
+  ASSERT_TRUE(phone);
+  CliProcess cli;
+  EXPECT_EQ(cli.Run({"record", "--port", phone->DevicePath(), "--frames", "3", "--output", "-",
+                     "--format", "mp4"}),
+            2);
+  EXPECT_NE(cli.Errors().find("a stream takes mkv (H.264 in Matroska) or y4m (uncompressed)"),
+            std::string::npos)
+      << cli.Errors();
+  EXPECT_TRUE(phone->TraceLines().empty());
+}
+
+// A reader that has what it wants and closes the pipe (`| head -c 20000`, a prober): the
+// recording ends as a stop does, the phone back in AT mode, and nothing failed.
+TEST(RecordToAPipe, AReaderThatClosesEarlyEndsItQuietly) {
+  for (const char* format : {"y4m", "mkv"}) {
+    SCOPED_TRACE(format);
+    phone::PhoneOptions options;
+    options.depth = phone::ColorDepth::kBlackWhite;
+    options.animate = true;
+    const auto phone = StartPhone(options);
+    ASSERT_TRUE(phone);
+    CliProcess cli;
+    const int pipe = cli.OutputPipe();
+    ASSERT_GE(pipe, 0);
+    cli.Start({"record", "--port", phone->DevicePath(), "--colors", "bw", "--duration", "600",
+               "--output", "-", "--format", format});
+    // Less than a y4m frame of 202 x 160; Matroska's header and first frames.
+    EXPECT_EQ(ReadUpTo(pipe, 2000), 2000u);
+    close(pipe);
+
+    EXPECT_EQ(cli.Wait(), 0) << cli.Errors();
+    EXPECT_EQ(cli.Errors().find("failed"), std::string::npos) << cli.Errors();
+    EXPECT_EQ(
+        cli.LastErrorLine().rfind("Recording ended: the reader of standard output closed it (", 0),
+        0u)
+        << cli.Errors();
+    EXPECT_EQ(phone->Mode(), phone::PhoneMode::kAt);
+    CliProcess info;
+    EXPECT_EQ(info.Run({"info", "--port", phone->DevicePath()}), 0) << info.Errors();
+  }
+}
+
+// Numbered pictures into a folder that holds an earlier recording's: refused before the phone
+// is touched, naming the file, unless --force; frames.txt is shared by every series there.
+TEST(RecordNumberedPictures, WritesOverAnEarlierRecordingOnlyWithForce) {
+  phone::PhoneOptions options;
+  options.depth = phone::ColorDepth::kBlackWhite;
+  options.animate = true;
+  const auto phone = StartPhone(options);
+  ASSERT_TRUE(phone);
+  CliProcess first;
+  const std::string folder = first.PathFor("");
+  ASSERT_EQ(first.Run({"record", "--port", phone->DevicePath(), "--frames", "2", "--output",
+                       folder + "a-%d.png"}),
+            0)
+      << first.Errors();
+  const auto read = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string times = read(folder + "frames.txt");
+  ASSERT_NE(times.find(" a-2.png\n"), std::string::npos) << times;
+
+  struct Case {
+    const char* pattern;
+    const char* inTheWay;  // the file named; null: --force, which writes over it
+  };
+  for (const Case& c :
+       {Case{"b-%d.png", "frames.txt"}, Case{"a-%d.png", "a-1.png"}, Case{"b-%d.png", nullptr}}) {
+    SCOPED_TRACE(c.pattern);
+    const std::size_t heard = phone->TraceLines().size();
+    std::vector<std::string> arguments{"record", "--port",   phone->DevicePath(), "--frames",
+                                       "3",      "--output", folder + c.pattern};
+    if (!c.inTheWay) arguments.push_back("--force");
+    CliProcess cli;
+    const int status = cli.Run(arguments);
+    if (c.inTheWay) {
+      EXPECT_EQ(status, 2);
+      EXPECT_NE(cli.Errors().find("tarnvik-cli: \"" + folder + c.inTheWay + "\" exists"),
+                std::string::npos)
+          << cli.Errors();
+      EXPECT_NE(cli.Errors().find("--force"), std::string::npos) << cli.Errors();
+      EXPECT_EQ(phone->TraceLines().size(), heard) << "the phone was touched";
+      EXPECT_EQ(read(folder + "frames.txt"), times);
+    } else {
+      EXPECT_EQ(status, 0) << cli.Errors();
+      EXPECT_NE(read(folder + "frames.txt").find(" b-3.png\n"), std::string::npos);
+    }
   }
 }
 

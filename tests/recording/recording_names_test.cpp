@@ -66,11 +66,19 @@ TEST(RecordingNames, TheEndingOrACounterPicksTheSink) {
 TEST(RecordingNames, AStreamIsAskedForByItsFormatName) {
   std::string error;
   EXPECT_TRUE(OpenRecordingStream("y4m", stdout, "standard output", 1, &error)) << error;
-  for (const char* format : {"Y4M", "mp4", "webp", ""}) {
+  EXPECT_TRUE(OpenRecordingStream("mkv", stdout, "standard output", 1, &error)) << error;
+  for (const char* format : {"Y4M", "webp", ""}) {
     EXPECT_FALSE(OpenRecordingStream(format, stdout, "standard output", 1, &error)) << format;
     EXPECT_EQ(error, std::string("cannot record to standard output in the format \"") + format +
-                         "\": the format for a stream is y4m");
+                         "\": the formats for a stream are mkv (H.264 in Matroska) and y4m "
+                         "(uncompressed)");
   }
+  // MP4 writes its index at its start once the video is whole: it needs a file.
+  EXPECT_FALSE(OpenRecordingStream("mp4", stdout, "standard output", 1, &error));
+  EXPECT_EQ(error,
+            "cannot record to standard output in the format \"mp4\": an MP4 video needs its file "
+            "(its index goes at its start once the video is whole); a stream takes mkv (H.264 in "
+            "Matroska) or y4m (uncompressed)");
   EXPECT_FALSE(OpenRecordingStream("y4m", stdout, "standard output", 41, &error));
   EXPECT_NE(error.find("1 to 40"), std::string::npos) << error;
 }

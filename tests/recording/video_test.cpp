@@ -2,6 +2,8 @@
 // frames, their time stamps, the size, and the colours (near for H.264, exact for y4m).
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -195,8 +197,34 @@ TEST(Video, AStreamThatCannotBeWrittenIsAnError) {
   ASSERT_TRUE(sink) << error;
   const SinkResult r = sink->AddFrame(SplitPicture(kSplits[0]), 0);
   EXPECT_EQ(r.error, "cannot record to standard output: No space left on device");
+  EXPECT_FALSE(r.readerGone);
   EXPECT_FALSE(sink->AddFrame(SplitPicture(kSplits[1]), 40).Ok());
   std::fclose(full);
+}
+
+// A reader that closed the pipe (`| head`) ends the stream without an error: SIGPIPE ignored,
+// as the command line has it, the write's EPIPE says the reader has gone.
+TEST(Video, AStreamWhoseReaderWentAwayEndsWithoutAnError) {
+  struct sigaction ignore {
+  }, previous{};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &previous);
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  close(ends[0]);
+  std::FILE* out = fdopen(ends[1], "wb");
+  ASSERT_NE(out, nullptr);
+  std::string error;
+  std::unique_ptr<RecordingSink> sink =
+      OpenRecordingStream("y4m", out, "standard output", 1, &error);
+  ASSERT_TRUE(sink) << error;
+  const SinkResult r = sink->AddFrame(SplitPicture(kSplits[0]), 0);
+  EXPECT_EQ(r.error, "");
+  EXPECT_TRUE(r.readerGone);
+  EXPECT_EQ(sink->AddFrame(SplitPicture(kSplits[1]), 40).error,
+            "the recording to standard output has ended");
+  std::fclose(out);
+  sigaction(SIGPIPE, &previous, nullptr);
 }
 
 }  // namespace

@@ -49,10 +49,11 @@ QStringList BoxTexts(WindowFixture& fixture) {
 
 // The main window on an animated black-and-white phone, its phone screen window open.
 struct LiveWindow {
-  LiveWindow() {
+  explicit LiveWindow(const phone::PhoneFaults& faults = {}) {
     phone::PhoneOptions options;
     options.depth = phone::ColorDepth::kBlackWhite;
     options.animate = true;
+    options.faults = faults;
     options.dumpFramesPrefix = fixture->Folder() + "/served-";
     phone = std::make_unique<phone::VirtualPhone>(options);
     started = phone->Start();
@@ -360,6 +361,38 @@ TEST(LiveViewWindow, LineLostMidLive) {
       << w.LiveStatus().toStdString();
   // The failure reaches the user once, as for a capture.
   EXPECT_EQ(BoxTexts(*w.fixture), (QStringList{kDisplayTypeBox, "can't read from COM Port"}));
+}
+
+// The cable pulled while recording: the frames so far are a file that plays, and the phone
+// screen window's status and the log say the recording was cut short, and why, in the words of
+// the command line's last line; not "saved".
+TEST(LiveViewWindow, ARecordingCutShortSaysSo) {
+  phone::PhoneFaults faults;
+  faults.hangUpAfterReads = 150;  // a few frames in
+  LiveWindow w(faults);
+  ASSERT_TRUE(w.started);
+  const QString path = w.Path("cut.webp");
+  const EveryTurn answer = AnswerRecordDialog(*w.screen, path);
+  w.screen->RecordAction->trigger();
+
+  EXPECT_FALSE(w.window->LiveViewRunning());
+  EXPECT_FALSE(w.window->Recording());
+  EXPECT_FALSE(w.screen->RecordAction->isChecked());
+  // The session's words for the pull: the port's first failure, a read or a write as the hang-up
+  // met the one or the other.
+  const QRegularExpression line(
+      QStringLiteral("^recording stopped after (\\d+) frames? \\(\\d+\\.\\d\\d s\\): "
+                     "(can't read from|Error sending commands to) COM Port; ") +
+      QRegularExpression::escape(path) + QStringLiteral(" holds (those frames|that frame)$"));
+  const QString note = w.screen->statusBar()->currentMessage();
+  const QRegularExpressionMatch match = line.match(note);
+  ASSERT_TRUE(match.hasMatch()) << note.toStdString();
+  EXPECT_TRUE(LogLines(*w.window).contains(note)) << LogLines(*w.window).join('|').toStdString();
+
+  const recording_test::DecodedAnimation recorded = recording_test::DecodeWebp(path.toStdString());
+  EXPECT_EQ(recorded.error, "");
+  EXPECT_EQ(recorded.frames.size(), match.captured(1).toULongLong());
+  EXPECT_GE(recorded.frames.size(), 2u);
 }
 
 TEST(LiveViewWindow, RefusedWhileACaptureRuns) {
