@@ -11,13 +11,16 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QToolBar>
 #include <algorithm>
+#include <optional>
 
+#include "recording/numbered_name.h"
 #include "recording/png_sequence_sink.h"
 #include "recording/recording_file.h"
 #include "screenshot/bmp_file.h"
@@ -197,7 +200,23 @@ QString PhoneScreenWindow::AskRecordingFile() {
   if (file.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) &&
       !RecordingFormatFor(QFile::encodeName(file).toStdString(), &ignored))
     file.insert(file.size() - 4, QStringLiteral("-%03d"));
-  return file;
+  // The dialog asked about the name typed; numbered pictures write other files, among them the
+  // folder's frames.txt, which an earlier recording may have left.
+  return MayWriteOverEarlierRecording(file) ? file : QString();
+}
+
+bool PhoneScreenWindow::MayWriteOverEarlierRecording(const QString& file) {
+  const std::optional<NumberedName> numbered =
+      NumberedName::Parse(QFile::encodeName(file).toStdString());
+  if (!numbered) return true;
+  const std::string earlier = EarlierSequenceFile(*numbered);
+  if (earlier.empty()) return true;
+  const QMessageBox::StandardButton answer =
+      QMessageBox::question(this, QStringLiteral("Record the live view"),
+                            QStringLiteral("\"%1\" exists: an earlier recording's. Write over it?")
+                                .arg(QFile::decodeName(earlier.c_str())),
+                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+  return answer == QMessageBox::Yes;
 }
 
 void PhoneScreenWindow::SetLiveRunning(bool running) { LiveAction->setChecked(running); }

@@ -71,7 +71,8 @@ class PhoneScreenWindow : public QMainWindow {
 
   // The recording's file, asked for in a dialog: an animated WebP or GIF, or numbered PNG
   // pictures (a PNG name without a counter gets "-%03d" before its ending). Empty when
-  // cancelled.
+  // cancelled, or when numbered pictures would write over an earlier recording's (its first
+  // picture or the folder's frames.txt) and the user does not want that.
   QString AskRecordingFile();
   // The dialog of AskRecordingFile; null until it is first asked.
   QFileDialog* RecordDialog() const { return recordDialog_; }
@@ -125,6 +126,9 @@ class PhoneScreenWindow : public QMainWindow {
   enum class FileFormat { kPng, kBmp };
   void Save(FileFormat format);
   void ShowStatus();
+  // True unless the numbered pictures of `file` would write over an earlier recording's files
+  // and the user says no.
+  bool MayWriteOverEarlierRecording(const QString& file);
   // The constructor's parts, each building one group of controls.
   QScrollArea* BuildView(int zoom);
   void BuildPictureActions();

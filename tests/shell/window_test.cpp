@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -23,11 +24,13 @@
 #include <QStyleOptionComboBox>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
 
+#include "every_turn.h"
 #include "platform/pseudo_terminal.h"
 #include "qt_printing.h"
 #include "shell/greyable_check_box.h"
@@ -1126,3 +1129,51 @@ TEST_F(WindowTest, KeypadOpensWithoutGrowingThePhoneScreen) {
     fixture.Close();
   }
 }
+
+namespace {
+
+// Numbered pictures write files the dialog never asked about (the numbered pictures, the
+// folder's frames.txt): an earlier recording's are written over only when the user says so.
+TEST(PhoneScreenRecording, AsksBeforeWritingOverAnEarlierOnesPictures) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  QFile earlier(folder.filePath(QStringLiteral("frames.txt")));
+  ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+  earlier.write("an earlier recording's times\n");
+  earlier.close();
+
+  WindowFixture fixture(kQuiet);
+  TForm1& window = fixture.Open();
+  ShowAndWait(window);
+  window.ShowPhoneScreen();
+  PhoneScreenWindow* screen = window.PhoneScreen();
+  const QString typed = folder.filePath(QStringLiteral("clip.png"));
+  const QString numbered = folder.filePath(QStringLiteral("clip-%03d.png"));
+  const struct {
+    QMessageBox::StandardButton answer;
+    QString file;
+  } cases[] = {{QMessageBox::No, QString()}, {QMessageBox::Yes, numbered}};
+  for (const auto& c : cases) {
+    QString asked;
+    const EveryTurn answerDialog([screen, typed] {
+      QFileDialog* dialog = screen->RecordDialog();
+      if (!dialog || !dialog->isVisible()) return false;
+      dialog->selectFile(typed);
+      static_cast<QDialog*>(dialog)->accept();
+      return true;
+    });
+    const EveryTurn answerQuestion([&asked, &c] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || !box->isVisible() || box->button(c.answer) == nullptr) return false;
+      asked = box->text();
+      box->button(c.answer)->click();
+      return true;
+    });
+    EXPECT_EQ(screen->AskRecordingFile(), c.file);
+    EXPECT_EQ(asked, "\"" + folder.filePath(QStringLiteral("frames.txt")) +
+                         "\" exists: an earlier recording's. Write over it?");
+  }
+  fixture.Close();
+}
+
+}  // namespace
