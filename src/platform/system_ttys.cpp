@@ -50,7 +50,8 @@ std::optional<ProcessTty> ReadProcessTty(const fs::path& statFile) {
   const unsigned majorNumber = static_cast<unsigned>((encoded >> 8) & 0xFFF);
   const unsigned minorNumber =
       static_cast<unsigned>((encoded & 0xFF) | ((encoded >> 12) & 0xFFF00));
-  return ProcessTty{*sessionId, encoded == 0 ? 0 : makedev(majorNumber, minorNumber)};
+  return ProcessTty{*sessionId,
+                    encoded == 0 ? 0 : static_cast<dev_t>(makedev(majorNumber, minorNumber))};
 }
 
 }  // namespace
