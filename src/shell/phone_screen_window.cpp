@@ -94,6 +94,15 @@ PhoneScreenWindow::PhoneScreenWindow(const Picture& picture, int zoom,
   connect(zoomOut, &QAction::triggered, this, [this] { SetZoom(std::max(1, Factor() - 1)); });
   addActions({zoomIn, zoomOut});
 
+  // The picture's context menu: what concerns the connection rather than the picture.
+  DiagnoseAction = new QAction(QStringLiteral("Diagnose the connection..."), this);
+  DiagnoseAction->setToolTip(
+      QStringLiteral("Check the port, the system and the phone step by step, as tarnvik-cli "
+                     "doctor does"));
+  connect(DiagnoseAction, &QAction::triggered, this, [this] { emit DiagnoseRequested(); });
+  scroller->setContextMenuPolicy(Qt::ActionsContextMenu);
+  scroller->addAction(DiagnoseAction);
+
   connect(ZoomList, &QComboBox::activated, this,
           [this](int index) { SetZoom(ZoomList->itemData(index).toInt()); });
   LiveStatusText = new QLabel(this);

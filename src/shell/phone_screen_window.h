@@ -17,6 +17,9 @@
 // window presses them on the phone and takes a fresh picture (or, during the live view, presses
 // them between two frames).
 //
+// "Diagnose the connection...", in the picture's context menu, asks the main window for the
+// diagnosis dialog (DiagnoseRequested).
+//
 // A file that cannot be written is reported through `showError` and changes nothing.
 // Everything runs on the window's thread; the dialogs are modal.
 
@@ -87,6 +90,7 @@ class PhoneScreenWindow : public QMainWindow {
   QAction* RecordAction = nullptr;       // Ctrl+R, checked while a recording runs
   QAction* ReturnPhoneAction = nullptr;  // "Return phone to normal mode"
   QAction* KeysAction = nullptr;         // Ctrl+K, checked: the computer's keys drive the phone
+  QAction* DiagnoseAction = nullptr;     // "Diagnose the connection...", the context menu's
   QToolBar* Keypad = nullptr;            // the phone's keys, shown while "Keys" is ticked
   QComboBox* ZoomList = nullptr;
   ZoomedPictureView* View = nullptr;
@@ -102,6 +106,8 @@ class PhoneScreenWindow : public QMainWindow {
   void ReturnPhoneRequested();
   // Phone keys to press (keypad_keys.h characters), typed or clicked in "Keys" mode.
   void KeysTyped(const QString& keys);
+  // "Diagnose the connection...": run the diagnosis on the configured port.
+  void DiagnoseRequested();
   void Closed();
 
  protected:
