@@ -7,8 +7,10 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QStringList>
+#include <QTimer>
 #include <chrono>
 #include <string>
 
@@ -82,6 +84,37 @@ TEST(DiagnosisDialog, ListsTheLinesOfTheCommandLinesDoctor) {
   EXPECT_EQ(fixture.Boxes().Boxes().size(), boxesBefore);
   dialog->reject();
   EXPECT_FALSE(dialog->isVisible());
+}
+
+// "Close" while the steps run: the diagnosis stops at its next look (before the memory reads),
+// the phone is sent back to AT mode, no result is claimed, and the dialog closes.
+TEST(DiagnosisDialog, CloseWhileItRunsStopsItWithThePhoneInAtMode) {
+  phone::VirtualPhone phone;
+  ASSERT_TRUE(phone.Start());
+  WindowFixture fixture(nullptr, {phone.DevicePath() + ": virtual phone"});
+  TForm1& window = fixture.Open();
+  window.ShowPhoneScreen();
+  // Runs at the first turn the diagnosis gives the window's events, while it waits.
+  bool closedWhileRunning = false;
+  QTimer::singleShot(0, &window, [&] {
+    DiagnosisDialog* dialog = window.Diagnosis();
+    if (dialog == nullptr || !dialog->Running()) return;
+    closedWhileRunning = true;
+    dialog->CloseButton->click();
+  });
+  window.PhoneScreen()->DiagnoseAction->trigger();
+  ASSERT_TRUE(closedWhileRunning);
+  DiagnosisDialog* dialog = window.Diagnosis();
+  EXPECT_FALSE(dialog->Running());
+  EXPECT_FALSE(dialog->isVisible());
+  const QStringList shown = dialog->Lines();
+  EXPECT_FALSE(shown.isEmpty());
+  for (const QString& line : shown) {
+    EXPECT_FALSE(line.startsWith(QStringLiteral("memory reads:"))) << line.toStdString();
+    EXPECT_FALSE(line.startsWith(QStringLiteral("result:"))) << line.toStdString();
+  }
+  EXPECT_EQ(dialog->Summary->text(), QStringLiteral("Stopped; the phone was left in AT mode"));
+  EXPECT_EQ(phone.Mode(), phone::PhoneMode::kAt);
 }
 
 }  // namespace
