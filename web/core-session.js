@@ -25,6 +25,7 @@
       this.onState = () => {};
       this.onPicture = () => {};  // the core painted: currentPicture() has it
       this.onFrame = () => true;
+      this.onStep = () => {};  // a step of the diagnosis: { step, ok, text }, closing for the result
       const session = this;
       this.viewId = nextViewId++;
       this.view = {
@@ -39,6 +40,12 @@
           // would cost more than the block. Copied when someone looks (currentPicture).
           session.painting = { pointer, width, height };
           session.onPicture();
+        },
+        step(name, ok, text, closing) {
+          const step = { step: name, ok, text };
+          if (closing) session.closingStep = step;
+          else session.steps.push(step);
+          session.onStep(step, closing);
         },
         frame(complete, completeFrames, incompleteFrames) {
           return session.onFrame({ complete, completeFrames, incompleteFrames }) !== false;
@@ -89,6 +96,30 @@
             String(keys), options.hold ?? 1, options.pause ?? 1], { async: true });
         const reason = this.core.ccall('tarnvik_session_reason', 'string', ['number'], [this.pointer]);
         return { outcome: code === 0 ? 'pressed' : kOutcomes[code], reason, log: this.lines.slice() };
+      } finally {
+        this.busy = false;
+      }
+    }
+
+    // The diagnosis of the connection, the phone's steps of `tarnvik-cli doctor` (the browser
+    // has no device file to examine), each given to onStep as it is found. Resolves to
+    // { outcome ('complete': a capture should work, 'failed', 'cancelled'), reason, steps
+    // ([{ step, ok, text }]), result (the closing { step: 'result', ok, text }, null when
+    // cancelled), log }. options: port, baudRate, autoBaud as for capture.
+    async diagnose(options = {}) {
+      if (this.busy) throw new Error('a capture is already running');
+      this.busy = true;
+      this.view.cancelRequested = false;
+      this.steps = [];
+      this.closingStep = null;
+      try {
+        const code = await this.core.ccall('tarnvik_diagnose', 'number',
+          ['number', 'string', 'number', 'number'],
+          [this.pointer, options.port, options.baudRate ?? 115200, options.autoBaud === false ? 0 : 1],
+          { async: true });
+        const reason = this.core.ccall('tarnvik_session_reason', 'string', ['number'], [this.pointer]);
+        return { outcome: kOutcomes[code], reason, steps: this.steps.slice(), result: this.closingStep,
+          log: this.lines.slice() };
       } finally {
         this.busy = false;
       }

@@ -147,6 +147,7 @@
     const canRun = Boolean(session && serial && !running);
     $('connect').disabled = Boolean(!serial || running);
     $('capture').disabled = !canRun;
+    $('diagnose').disabled = !canRun;
     for (const key of document.querySelectorAll('#keypad button')) key.disabled = !canRun;
     $('live').disabled = !(canRun || running === 'live');
     $('live').textContent = running === 'live' ? 'Stop' : 'Live';
@@ -241,6 +242,38 @@
     return run('capture', options);
   }
 
+  // The diagnosis: the phone's steps of `tarnvik-cli doctor`, listed under the buttons as each
+  // is found ("<step>: <text>", as the command line prints them), then the result.
+  function showStep(step, closing) {
+    const list = $('diagnosis');
+    const item = document.createElement('li');
+    item.textContent = `${step.step}: ${step.text}`;
+    item.className = (step.ok ? 'ok' : 'problem') + (closing ? ' closing' : '');
+    list.append(item);
+  }
+
+  async function diagnose(options = {}) {
+    await ready;
+    if (running) throw new Error('a capture is already running');
+    if (!port) await connect();
+    running = 'diagnose';
+    notice('');
+    const list = $('diagnosis');
+    list.textContent = '';
+    list.hidden = false;
+    update();
+    try {
+      const result = await session.diagnose(requestOf(options));
+      $('status').textContent = result.outcome === 'complete' ? 'Diagnosis: a capture should work.'
+        : result.outcome === 'cancelled' ? 'Diagnosis cancelled.'
+          : `Diagnosis: ${result.reason}`;
+      return result;
+    } finally {
+      running = null;
+      update();
+    }
+  }
+
   function cancel() { if (session) session.cancel(); }
   function stop() { if (session) session.stop(); }
 
@@ -281,6 +314,7 @@
       pictureChanged = true;
       scheduleDraw();
     };
+    session.onStep = showStep;
     session.onFrame = (frame) => {
       liveFrames = frame.completeFrames;
       $('status').textContent = `Live: ${frame.completeFrames} frame(s)` +
@@ -319,6 +353,7 @@
     else run('live').catch((error) => notice(error.message));
   });
   $('cancel').addEventListener('click', cancel);
+  $('diagnose').addEventListener('click', () => { diagnose().catch((error) => notice(error.message)); });
   for (const key of document.querySelectorAll('#keypad button')) {
     key.addEventListener('click', () => {
       pressKeys(key.dataset.key).catch((error) => notice(error.message));
@@ -354,6 +389,9 @@
     // Presses keys on the phone ({hold, pause} in tenths of a second), then takes a screenshot
     // (unless picture: false); resolves as capture does.
     keys: (keys, options = {}) => pressKeys(keys, options),
+    // The diagnosis of the connection (the phone's steps), listed on the page; resolves to
+    // { outcome, reason, steps, result, log } once it has ended.
+    diagnose: (options = {}) => diagnose(options),
     cancel,
     stop,
   };

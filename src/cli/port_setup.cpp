@@ -3,9 +3,9 @@
 #include <string>
 
 #include "cli/cli_front_end.h"
-#include "cli/color_depth_choice.h"
 #include "cli/commands.h"
 #include "screenshot/capture_session.h"
+#include "screenshot/color_depth_choice.h"
 #include "serial/tat_command.h"
 
 CaptureRequest CaptureRequestFor(const CliRequest& request,

@@ -47,6 +47,7 @@ PhoneScreenWindow::PhoneScreenWindow(const Picture& picture, int zoom,
   ToolBar->addSeparator();
   BuildPhoneActions();
   BuildStatusLine();
+  BuildContextMenu(scroller);
   scroller->installEventFilter(this);
   View->installEventFilter(this);
   ShowStatus();
@@ -126,6 +127,17 @@ void PhoneScreenWindow::BuildPhoneActions() {
                      "Backspace (soft keys), Escape (end), or the keypad (Ctrl+K)"));
   BuildKeypad();
   connect(KeysAction, &QAction::toggled, this, [this](bool shown) { ShowKeypad(shown); });
+}
+
+// The picture's context menu: what concerns the connection rather than the picture.
+void PhoneScreenWindow::BuildContextMenu(QScrollArea* scroller) {
+  DiagnoseAction = new QAction(QStringLiteral("Diagnose the connection..."), this);
+  DiagnoseAction->setToolTip(
+      QStringLiteral("Check the port, the system and the phone step by step, as tarnvik-cli "
+                     "doctor does"));
+  connect(DiagnoseAction, &QAction::triggered, this, [this] { emit DiagnoseRequested(); });
+  scroller->setContextMenuPolicy(Qt::ActionsContextMenu);
+  scroller->addAction(DiagnoseAction);
 }
 
 // The live view's status on the left, the zoom and size on the right.

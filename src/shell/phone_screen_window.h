@@ -23,6 +23,9 @@
 // half the new frame over half the old one: copies, PNG and BMP files then take the last whole
 // frame (SetFilePicture), never what is being painted.
 //
+// "Diagnose the connection...", in the picture's context menu, asks the main window for the
+// diagnosis dialog (DiagnoseRequested).
+//
 // A file that cannot be written is reported through `showError` and changes nothing.
 // Everything runs on the window's thread; the dialogs are modal.
 
@@ -100,6 +103,7 @@ class PhoneScreenWindow : public QMainWindow {
   QAction* RecordAction = nullptr;       // Ctrl+R, checked while a recording runs
   QAction* ReturnPhoneAction = nullptr;  // "Return phone to normal mode"
   QAction* KeysAction = nullptr;         // Ctrl+K, checked: the computer's keys drive the phone
+  QAction* DiagnoseAction = nullptr;     // "Diagnose the connection...", the context menu's
   QWidget* Keypad = nullptr;             // the phone's keys, shown while "Keys" is ticked
   QComboBox* ZoomList = nullptr;
   ZoomedPictureView* View = nullptr;
@@ -115,6 +119,8 @@ class PhoneScreenWindow : public QMainWindow {
   void ReturnPhoneRequested();
   // Phone keys to press (keypad_keys.h characters), typed or clicked in "Keys" mode.
   void KeysTyped(const QString& keys);
+  // "Diagnose the connection...": run the diagnosis on the configured port.
+  void DiagnoseRequested();
   void Closed();
 
  protected:
@@ -135,6 +141,7 @@ class PhoneScreenWindow : public QMainWindow {
   void BuildZoomControls(int zoom);
   void BuildPhoneActions();
   void BuildStatusLine();
+  void BuildContextMenu(QScrollArea* scroller);
   void BuildKeypad();
   void ShowKeypad(bool shown);
 

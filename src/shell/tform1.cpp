@@ -21,6 +21,7 @@
 #include "recording/live_recording.h"
 #include "screenshot/color_depth.h"
 #include "serial/tat_command.h"
+#include "shell/diagnosis_dialog.h"
 #include "shell/greyable_check_box.h"
 #include "shell/message_box.h"
 #include "shell/outline_shape.h"

@@ -41,6 +41,7 @@ class QTabWidget;
 class TATCommand;
 class GreyableCheckBox;
 class CaptureSession;
+class DiagnosisDialog;
 class LiveRecording;
 class OutlineShape;
 class PhoneScreenWindow;
@@ -142,6 +143,13 @@ class TForm1 : public QWidget {
   // During the live view they are pressed between two frames; during a capture they wait for
   // nothing (the note says so).
   void PressPhoneKeys(const std::string& keys);
+  // The phone screen window's "Diagnose the connection...": the diagnosis dialog, running the
+  // steps of `tarnvik-cli doctor` on the setup page's port and speed (the window's port closed
+  // first: the diagnosis opens the port itself). Not while a capture, the live view or a key
+  // press runs.
+  void DiagnoseConnection();
+  // Null until the dialog is first opened.
+  DiagnosisDialog* Diagnosis() { return diagnosisDialog_.get(); }
   bool LiveViewRunning() const { return liveSession_ != nullptr; }
   bool Recording() const { return recording_ != nullptr; }
 
@@ -250,6 +258,7 @@ class TForm1 : public QWidget {
   bool portListDetected_ = false;
   int phoneScreenZoom_ = kDefaultZoom;
   std::unique_ptr<PhoneScreenWindow> phoneScreen_;
+  std::unique_ptr<DiagnosisDialog> diagnosisDialog_;
   CaptureSession* liveSession_ = nullptr;  // the running live view's session
   QueuedKeys queuedKeys_;                  // typed in "Keys" mode, not yet pressed
   bool pressingKeys_ = false;

@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include "serial/tat_command.h"
+#include "shell/diagnosis_dialog.h"
 #include "shell/greyable_check_box.h"
 #include "shell/phone_screen_window.h"
 #include "shell/tform1.h"
@@ -75,6 +76,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
   // told the user that the settings were not kept, and a window that cannot be closed while its
   // folder stays read-only would be worse.
   Guarded([this] { FormClose(); });
+  // A diagnosis that runs stops at its next wait, the phone left in AT mode.
+  if (diagnosisDialog_) diagnosisDialog_->reject();
   if (phoneScreen_) phoneScreen_->close();
   event->accept();
 }

@@ -71,6 +71,12 @@ EMSCRIPTEN_KEEPALIVE int tarnvik_keys(WebSession* session, const char* port, int
                                         {.holdTenths = holdTenths, .pauseTenths = pauseTenths}));
 }
 
+// Returns a WebOutcome: kComplete when a capture should work. The steps go to the view.
+EMSCRIPTEN_KEEPALIVE int tarnvik_diagnose(WebSession* session, const char* port, int baudRate,
+                                          int autoBaud) {
+  return static_cast<int>(session->Diagnose(RequestFrom(port, baudRate, autoBaud, -1, 0)));
+}
+
 // The colour depths as JSON: [{entry, word, name, phones}, ...] in the order of their entries;
 // a request names a depth by its entry (-1: the display type's).
 EMSCRIPTEN_KEEPALIVE const char* tarnvik_color_depths() {

@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include "diagnosis/diagnosis.h"
 #include "screenshot/capture_session.h"
 #include "screenshot/color_depth.h"
 
@@ -9,6 +10,10 @@ namespace {
 
 // clang-format off
 // Tells the page a frame has ended; its answer: go on (1) or stop (0).
+// Hands the page one step of a diagnosis; `closing`: the result after the steps.
+EM_JS(void, ViewStep, (int view, const char* name, int ok, const char* text, int closing), {
+  Module.views.get(view).step(UTF8ToString(name), !!ok, UTF8ToString(text), !!closing);
+});
 EM_JS(int, ViewFrame, (int view, int complete, int completeFrames, int incompleteFrames), {
   return Module.views.get(view).frame(!!complete, completeFrames, incompleteFrames) ? 1 : 0;
 });
@@ -110,5 +115,25 @@ WebOutcome WebSession::Live(const WebRequest& request, int frames) {
       break;
   }
   reason_ = session.FailureText();
+  return WebOutcome::kFailed;
+}
+
+WebOutcome WebSession::Diagnose(const WebRequest& request) {
+  reason_.clear();
+  const int viewId = ui_.ViewId();
+  const auto show = [viewId](const DiagnosisStep& step, bool closing) {
+    ViewStep(viewId, step.name.c_str(), step.ok ? 1 : 0, step.text.c_str(), closing ? 1 : 0);
+  };
+  Diagnosis diagnosis(RequestFor(request), ui_, ui_, nullptr);
+  const DiagnosisResult result =
+      diagnosis.Run([&](const DiagnosisStep& step) { show(step, false); });
+  if (ui_.CancelRequested()) {
+    reason_ = "cancelled";
+    return WebOutcome::kCancelled;
+  }
+  show(ResultStep(result.ready), true);
+  if (result.ready) return WebOutcome::kComplete;
+  for (const DiagnosisStep& step : result.steps)
+    if (!step.ok) reason_ = step.name + ": " + step.text;
   return WebOutcome::kFailed;
 }

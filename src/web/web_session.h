@@ -44,6 +44,12 @@ class WebSession {
   // outside the set (nothing sent), a phone that refuses them, or a port that failed.
   WebOutcome Keys(const WebRequest& request, const std::string& keys, KeyTiming timing);
 
+  // The phone's steps of the diagnosis (diagnosis/diagnosis.h; the browser has no system's),
+  // each handed to the page's view as it is found (step()), then the closing "result" step:
+  // kComplete when a capture should work, kFailed when a step stood in the way, kCancelled when
+  // the page cancelled it (the phone left in AT mode).
+  WebOutcome Diagnose(const WebRequest& request);
+
   // Why the last run did not complete, one line for the page; empty after a complete one.
   const std::string& Reason() const { return reason_; }
 

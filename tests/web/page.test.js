@@ -7,7 +7,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { describe, it, before, after } = require('node:test');
 const { startServer, startChromium, openPage } = require('./browser.js');
-const { startPhone, nativeCapture, firstDifference } = require('./support.js');
+const { startPhone, nativeCapture, nativeDoctor, firstDifference } = require('./support.js');
 const { NodeSerialPort } = require('./node_serial_port.js');
 
 // The canvas read back at its zoom (the phones' display is 101 pixels wide), one sample from
@@ -226,6 +226,36 @@ describe('the page in headless Chromium', () => {
       assert.equal(await page.evaluate(`document.getElementById('save').disabled`), false);
     });
   });
+
+  // "Diagnose": the phone's steps of the command line's doctor (from "open" on: the browser has
+  // no device file to examine) with the same words, listed as each is found, then the result;
+  // the phone is left in AT mode, ready for a capture.
+  const diagnosisCases = [
+    { name: 'a healthy phone', args: ['--depth', '4096'], outcome: 'complete' },
+    { name: 'a phone without the patch', args: ['--depth', 'bw', '--unpatched'], outcome: 'failed' },
+  ];
+  for (const { name, args, outcome } of diagnosisCases) {
+    it(`diagnoses the connection as the command line does: ${name}`, () =>
+      onPhone(args, async (page) => {
+        const printed = nativeDoctor(phone.device);
+        const phoneSteps = printed.slice(printed.findIndex((line) => line.startsWith('open: ')));
+        assert.ok(phoneSteps.length > 2, printed.join('\n'));
+        await page.evaluate(`tarnvik.ready`);
+        const listed = await page.evaluate(`new Promise((resolve) => {
+          const list = document.getElementById('diagnosis');
+          new MutationObserver(() => {
+            if (list.querySelector('li.closing')) resolve([...list.children].map((item) => item.textContent));
+          }).observe(list, { childList: true });
+          document.getElementById('diagnose').click();
+        })`);
+        assert.deepEqual(listed, phoneSteps);
+        assert.match(await page.evaluate(`document.getElementById('status').textContent`),
+          outcome === 'complete' ? /^Diagnosis: a capture should work\.$/ : /^Diagnosis: memory reads: closed/);
+        // Back in AT mode: a capture follows at once.
+        const after = await page.evaluate(`tarnvik.capture().then((r) => r.outcome)`);
+        assert.equal(after, outcome === 'complete' ? 'complete' : 'failed');
+      }));
+  }
 
   // What the page says when there is no picture to be had, in the notice above the settings.
   const kNotice = `document.getElementById('notice').hidden ? '' : document.getElementById('notice').textContent`;

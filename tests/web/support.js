@@ -1,7 +1,7 @@
 // What the web tests share: the repository's builds, the virtual phone as a child process, the
 // wasm core loaded under Node, and 24-bit BMP files read into RGBA.
 'use strict';
-const { spawn, execFileSync } = require('node:child_process');
+const { spawn, spawnSync, execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 const readline = require('node:readline');
@@ -47,6 +47,14 @@ function nativeCapture(device, colors, file) {
   return readBmp(fs.readFileSync(file));
 }
 
+// The native command line's doctor on `device`: its lines of standard output (it ends with 0
+// or 1, as a capture would work or not).
+function nativeDoctor(device) {
+  const run = spawnSync(cliProgram, ['doctor', '-p', device], { encoding: 'utf8', timeout: 60000 });
+  if (run.status !== 0 && run.status !== 1) throw new Error(`tarnvik-cli doctor: ${run.status} ${run.stderr}`);
+  return run.stdout.split('\n').filter((line) => line !== '');
+}
+
 // An uncompressed 24-bit bitmap (bottom-up or top-down) as { width, height, rgba }.
 function readBmp(bytes) {
   if (bytes.toString('latin1', 0, 2) !== 'BM') throw new Error('not a bitmap');
@@ -83,6 +91,6 @@ function firstDifference(a, b) {
 }
 
 module.exports = {
-  root, nativeBuild, webBuild, coreJs, coreWasm, startPhone, loadCore, nativeCapture, readBmp,
-  firstDifference,
+  root, nativeBuild, webBuild, coreJs, coreWasm, startPhone, loadCore, nativeCapture, nativeDoctor,
+  readBmp, firstDifference,
 };

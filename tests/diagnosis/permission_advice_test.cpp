@@ -1,11 +1,11 @@
 // The doctor's advice for a device the user may not open fits its mode and owner: joining the
 // group helps only when that group may read and write it and is not root's.
 
-#include "cli/permission_advice.h"
+#include "diagnosis/permission_advice.h"
 
 #include <gtest/gtest.h>
 
-namespace cli_testing {
+namespace diagnosis_testing {
 namespace {
 
 DeviceNode Node(const char* mode, const char* owner, const char* group) {
@@ -56,4 +56,4 @@ TEST(PermissionAdvice, FitsTheDevicesModeAndOwner) {
 }
 
 }  // namespace
-}  // namespace cli_testing
+}  // namespace diagnosis_testing

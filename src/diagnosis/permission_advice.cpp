@@ -1,4 +1,4 @@
-#include "cli/permission_advice.h"
+#include "diagnosis/permission_advice.h"
 
 namespace {
 

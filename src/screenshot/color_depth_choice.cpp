@@ -1,4 +1,4 @@
-#include "cli/color_depth_choice.h"
+#include "screenshot/color_depth_choice.h"
 
 #include "screenshot/color_depth.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "cli/port_examination.h"
+#include "diagnosis/port_examination.h"
 
 struct PermissionAdvice {
   std::string problem;  // "denied (crw------- root:root); ..."

@@ -1,4 +1,4 @@
-#include "cli/port_examination.h"
+#include "diagnosis/port_examination.h"
 
 #include <grp.h>
 #include <pwd.h>
