@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "recording/recording_file.h"
 #include "screenshot/color_depth.h"
 
 namespace {
@@ -34,6 +35,25 @@ std::string ColorsChoices() {
   return choices;
 }
 const std::string kColorsChoices = ColorsChoices();
+
+// record's --output and --format: the recording formats' table.
+std::string RecordOutputHelp() {
+  std::string files;
+  for (const RecordingFormatRow& row : RecordingFormats())
+    if (row.ending != nullptr)
+      files +=
+          std::string(files.empty() ? "" : ", ") + "FILE" + row.ending + " (" + row.brief + ")";
+  return files +
+         ", a name with %d or %03d for numbered PNG pictures (%% a percent sign), or - for "
+         "standard output with --format " +
+         StreamFormatNames();
+}
+const std::string kRecordOutputHelp = RecordOutputHelp();
+const std::string kStreamChoices = StreamFormatNames("|");
+const std::string kStreamHelp =
+    "the recording to standard output (for --output -) as a stream video tools read from a "
+    "pipe: " +
+    StreamFormatList();
 const std::string kColorsHelp = "auto, " + ColorDepthWords() +
                                 " (default auto: the depth of the display type the phone reports)";
 
@@ -53,17 +73,13 @@ const CliOption kOptions[] = {
      "FILE.bmp (24-bit bitmap) or FILE.png; - for standard output "
      "(PNG unless --format bmp); %d or %03d numbers the pictures, "
      "%% is a percent sign"},
-    {kOutput, "output", 'o', "FILE", kFile, nullptr, kRecord, kRequired,
-     "FILE.webp (lossless animation), FILE.gif, FILE.mp4 or FILE.mkv (H.264 video), "
-     "a name with %d or %03d for numbered PNG pictures (%% a percent sign), "
-     "or - for standard output with --format mkv or y4m"},
+    {kOutput, "output", 'o', "FILE", kFile, nullptr, kRecord, kRequired, kRecordOutputHelp.c_str()},
     {kOutput, "output", 'o', "FOLDER", kFile, nullptr, kTourCommand, kRequired,
      "the folder for the pictures, index.html and tour.json (made when missing)"},
     {kFormat, "format", 0, "FORMAT", kWord, "png|bmp", kCapture, kOptional,
      "the format of the picture (default: FILE's ending)"},
-    {kFormat, "format", 0, "FORMAT", kWord, "mkv|y4m", kRecord, kOptional,
-     "the recording to standard output (for --output -) as a stream video tools read from a "
-     "pipe: mkv (H.264 in Matroska) or y4m (uncompressed)"},
+    {kFormat, "format", 0, "FORMAT", kWord, kStreamChoices.c_str(), kRecord, kOptional,
+     kStreamHelp.c_str()},
     {kForce, "force", 0, nullptr, kSwitch, nullptr, kRecord, kOptional,
      "write over the pictures and frames.txt of an earlier recording with numbered pictures"},
     {kScale, "scale", 0, "N", kNumber, nullptr, kDownloads, kOptional,

@@ -139,9 +139,9 @@ void ReadRecordOptions(const QCommandLineParser& parser, CliRequest& request,
     fail("--output needs a file name");
   } else if (request.output == kStandardOutput) {
     // A stream has no name to take its format from.
-    if (!parser.isSet(kFormat)) fail("--output - takes --format mkv or --format y4m");
+    if (!parser.isSet(kFormat)) fail("--output - takes --format " + StreamFormatNames());
     request.streamFormat = S(parser.value(kFormat));
-    if (request.streamFormat != "y4m" && request.streamFormat != "mkv")
+    if (!IsStreamFormat(request.streamFormat))
       fail("--format " + request.streamFormat + ": " + StreamFormatAdvice(request.streamFormat));
     // A video stream would garble the terminal, as a picture would.
     if (standardOutputIsTerminal) fail("standard output is a terminal; redirect it or name a file");

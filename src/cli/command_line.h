@@ -26,7 +26,7 @@ struct CliRequest {
   const ColorDepth* colorDepth = nullptr;  // --colors; none: the phone's display type
   bool clearDisplay = false;
   std::string output;        // a .bmp or .png name, or "-" for standard output
-  std::string streamFormat;  // record to "-": the stream's format ("mkv" or "y4m")
+  std::string streamFormat;  // record to "-": the stream's format (a RecordingFormats() name)
   PictureFileFormat format = PictureFileFormat::kPng;  // of what is written
   int scale = 1;
   int repeat = 1;

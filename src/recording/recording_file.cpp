@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 #include "recording/gif_sink.h"
 #include "recording/numbered_name.h"
@@ -25,18 +26,57 @@ bool SetError(std::string* error, const std::string& text) {
   return false;
 }
 
-struct Ending {
-  const char* ending;
-  RecordingFormat format;
-  const char* what;  // for a name with a counter that ends so
+template <typename Sink>
+std::unique_ptr<RecordingSink> FileOf(const std::string& path, int scale) {
+  return std::make_unique<Sink>(path, scale);
+}
+
+template <VideoContainer container>
+std::unique_ptr<RecordingSink> VideoOf(const std::string& path, int scale) {
+  return std::make_unique<VideoSink>(path, container, scale);
+}
+
+std::unique_ptr<RecordingSink> NumberedOf(const std::string& path, int scale) {
+  return std::make_unique<PngSequenceSink>(*NumberedName::Parse(path), scale);
+}
+
+std::unique_ptr<RecordingSink> Y4mStream(std::FILE* out, const std::string& name, int scale) {
+  return std::make_unique<Y4mSink>(name, out, scale);
+}
+
+std::unique_ptr<RecordingSink> MatroskaStream(std::FILE* out, const std::string& name, int scale) {
+  // libavformat writes to the descriptor: nothing may wait in `out`'s buffer.
+  std::fflush(out);
+  return VideoSink::MatroskaStream(fileno(out), name, scale);
+}
+
+constexpr RecordingFormatRow kFormats[] = {
+    {RecordingFormat::kWebp, "webp", ".webp", "Animated WebP", "lossless animation", "*.webp",
+     "one WebP file", FileOf<WebpSink>, nullptr, nullptr},
+    {RecordingFormat::kGif, "gif", ".gif", "Animated GIF", "animated GIF", "*.gif", "one GIF file",
+     FileOf<GifSink>, nullptr, nullptr},
+    {RecordingFormat::kMp4, "mp4", ".mp4", "H.264 video in MP4", "H.264 in MP4", "*.mp4",
+     "one MP4 video", VideoOf<VideoContainer::kMp4>, nullptr,
+     "an MP4 video needs its file (its index goes at its start once the video is whole)"},
+    {RecordingFormat::kMatroska, "mkv", ".mkv", "H.264 video in Matroska", "H.264 in Matroska",
+     "*.mkv", "one Matroska video", VideoOf<VideoContainer::kMatroska>, MatroskaStream, nullptr},
+    {RecordingFormat::kPngSequence, "png", nullptr, "Numbered PNG pictures",
+     "numbered PNG pictures", "*.png", nullptr, NumberedOf, nullptr, nullptr},
+    {RecordingFormat::kY4m, "y4m", nullptr, "YUV4MPEG2 stream", "uncompressed", nullptr, nullptr,
+     nullptr, Y4mStream, nullptr},
 };
 
-constexpr Ending kEndings[] = {
-    {".webp", RecordingFormat::kWebp, "one WebP file"},
-    {".gif", RecordingFormat::kGif, "one GIF file"},
-    {".mp4", RecordingFormat::kMp4, "one MP4 video"},
-    {".mkv", RecordingFormat::kMatroska, "one Matroska video"},
-};
+// "a, b or c" of the rows `take` picks, each as `word` makes it.
+template <typename Take, typename Word>
+std::string Joined(Take take, Word word, const char* last) {
+  std::vector<std::string> words;
+  for (const RecordingFormatRow& row : kFormats)
+    if (take(row)) words.push_back(word(row));
+  std::string text;
+  for (std::size_t i = 0; i < words.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == words.size() ? last : ", ") + words[i];
+  return text;
+}
 
 bool ScaleIsGood(int scale, std::string* error) {
   if (scale >= 1 && scale <= kMostScale) return true;
@@ -46,26 +86,56 @@ bool ScaleIsGood(int scale, std::string* error) {
 
 }  // namespace
 
+std::span<const RecordingFormatRow> RecordingFormats() { return kFormats; }
+
+const RecordingFormatRow& RecordingFormatOf(RecordingFormat format) {
+  for (const RecordingFormatRow& row : kFormats)
+    if (row.format == format) return row;
+  return kFormats[0];  // every format has its row
+}
+
+bool IsStreamFormat(const std::string& name) {
+  for (const RecordingFormatRow& row : kFormats)
+    if (row.name == name && row.openStream != nullptr) return true;
+  return false;
+}
+
+std::string StreamFormatNames(const char* last) {
+  return Joined([](const RecordingFormatRow& row) { return row.openStream != nullptr; },
+                [](const RecordingFormatRow& row) { return std::string(row.name); }, last);
+}
+
+std::string StreamFormatList(const char* last) {
+  return Joined(
+      [](const RecordingFormatRow& row) { return row.openStream != nullptr; },
+      [](const RecordingFormatRow& row) { return std::string(row.name) + " (" + row.brief + ")"; },
+      last);
+}
+
 std::string StreamFormatAdvice(const std::string& format) {
-  if (format == "mp4")
-    return "an MP4 video needs its file (its index goes at its start once the video is "
-           "whole); a stream takes mkv (H.264 in Matroska) or y4m (uncompressed)";
-  return "the formats for a stream are mkv (H.264 in Matroska) and y4m (uncompressed)";
+  for (const RecordingFormatRow& row : kFormats)
+    if (row.name == format && row.whyNoStream != nullptr)
+      return std::string(row.whyNoStream) + "; a stream takes " + StreamFormatList(" or ");
+  return "the formats for a stream are " + StreamFormatList(" and ");
 }
 
 std::optional<RecordingFormat> RecordingFormatFor(const std::string& path, std::string* error) {
   const bool counter = NumberedName::Parse(path).has_value();
-  for (const Ending& e : kEndings) {
-    if (!EndsWithIgnoringCase(path, e.ending)) continue;
-    if (!counter) return e.format;
+  for (const RecordingFormatRow& row : kFormats) {
+    if (row.ending == nullptr || !EndsWithIgnoringCase(path, row.ending)) continue;
+    if (!counter) return row.format;
     SetError(error, "cannot record to \"" + path +
-                        "\": a name with a counter makes numbered PNG pictures, not " + e.what);
+                        "\": a name with a counter makes numbered PNG pictures, not " +
+                        row.oneFile);
     return std::nullopt;
   }
   if (counter) return RecordingFormat::kPngSequence;
-  SetError(error, "cannot record to \"" + path +
-                      "\": the name must end in .webp, .gif, .mp4 or .mkv, or hold a counter "
-                      "such as %d or %03d for numbered PNG pictures (%% for a percent sign)");
+  const std::string endings =
+      Joined([](const RecordingFormatRow& row) { return row.ending != nullptr; },
+             [](const RecordingFormatRow& row) { return std::string(row.ending); }, " or ");
+  SetError(error, "cannot record to \"" + path + "\": the name must end in " + endings +
+                      ", or hold a counter such as %d or %03d for numbered PNG pictures (%% for "
+                      "a percent sign)");
   return std::nullopt;
 }
 
@@ -74,31 +144,15 @@ std::unique_ptr<RecordingSink> OpenRecordingSink(const std::string& path, int sc
   if (!ScaleIsGood(scale, error)) return nullptr;
   const std::optional<RecordingFormat> format = RecordingFormatFor(path, error);
   if (!format) return nullptr;
-  switch (*format) {
-    case RecordingFormat::kWebp:
-      return std::make_unique<WebpSink>(path, scale);
-    case RecordingFormat::kGif:
-      return std::make_unique<GifSink>(path, scale);
-    case RecordingFormat::kMp4:
-      return std::make_unique<VideoSink>(path, VideoContainer::kMp4, scale);
-    case RecordingFormat::kMatroska:
-      return std::make_unique<VideoSink>(path, VideoContainer::kMatroska, scale);
-    case RecordingFormat::kPngSequence:
-      return std::make_unique<PngSequenceSink>(*NumberedName::Parse(path), scale);
-  }
-  return nullptr;
+  return RecordingFormatOf(*format).openFile(path, scale);
 }
 
 std::unique_ptr<RecordingSink> OpenRecordingStream(const std::string& format, std::FILE* out,
                                                    const std::string& name, int scale,
                                                    std::string* error) {
   if (!ScaleIsGood(scale, error)) return nullptr;
-  if (format == "y4m") return std::make_unique<Y4mSink>(name, out, scale);
-  if (format == "mkv") {
-    // libavformat writes to the descriptor: nothing may wait in `out`'s buffer.
-    std::fflush(out);
-    return VideoSink::MatroskaStream(fileno(out), name, scale);
-  }
+  for (const RecordingFormatRow& row : kFormats)
+    if (row.name == format && row.openStream != nullptr) return row.openStream(out, name, scale);
   SetError(error, "cannot record to " + name + " in the format \"" + format +
                       "\": " + StreamFormatAdvice(format));
   return nullptr;

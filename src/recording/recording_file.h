@@ -1,26 +1,54 @@
 #pragma once
-// The sink a recording's file name asks for:
-//   a name ending in ".webp" (any case)  a lossless animated WebP (webp_sink.h)
-//   a name ending in ".gif" (any case)   an animated GIF (gif_sink.h)
-//   a name ending in ".mp4" (any case)   H.264 video in MP4 (video_sink.h)
-//   a name ending in ".mkv" (any case)   H.264 video in Matroska (video_sink.h)
-//   a name with a counter, "%d" or "%03d" numbered PNG pictures (png_sequence_sink.h,
-//                                        numbered_name.h; "%%" is a percent sign)
-// A name with a counter must not end in one of those endings, and one without must end in one;
-// such a name is taken as it is ("%" included).
-// A recording to a stream (standard output, a pipe) is asked for by a format name instead:
-// "mkv", H.264 in Matroska written as it goes (video_sink.h), or "y4m", an uncompressed
-// YUV4MPEG2 stream (y4m_sink.h). MP4 cannot be streamed.
+// The recording formats, one row each of RecordingFormats(), and the sink a recording's file
+// name or a stream's format name asks for. Today's rows:
+//   webp  a name ending in ".webp" (any case): a lossless animated WebP (webp_sink.h)
+//   gif   ".gif": an animated GIF (gif_sink.h)
+//   mp4   ".mp4": H.264 video in MP4 (video_sink.h); no stream (its index needs the file)
+//   mkv   ".mkv": H.264 video in Matroska (video_sink.h); also a stream, written as it goes
+//   png   a name with a counter, "%d" or "%03d": numbered PNG pictures (png_sequence_sink.h,
+//         numbered_name.h; "%%" is a percent sign)
+//   y4m   a stream only: uncompressed YUV4MPEG2 (y4m_sink.h)
+// A name with a counter must not end in one of the file endings, and one without must end in
+// one; such a name is taken as it is ("%" included). A recording to a stream (standard output,
+// a pipe) is asked for by the format's name instead.
+// Everything that lists formats (the command line's help, choices and checks, the window's
+// file dialog) reads the table: a further format is a row, its enum value and its sink.
 
+#include <cstdio>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "recording/recording_sink.h"
 
-#include <cstdio>
+enum class RecordingFormat { kWebp, kGif, kMp4, kMatroska, kPngSequence, kY4m };
 
-enum class RecordingFormat { kWebp, kGif, kMp4, kMatroska, kPngSequence };
+struct RecordingFormatRow {
+  RecordingFormat format;
+  const char* name;         // the format's word: "webp", a stream's --format value
+  const char* ending;       // the file name's ending (".webp"); null: numbered or stream only
+  const char* description;  // for file dialogs: "Animated WebP"
+  const char* brief;        // in a sentence after the name: "uncompressed" for "y4m (uncompressed)"
+  const char* filePattern;  // a file dialog's: "*.webp", "*.png" for the numbered pictures
+  const char* oneFile;      // what a name with this ending is: "one WebP file"; null when none
+  // Written to a named file: opened on `path`; null for a stream-only format.
+  std::unique_ptr<RecordingSink> (*openFile)(const std::string& path, int scale);
+  // Written to a stream: opened on the stream, which stays the caller's; null when it cannot
+  // be streamed.
+  std::unique_ptr<RecordingSink> (*openStream)(std::FILE* out, const std::string& name, int scale);
+  const char* whyNoStream;  // for a file format that cannot be streamed: why not
+};
+
+std::span<const RecordingFormatRow> RecordingFormats();
+// The row of `format`.
+const RecordingFormatRow& RecordingFormatOf(RecordingFormat format);
+// Whether `name` is the name of a format that can be streamed.
+bool IsStreamFormat(const std::string& name);
+// "mkv or y4m": the stream formats' names, joined for a sentence (`last` before the last).
+std::string StreamFormatNames(const char* last = " or ");
+// "mkv (H.264 in Matroska) or y4m (uncompressed)": the same with what each is.
+std::string StreamFormatList(const char* last = " or ");
 
 // The format of `path`; nullopt with `error` set to a text naming the file and what names
 // are understood.

@@ -186,21 +186,27 @@ void PhoneScreenWindow::CopyPicture() {
 }
 
 QString PhoneScreenWindow::AskRecordingFile() {
-  static const QString kWebp = QStringLiteral("Animated WebP (*.webp)");
-  static const QString kGif = QStringLiteral("Animated GIF (*.gif)");
-  static const QString kPng = QStringLiteral("Numbered PNG pictures (*.png)");
+  // One filter a format that can be written to a file, in the table's order; each filter's
+  // ending is what a name typed without one gets.
+  QStringList filters, suffixes;
+  for (const RecordingFormatRow& row : RecordingFormats()) {
+    if (row.openFile == nullptr) continue;
+    filters << QStringLiteral("%1 (%2)").arg(QLatin1String(row.description),
+                                             QLatin1String(row.filePattern));
+    suffixes << QLatin1String(row.filePattern).mid(2);  // after "*."
+  }
   delete recordDialog_;
   recordDialog_ = new QFileDialog(this);
   recordDialog_->setObjectName("PhoneScreenRecordDialog");
   recordDialog_->setWindowTitle(QStringLiteral("Record the live view"));
   recordDialog_->setAcceptMode(QFileDialog::AcceptSave);
-  recordDialog_->setNameFilters({kWebp, kGif, kPng});
-  recordDialog_->setDefaultSuffix(QStringLiteral("webp"));
-  connect(recordDialog_, &QFileDialog::filterSelected, recordDialog_, [this](const QString& f) {
-    recordDialog_->setDefaultSuffix(f == kGif   ? QStringLiteral("gif")
-                                    : f == kPng ? QStringLiteral("png")
-                                                : QStringLiteral("webp"));
-  });
+  recordDialog_->setNameFilters(filters);
+  recordDialog_->setDefaultSuffix(suffixes.front());
+  connect(recordDialog_, &QFileDialog::filterSelected, recordDialog_,
+          [this, filters, suffixes](const QString& filter) {
+            const qsizetype at = filters.indexOf(filter);
+            if (at >= 0) recordDialog_->setDefaultSuffix(suffixes.at(at));
+          });
   if (!lastFolder_.isEmpty()) recordDialog_->setDirectory(lastFolder_);
   const int answer = recordDialog_->exec();
   activateWindow();

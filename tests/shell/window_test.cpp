@@ -1177,3 +1177,44 @@ TEST(PhoneScreenRecording, AsksBeforeWritingOverAnEarlierOnesPictures) {
 }
 
 }  // namespace
+
+namespace {
+
+// The record dialog offers every format a recording can be written to a file in, videos
+// included, and a name typed without an ending gets the chosen filter's.
+TEST(PhoneScreenRecording, OffersEveryFileFormatWithItsEnding) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  WindowFixture fixture(kQuiet);
+  TForm1& window = fixture.Open();
+  ShowAndWait(window);
+  window.ShowPhoneScreen();
+  PhoneScreenWindow* screen = window.PhoneScreen();
+  const QStringList filters = {"Animated WebP (*.webp)", "Animated GIF (*.gif)",
+                               "H.264 video in MP4 (*.mp4)", "H.264 video in Matroska (*.mkv)",
+                               "Numbered PNG pictures (*.png)"};
+  const struct {
+    int filter;
+    QString suffix;
+  } cases[] = {{0, "webp"}, {2, "mp4"}, {3, "mkv"}, {1, "gif"}};
+  for (const auto& c : cases) {
+    QStringList offered;
+    QString suffix;
+    const EveryTurn answerDialog([&] {
+      QFileDialog* dialog = screen->RecordDialog();
+      if (!dialog || !dialog->isVisible()) return false;
+      offered = dialog->nameFilters();
+      dialog->selectNameFilter(filters.value(c.filter));
+      emit dialog->filterSelected(filters.value(c.filter));
+      suffix = dialog->defaultSuffix();
+      static_cast<QDialog*>(dialog)->reject();
+      return true;
+    });
+    EXPECT_EQ(screen->AskRecordingFile(), QString());
+    EXPECT_EQ(offered, filters);
+    EXPECT_EQ(suffix, c.suffix) << filters.value(c.filter).toStdString();
+  }
+  fixture.Close();
+}
+
+}  // namespace
