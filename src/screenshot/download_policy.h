@@ -16,10 +16,23 @@
 #include <cstdint>
 
 struct DownloadPolicy {
-  // How often one block is asked again after a reply that was short, out of step or had a
-  // wrong header. 0: never, and replies are neither checked nor purged between blocks. (A
-  // reply that stayed away for the whole lateReplyWaitMs is asked for once more, either way.)
+  // Whether replies are checked: a reply is whole only with all its bytes and the memory-read
+  // header, the input is purged before every request, and bytes waiting before a request or
+  // after the last reply are looked into. false: replies are taken as they come, nothing is
+  // asked again for a bad one, and the three bounds below do not count.
+  bool checkReplies = true;
+  // The bounds of a download that checks replies, each on its own kind of trouble:
+  //   blockRetries      how often one block is asked again after a reply that was short or had
+  //                     a wrong header (a reply that stayed away for the whole lateReplyWaitMs
+  //                     is asked for once more besides, checked or not);
+  //   downloadRestarts  how often the whole download starts again from its first block when
+  //                     bytes waiting before a request show that the replies came out of step;
+  //   lastBlockChecks   how often the last block is asked again because bytes followed its
+  //                     reply (a copy of that reply, or the sign of replies out of step).
+  // When a bound is used up the download goes on (or ends) not complete.
   int blockRetries = 3;
+  int downloadRestarts = 3;
+  int lastBlockChecks = 3;
   // Milliseconds of a quiet line for which a read that brought nothing keeps waiting for its
   // reply before the block is asked again. 0: not at all.
   std::uint32_t lateReplyWaitMs = 1000;
@@ -37,7 +50,7 @@ struct DownloadPolicy {
   // time. A cancel or stop seen there ends the download once the block under way was read.
   bool eventsWhileReplyComes = false;
 
-  bool ChecksReplies() const { return blockRetries > 0; }
+  bool ChecksReplies() const { return checkReplies; }
 };
 
 // A second of silence ends it, progress by bytes received.

@@ -71,7 +71,7 @@ Download::Download(TCommPort& port, const SetupPage& setup, CaptureView& view, P
       ahead_(ahead),
       address_(startAddress),
       end_(std::uint64_t{startAddress} + static_cast<std::uint64_t>(std::max(dumpSize, 0))),
-      restartsLeft_(policy.blockRetries) {
+      restartsLeft_(policy.downloadRestarts) {
   if (depth) {
     painter_.emplace(*depth);
     painter_->SetPaintOver(policy.paintOver);
@@ -192,8 +192,8 @@ Download::Step Download::CheckLastBlock() {
 
 // The replies out of step: every block since some earlier one may have been read with the
 // reply of the block before (a reply names no address), and where that began cannot be known.
-// The download starts again from its first block on a purged line, as often as a block may be
-// asked again; after that it goes on and is not complete.
+// The download starts again from its first block on a purged line, as often as the policy's
+// downloadRestarts allow; after that it goes on and is not complete.
 Download::Step Download::StartAgain() {
   reader_.RestartSilence();
   if (restartsLeft_ == 0) {
@@ -220,7 +220,7 @@ bool Download::AfterLastBlock() {
         result_.outOfStep)
       return false;
     // A copy that keeps coming after the last block's reply is not its own.
-    if (++trailingChecks_ > policy_.blockRetries) {
+    if (++trailingChecks_ > policy_.lastBlockChecks) {
       result_.outOfStep = true;
       return false;
     }

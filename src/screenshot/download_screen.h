@@ -37,13 +37,13 @@
 // purged line. None of it sends a byte: when every reply comes whole within its read, the
 // requests and their pauses are the ones above.
 //
-// A policy that checks replies (DownloadPolicy::blockRetries > 0, the default) purges the input
+// A policy that checks replies (DownloadPolicy::checkReplies, the default) purges the input
 // before every request and takes a reply as whole only with all 35 bytes and the memory-read
 // reply header; a block whose reply is not whole is asked again, up to blockRetries times, and
 // then kept as it came (not whole). Bytes waiting before a request (or after the last reply)
 // show that the replies came out of step with the requests at some earlier block, which a
 // reply does not name: the download starts again from the first block on a purged line, up to
-// blockRetries times; after that it goes on, out of step and not complete. With a silence
+// downloadRestarts times; after that it goes on, out of step and not complete. With a silence
 // limit, a request whose reply brought nothing on a line already quiet for that long ends the
 // download (kSilent), the progress bar left shown. Events are also handled once after each
 // request that is to be asked again, and between the reads of a wait.

@@ -25,7 +25,7 @@ namespace {
 constexpr std::uint32_t kStart = 0x0A1B2C;
 
 // One request per block and each reply kept as it came: shows what the line itself did.
-constexpr DownloadPolicy kBareExchange{.blockRetries = 0, .lateReplyWaitMs = 0};
+constexpr DownloadPolicy kBareExchange{.checkReplies = false, .lateReplyWaitMs = 0};
 
 const ColorDepth& Depth(int colours) { return *ColorDepthForColours(colours); }
 
@@ -510,6 +510,48 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<std::tuple<PolicyUnderTest, PolicyCase>>& info) {
       return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
     });
+
+// Each bound of a policy counts one kind of trouble only: a short reply is asked again within
+// blockRetries, a copy of the last reply is told apart within lastBlockChecks, and taking either
+// bound away spoils only the download that needs it.
+TEST(DownloadPolicyBounds, EachBoundsItsOwnTrouble) {
+  const struct {
+    const char* fault;
+    phone::PhoneFaults faults;
+    int DownloadPolicy::*bound;
+    bool complete;
+  } cases[] = {
+      {"one short reply", ShortRead(5), &DownloadPolicy::blockRetries, false},
+      {"one short reply", ShortRead(5), &DownloadPolicy::downloadRestarts, true},
+      {"one short reply", ShortRead(5), &DownloadPolicy::lastBlockChecks, true},
+      {"last reply sent twice", Faults(&phone::PhoneFaults::doubleEvery, 34),
+       &DownloadPolicy::lastBlockChecks, false},
+      {"last reply sent twice", Faults(&phone::PhoneFaults::doubleEvery, 34),
+       &DownloadPolicy::blockRetries, true},
+      {"last reply sent twice", Faults(&phone::PhoneFaults::doubleEvery, 34),
+       &DownloadPolicy::downloadRestarts, true},
+  };
+  for (const auto& c : cases) {
+    phone::PhoneOptions options = BfbPhone(phone::ColorDepth::kBlackWhite);
+    options.faults = c.faults;
+    CaptureRig rig(options);
+    ASSERT_TRUE(rig.Started());
+    DownloadPolicy policy;
+    policy.*c.bound = 0;
+    Picture picture;
+    const DownloadResult result =
+        DownloadScreen(rig.port, rig.ui, rig.ui, picture, kStart, *DepthOfDumpSize(1040), policy);
+    const bool blockRetriesTaken = c.bound == &DownloadPolicy::blockRetries;
+    const bool checksTaken = c.bound == &DownloadPolicy::lastBlockChecks;
+    SCOPED_TRACE(std::string(c.fault) + (blockRetriesTaken ? ", no block retries"
+                                         : checksTaken     ? ", no last-block checks"
+                                                           : ", no restarts"));
+    EXPECT_EQ(result.Complete(), c.complete);
+    if (c.complete) {
+      EXPECT_EQ(result.dumpText.substr(0, 2080), rig.ExpectedDumpText(1040));
+    }
+  }
+}
 
 }  // namespace
 }  // namespace capture_testing
