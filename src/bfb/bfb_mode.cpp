@@ -36,12 +36,16 @@ bool IsBfbOpen(TCommPort& port) {
 }
 
 bool EnterBfbMode(TCommPort& port, const SetupPage& setup, EventPump& pump) {
-  if (PingBfb(port)) return true;
-
-  const std::uint32_t start = platform::TickCount();
-  port.PurgePort();
-  PauseSince(pump, start, 100);
-  port.PurgePort();
+  // Replies read as they come: a phone that answers AT is in AT mode, and neither the ping
+  // nor the pause for its failure is needed.
+  const bool inAtMode = port.ReplyDriven() && AnswersAt(port);
+  if (!inAtMode) {
+    if (PingBfb(port)) return true;
+    const std::uint32_t start = platform::TickCount();
+    port.PurgePort();
+    if (!port.ReplyDriven()) PauseSince(pump, start, 100);
+    port.PurgePort();
+  }
 
   const std::string reply = LowerCase(port.SendAndWait("at^sbfb=1", 100));
   if (reply.find("ok") == std::string::npos) return false;
@@ -53,7 +57,8 @@ bool EnterBfbMode(TCommPort& port, const SetupPage& setup, EventPump& pump) {
 bool SwitchToHighSpeed(TCommPort& port, const SetupPage& setup, EventPump& pump) {
   port.PurgePort();
   SendHexFrame(port, kSpeedFrame);
-  Pause(pump, 100);
+  // Replies read as they come: the read waits for the acknowledgement itself.
+  if (!port.ReplyDriven()) Pause(pump, 100);
   if (!ReplyMatches(CaptureReply(port), kSpeedAcknowledgement)) return false;
 
   ApplySetupPageLineSettings(port, setup, kHighSpeedBaudRate);
@@ -63,5 +68,13 @@ bool SwitchToHighSpeed(TCommPort& port, const SetupPage& setup, EventPump& pump)
 bool LeaveBfbMode(TCommPort& port) {
   port.PurgePort();
   SendHexFrame(port, kLeaveFrame);
+  // Replies read as they come: an answer to AT shows the phone back at once, where the ping
+  // has to wait out its silence.
+  if (port.ReplyDriven() && AnswersAt(port)) return true;
   return !PingBfb(port);
+}
+
+bool AnswersAt(TCommPort& port) {
+  const std::string reply = port.SendAndWait("AT", 100);
+  return reply.find("OK") != std::string::npos;
 }

@@ -10,6 +10,13 @@
 // events on every turn, so other handlers can run inside them. None of them looks at the
 // cancel request. A reply is read with CaptureReply, so answers wait up to 100 ms only while
 // the exchange time-outs are in force (after any SendAndWait).
+//
+// With replies read as they come (TCommPort::SetReplyDriven, the capture session's way) each
+// reply is read until it is whole and nothing waits a fixed time: EnterBfbMode asks "AT" first
+// and, when the phone answers, sends "at^sbfb=1" without the ping and its pause;
+// SwitchToHighSpeed reads the acknowledgement without the pause; LeaveBfbMode takes an answer
+// to "AT" after the leave frame as the phone back in AT mode before it pings. The frames, and
+// what counts as an answer, are the same.
 
 #include <cstdint>
 
@@ -49,3 +56,6 @@ bool SwitchToHighSpeed(TCommPort& port, const SetupPage& setup, EventPump& pump)
 // drops whatever the phone sent in between. True when the ping fails: the phone has left BFB
 // mode. The port keeps its speed: restoring the configured one is the caller's task.
 bool LeaveBfbMode(TCommPort& port);
+
+// "AT" with SendAndWait and 100 ms: true when the reply holds "OK", the phone in AT mode.
+bool AnswersAt(TCommPort& port);

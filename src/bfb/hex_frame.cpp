@@ -15,6 +15,11 @@ int HexDigitValue(char c) {
 
 constexpr std::uint32_t kCaptureCapacity = 1024;
 
+// A frame is whole once its three header bytes and the payload its length byte counts are in.
+bool FrameIsWhole(std::string_view reply) {
+  return reply.size() >= 2 && reply.size() >= 3u + static_cast<std::uint8_t>(reply[1]);
+}
+
 }  // namespace
 
 std::string HexFrameBytes(std::string_view hexText) {
@@ -51,6 +56,8 @@ bool ReplyMatches(std::string_view reply, std::string_view expectedHexText) {
 }
 
 std::string CaptureReply(TCommPort& port) {
+  if (port.ReplyDriven())
+    return port.ReadUntilWhole(FrameIsWhole, kExchangeTimeouts.ReadTotalTimeoutConstant);
   char buffer[kCaptureCapacity];
   const std::uint32_t count = port.ReadBytes(buffer, kCaptureCapacity);
   return std::string(buffer, count > kCaptureCapacity ? kCaptureCapacity : count);

@@ -33,4 +33,6 @@ bool ReplyMatches(std::string_view reply, std::string_view expectedHexText);
 // is up to 100 ms, whatever the answer's length. The bytes in arrival order, zero bytes
 // included; empty when nothing came or the read failed (the port shows that failure). An
 // answer still arriving when the read returns is cut short; no second read is made.
+// With replies read as they come (TCommPort::SetReplyDriven): read until the frame is whole by
+// its length byte, or for up to 100 ms, with what already waits behind it.
 std::string CaptureReply(TCommPort& port);

@@ -42,6 +42,17 @@ const QString kForce = Name(OptionId::kForce);
 
 std::string S(const QString& text) { return text.toStdString(); }
 
+// "--format mkv or --format y4m": the stream formats as options.
+std::string StreamFormatOptions() {
+  std::vector<std::string> options;
+  for (const RecordingFormatRow& row : RecordingFormats())
+    if (row.openStream != nullptr) options.push_back(std::string("--format ") + row.name);
+  std::string text;
+  for (std::size_t i = 0; i < options.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == options.size() ? " or " : ", ") + options[i];
+  return text;
+}
+
 // The options of one command, as the table lists them.
 void AddOptions(QCommandLineParser& parser, CliCommand command) {
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -139,7 +150,7 @@ void ReadRecordOptions(const QCommandLineParser& parser, CliRequest& request,
     fail("--output needs a file name");
   } else if (request.output == kStandardOutput) {
     // A stream has no name to take its format from.
-    if (!parser.isSet(kFormat)) fail("--output - takes --format " + StreamFormatNames());
+    if (!parser.isSet(kFormat)) fail("--output - takes " + StreamFormatOptions());
     request.streamFormat = S(parser.value(kFormat));
     if (!IsStreamFormat(request.streamFormat))
       fail("--format " + request.streamFormat + ": " + StreamFormatAdvice(request.streamFormat));

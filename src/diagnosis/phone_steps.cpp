@@ -35,6 +35,13 @@ class PhoneSteps {
   }
 
  private:
+  // Between steps the front end gets a turn for its events: replies are read as they come,
+  // so no wait inside the exchanges gives it one, and a stop asked for there is seen here.
+  bool Stopped() {
+    pump_.ProcessMessages();
+    return pump_.CancelRequested();
+  }
+
   bool Open() {
     if (session_.Open() != CaptureSession::Opened::kOk)
       return report_.Problem(
@@ -49,7 +56,7 @@ class PhoneSteps {
 
   bool PhoneInAtMode() {
     for (int speed : AtSpeeds(request_.baudRate)) {
-      if (pump_.CancelRequested()) return false;
+      if (Stopped()) return false;
       if (!SetSpeed(speed)) continue;
       if (!port_.ProbeAT()) {
         if (!AnswersWithoutEcho()) continue;
@@ -98,7 +105,7 @@ class PhoneSteps {
                              "this phone model may not support BFB mode over this cable");
     }
     report_.Ok("BFB mode", "reached at " + std::to_string(port_.BaudRate()) + " baud");
-    const bool ready = !pump_.CancelRequested() && MemoryAndDisplay();
+    const bool ready = !Stopped() && MemoryAndDisplay();
     const bool left = LeaveBfbMode(port_);
     SetSpeed(request_.baudRate);
     if (!left)

@@ -29,6 +29,22 @@ SetupValues SetupFor(const CaptureRequest& request) {
   return setup;
 }
 
+// Every run of the session reads replies as they come (TCommPort::SetReplyDriven); an owner's
+// port gets its own way back afterwards.
+class RepliesAsTheyCome {
+ public:
+  explicit RepliesAsTheyCome(TCommPort& port) : port_(port), before_(port.ReplyDriven()) {
+    port_.SetReplyDriven(true);
+  }
+  ~RepliesAsTheyCome() { port_.SetReplyDriven(before_); }
+  RepliesAsTheyCome(const RepliesAsTheyCome&) = delete;
+  RepliesAsTheyCome& operator=(const RepliesAsTheyCome&) = delete;
+
+ private:
+  TCommPort& port_;
+  bool before_;
+};
+
 }  // namespace
 
 CaptureSession::CaptureSession(const CaptureRequest& request, Messages& messages, CaptureView& view,
@@ -37,7 +53,9 @@ CaptureSession::CaptureSession(const CaptureRequest& request, Messages& messages
       port_(*ownPort_),
       setup_(SetupFor(request)),
       ui_{messages, setup_, view, controls},
-      request_(request) {}
+      request_(request) {
+  ownPort_->SetReplyDriven(true);
+}
 
 CaptureSession::CaptureSession(TATCommand& port, const FrontEnd& ui, const CaptureRequest& request)
     : port_(port), ui_(ui), request_(request) {}
@@ -125,6 +143,7 @@ bool CaptureSession::TakeBreak() {
 CaptureResult CaptureSession::Capture(Picture& picture, const AfterDownload& afterDownload) {
   failure_.clear();
   depthProblem_.clear();
+  const RepliesAsTheyCome replies(port_);
   CaptureWorkflow workflow(port_, ui_, picture, request_.policy);
   if (ColorDepthChooser chooser = Chooser()) workflow.SetColorDepthChooser(std::move(chooser));
   bool broke = false;
@@ -153,6 +172,7 @@ CaptureResult CaptureSession::Capture(Picture& picture, const AfterDownload& aft
 LiveResult CaptureSession::Live(Picture& picture, const FrameSink& sink) {
   failure_.clear();
   depthProblem_.clear();
+  const RepliesAsTheyCome replies(port_);
   LiveLoop loop(port_, ui_, picture, request_.policy);
   if (ColorDepthChooser chooser = Chooser()) loop.SetColorDepthChooser(std::move(chooser));
   live_ = &loop;
@@ -181,6 +201,7 @@ void CaptureSession::RequestStop() {
 }
 
 void CaptureSession::ReturnStrandedPhoneToAtMode() {
+  const RepliesAsTheyCome replies(port_);
   if (!port_.ProbeATAndTrust() && ReturnStrandedPhone(port_, ui_.setup))
     ui_.view.Log(kStrandedPhoneLine);
 }

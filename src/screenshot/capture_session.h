@@ -14,6 +14,10 @@
 // configured it, reading the setup page's widgets at each use. The window's single capture
 // runs CaptureWorkflow itself, with the exact policy.
 //
+// Every run reads the phone's replies as they come (TCommPort::SetReplyDriven): each reply is
+// read until it is whole and the next frame goes out at once, the time-outs the bound for a
+// phone that does not answer. The window's single capture keeps every wait of its own.
+//
 // Every run blocks the caller until it has ended and handles the front end's events inside
 // every wait, as the workflow does. Nothing here throws.
 

@@ -74,7 +74,8 @@ CaptureResult CaptureWorkflow::Run(const AfterDownload& afterDownload) {
 }
 
 void CaptureWorkflow::SetAutoSpeed(int baudRate) {
-  port_.SendAndWait(".", kDotLineTimeoutMs);
+  // The line's reply is dropped: with replies read as they come nothing waits for it.
+  port_.SendAndWait(".", port_.ReplyDriven() ? 0 : kDotLineTimeoutMs);
   ApplySetupPageLineSettings(port_, ui_.setup, baudRate);
 }
 

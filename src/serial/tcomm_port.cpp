@@ -30,6 +30,26 @@ bool ReplyContains(const std::string& reply, const char* word) {
   return std::strstr(reply.c_str(), word) != nullptr;
 }
 
+// A reply is whole once a final result code has come with its line end; one without a line
+// end is taken when the time-out ends the read.
+bool HasFinalResult(std::string_view reply) {
+  const std::string text(reply);
+  for (const char* result : {"OK", "ERROR"}) {
+    const char* at = std::strstr(text.c_str(), result);
+    if (at != nullptr && std::strchr(at, '\n') != nullptr) return true;
+  }
+  return false;
+}
+
+// A read that returns as soon as a byte is there, or after `ms`.
+constexpr platform::CommTimeouts FirstByteWithin(std::uint32_t ms) {
+  return {.ReadIntervalTimeout = platform::kMaxDword,
+          .ReadTotalTimeoutMultiplier = platform::kMaxDword,
+          .ReadTotalTimeoutConstant = ms};
+}
+// A read that returns at once with what is buffered.
+constexpr platform::CommTimeouts kBufferedOnly{.ReadIntervalTimeout = platform::kMaxDword};
+
 }  // namespace
 
 std::string PortErrorText(const PortError& failure, const std::string& portName) {
@@ -219,13 +239,15 @@ std::string TCommPort::SendAndWait(const std::string& command, std::int32_t time
 
   const std::string line = command + '\r';
   if (WriteBytes(line.data(), static_cast<std::uint32_t>(line.size())) == 0) return {};
+  // A negative time-out counts as zero.
+  const std::uint32_t timeout = timeoutMs > 0 ? static_cast<std::uint32_t>(timeoutMs) : 0;
+  if (FReplyDriven) return ReadUntilWhole(HasFinalResult, timeout);
 
   const std::uint32_t start = platform::TickCount();
   platform::SleepMs(kFirstReadDelayMs);
 
   // Ticks are compared as unsigned differences, so the wrap of the counter does no harm. A
-  // negative time-out counts as zero: the exchange then ends after its one pass.
-  const std::uint32_t timeout = timeoutMs > 0 ? static_cast<std::uint32_t>(timeoutMs) : 0;
+  // time-out of zero ends the exchange after its one pass.
   const std::uint32_t third = timeout / 3;
   std::string reply;
   char buffer[kReplyBufferSize];
@@ -241,5 +263,28 @@ std::string TCommPort::SendAndWait(const std::string& command, std::int32_t time
     if (ReplyContains(reply, "OK")) break;
     if (ReplyContains(reply, "ERROR")) break;
   }
+  return reply;
+}
+
+std::string TCommPort::ReadUntilWhole(bool (*whole)(std::string_view reply),
+                                      std::uint32_t timeoutMs) {
+  std::string reply;
+  if (!FHandle) return reply;
+  const std::uint32_t start = platform::TickCount();
+  char buffer[kReplyBufferSize];
+  for (;;) {
+    const std::uint32_t elapsed = platform::TickCount() - start;
+    if (elapsed >= timeoutMs) break;
+    if (!SetTimeouts(FirstByteWithin(timeoutMs - elapsed))) return reply;
+    const std::uint32_t got = ReadBytes(buffer, kReplyBufferSize);
+    reply.append(buffer, got);
+    if (got == 0 && FLastReadHungUp) break;
+    if (whole(reply)) {
+      SetTimeouts(kBufferedOnly);
+      reply.append(buffer, ReadBytes(buffer, kReplyBufferSize));
+      break;
+    }
+  }
+  SetTimeouts(kExchangeTimeouts);
   return reply;
 }

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/comm_timeouts.h"
@@ -103,8 +104,22 @@ class TCommPort {
   // One blocking read of up to `capacity` bytes under the time-outs in force; never opens.
   std::uint32_t ReadBytes(void* buffer, std::uint32_t capacity);
   // One AT command line out (a CR is appended), the reply collected until "OK", "ERROR" or
-  // the time-out; installs and keeps kExchangeTimeouts.
+  // the time-out; installs and keeps kExchangeTimeouts. Waiting out the time-outs (the
+  // default): the first read comes 100 ms after the line went out and waits its own 100 ms.
+  // Replies read as they come (SetReplyDriven): the reply is read from the moment the line is
+  // out, and the exchange ends as soon as "OK" or "ERROR" is in it.
   std::string SendAndWait(const std::string& command, std::int32_t timeoutMs);
+
+  // How replies are waited for. Off (the default, the window's exchanges): every read waits
+  // its time-out out, whatever the reply's length. On: a reply is read until it is whole and
+  // the exchange goes on at once; the time-outs stay the bound for a phone that does not
+  // answer, and what comes is checked as before. The capture session turns it on for its runs.
+  void SetReplyDriven(bool on) { FReplyDriven = on; }
+  bool ReplyDriven() const { return FReplyDriven; }
+  // Reads until `whole` says the bytes so far are a whole reply, or `timeoutMs` after the
+  // call, or the device is gone; then takes what is already waiting behind them (a reply that
+  // came twice shows so). kExchangeTimeouts are in force again afterwards. Never opens.
+  std::string ReadUntilWhole(bool (*whole)(std::string_view reply), std::uint32_t timeoutMs);
 
   // Appends "port name: device name" entries for the ports the system knows, sorted.
   void EnumeratePorts(std::vector<std::string>& list) const;
@@ -154,6 +169,7 @@ class TCommPort {
   Messages* FUi = nullptr;
   bool FQuiet = false;  // inside TryOpenPort
   bool FLastReadHungUp = false;
+  bool FReplyDriven = false;
   PortError FLastError;
   platform::WireTrace* FTrace = nullptr;
 

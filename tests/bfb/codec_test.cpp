@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bfb/hex_frame.h"
@@ -111,6 +113,58 @@ TEST(CaptureReply, TakesOneReadOfWhatTheLineDelivers) {
   EXPECT_EQ(rest.size(), 476u);
   EXPECT_EQ((first + rest).find_first_not_of('\x11'), std::string::npos);
   EXPECT_EQ(line.ui.messages, std::vector<std::string>{});
+}
+
+// Replies read as they come: a capture ends once the frame is whole by its length byte, takes
+// what already waits behind it (a reply sent twice stays visible), and leaves what comes later
+// to the next capture; a short frame or silence ends at the 100 ms time-out as before.
+TEST(CaptureReply, ReadAsItComesEndsWithTheWholeFrame) {
+  using namespace std::chrono_literals;
+  struct Piece {
+    std::string bytes;
+    std::chrono::milliseconds after;  // after the piece before
+  };
+  struct Case {
+    const char* what;
+    std::vector<Piece> pieces;
+    std::vector<std::string> captures;  // hex, one capture after the other
+  };
+  const Case cases[] = {
+      {"whole at once", {{Bytes({0x02, 0x02, 0x00, 0x14, 0xAA}), 0ms}}, {"02020014AA"}},
+      {"in two pieces",
+       {{Bytes({0x02, 0x02}), 0ms}, {Bytes({0x00, 0x14, 0xAA}), 30ms}},
+       {"02020014AA"}},
+      {"sent twice at once",
+       {{Bytes({0x02, 0x02, 0x00, 0x14, 0xAA, 0x02, 0x02, 0x00, 0x14, 0xAA}), 0ms}},
+       {"02020014AA02020014AA"}},
+      {"a late byte is the next capture's",
+       {{Bytes({0x02, 0x02, 0x00, 0x14, 0xAA}), 0ms}, {Bytes({0xEE}), 300ms}},
+       {"02020014AA", "EE"}},
+      {"short: what came by the time-out", {{Bytes({0x02, 0x02, 0x00}), 0ms}}, {"020200", ""}},
+      {"nothing", {}, {""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PortOnPty line;
+    line.port.SetReplyDriven(true);
+    std::thread phone([&] {
+      for (const Piece& piece : c.pieces) {
+        std::this_thread::sleep_for(piece.after);
+        line.pty.Write(piece.bytes);
+      }
+    });
+    std::vector<std::string> captured;
+    for (std::size_t n = 0; n < c.captures.size(); ++n) {
+      // A later capture that is to find something waits for the phone to send it.
+      if (n > 0 && !c.captures[n].empty()) {
+        ASSERT_TRUE(line.pty.WaitForInputAtSlave());
+      }
+      captured.push_back(BytesToHex(CaptureReply(line.port)));
+    }
+    phone.join();
+    EXPECT_EQ(captured, c.captures);
+    EXPECT_EQ(line.port.Timeouts(), kExchangeTimeouts);
+  }
 }
 
 }  // namespace

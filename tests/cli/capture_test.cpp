@@ -303,7 +303,12 @@ TEST(CaptureInterrupted, DuringTheAttemptsEndsAtOnce) {
 // A reader of the log that goes away (the log piped into "head -c 1") must not kill the
 // program with the phone in BFB mode: the closed pipe ends the capture as a signal does.
 TEST(CaptureInterrupted, ByAClosedPipeLeavesBfbMode) {
-  const auto phone = StartPhone();
+  // Every reply 30 ms late: the download outlasts the reader's start on a busy machine, so
+  // the pipe is closed while the phone is in BFB mode.
+  phone::PhoneOptions options;
+  options.faults.lateEvery = 1;
+  options.faults.lateMs = 30;
+  const auto phone = StartPhone(options);
   ASSERT_TRUE(phone);
   CliProcess folder;
   const std::string file = folder.PathFor("shot.png");

@@ -70,13 +70,14 @@ TEST(CaptureSession, AutoTakesTheDepthOfTheDisplayType) {
   EXPECT_FALSE(session.Port().IsOpen());
 }
 
-// A step that asks the phone "AT" when it is wanted, as key presses would.
+// A step that asks the phone for its model when it is wanted, as key presses would send their
+// AT line (the session's own "AT" probes are not its).
 class AskAt : public BetweenDownloads {
  public:
   AskAt(bool wanted, bool succeeds) : wanted_(wanted), succeeds_(succeeds) {}
   bool Wanted() override { return wanted_; }
   bool Run(TATCommand& port, std::string* failure) override {
-    replies.push_back(port.SendAndWait("AT", 500));
+    replies.push_back(port.SendAndWait("AT+CGMM", 500));
     if (!succeeds_) *failure = "the phone refused the keys";
     return succeeds_;
   }
@@ -127,11 +128,11 @@ TEST(CaptureSessionBetweenDownloads, RunsTheStepInAtModeAndDownloadsOn) {
     EXPECT_EQ(downloads, c.downloads);
     EXPECT_EQ(session.FailureText(), c.failure);
     ASSERT_EQ(step.replies.size(), c.wanted ? 1u : 0u);
-    // Only a phone in AT mode answers "AT" with OK; the step runs at the setup page's speed,
-    // and the downloads on both sides of it at high speed.
+    // Only a phone in AT mode answers with OK; the step runs at the setup page's speed, and
+    // the downloads on both sides of it at high speed.
     if (c.wanted) {
       EXPECT_NE(step.replies.front().find("OK"), std::string::npos);
-      EXPECT_EQ(rig.SpeedsOf("41540D"), std::vector<unsigned>{57600u});
+      EXPECT_EQ(rig.SpeedsOf("41542B43474D4D0D"), std::vector<unsigned>{57600u});  // AT+CGMM CR
     }
     const std::vector<unsigned> reads = rig.BlockReadSpeeds();
     EXPECT_GE(reads.size(), static_cast<std::size_t>(34 * c.downloads));  // 34 blocks each

@@ -87,6 +87,37 @@ TEST_F(SendAndWaitTest, EndRulesAndDuration) {
   EXPECT_TRUE(ui.AllMessages().empty());
 }
 
+// Replies read as they come: no first wait, the exchange ends with the final result's line
+// end, and the time-out still bounds a phone that says nothing or never finishes its answer.
+// The upper bounds stay below the 195 ms that waiting out the time-outs takes.
+const ExchangeCase kReplyDrivenExchanges[] = {
+    {"full answer", "AT", 100, "AT\r\r\nOK\r\n"s, "AT\r\r\nOK\r\n", 0, 90},
+    {"ERROR ends it too", "AT+CGMM", 1500, "AT+CGMM\r\r\nERROR\r\n"s, "AT+CGMM\r\r\nERROR\r\n", 0,
+     90},
+    {"silence: the time-out", "AT", 100, std::nullopt, "", 99, 190},
+    {"a piece without OK waits for the rest until the time-out", "AT+CGMR", 300, "AT+CGMR\r\r\n51"s,
+     "AT+CGMR\r\r\n51", 299, 450},
+    {"OK without its line end: the time-out", "AT", 300, "AT\r\r\nOK"s, "AT\r\r\nOK", 299, 450},
+    {"a zero byte hides the OK after it", "AT", 300, "\0OK\r\n"s, "\0OK\r\n"s, 299, 450},
+};
+
+TEST_F(SendAndWaitTest, RepliesReadAsTheyComeEndAtTheFinalResult) {
+  port.SetReplyDriven(true);
+  for (const auto& c : kReplyDrivenExchanges) {
+    SCOPED_TRACE(c.what);
+    auto phone = Answer(pty, c.answer);
+    const auto start = Clock::now();
+    const std::string reply = port.SendAndWait(c.command, c.timeoutMs);
+    const auto ms = MsSince(start);
+    EXPECT_EQ(phone.get(), c.command + "\r");
+    EXPECT_EQ(reply, c.reply);
+    EXPECT_GE(ms, c.atLeastMs);
+    EXPECT_LT(ms, c.belowMs);
+    EXPECT_EQ(port.Timeouts(), kExchangeTimeouts) << "the exchange set is in force afterwards";
+  }
+  EXPECT_TRUE(ui.AllMessages().empty());
+}
+
 TEST_F(SendAndWaitTest, InstallsAndKeepsTheExchangeTimeouts) {
   auto phone = Answer(pty, "OK\r\n");
   EXPECT_EQ(port.SendAndWait("AT", 100), "OK\r\n");
