@@ -142,8 +142,7 @@ std::string CommonOptions() {
   std::string text;
   for (const CliOption& option : CliOptions()) {
     int commands = 0;
-    for (const CliCommandInfo& info : CliCommands())
-      commands += (option.commands & CommandBit(info.command)) != 0 ? 1 : 0;
+    for (const CliCommandInfo& info : CliCommands()) commands += Takes(info, option) ? 1 : 0;
     if (commands > 2) text += OptionEntry(option);
   }
   return text;

@@ -1,6 +1,7 @@
 #pragma once
-// The texts that describe tarnvik-cli's command line, all made from the table of
-// cli_options.h: the overview, the help of each command and the man page's synopsis.
+// The texts that describe tarnvik-cli's command line, all made from the tables of
+// cli_commands.h and cli_options.h: the overview, the help of each command and the man page's
+// synopsis.
 
 #include <string>
 

@@ -7,23 +7,10 @@
 
 namespace {
 
-constexpr CommandSet kCapture = CommandBit(CliCommand::kCapture);
-constexpr CommandSet kRecord = CommandBit(CliCommand::kRecord);
-constexpr CommandSet kInfo = CommandBit(CliCommand::kInfo);
-constexpr CommandSet kReset = CommandBit(CliCommand::kReset);
-constexpr CommandSet kDoctor = CommandBit(CliCommand::kDoctor);
-constexpr CommandSet kPorts = CommandBit(CliCommand::kPorts);
-constexpr CommandSet kKeysCommand = CommandBit(CliCommand::kKeys);
-constexpr CommandSet kTourCommand = CommandBit(CliCommand::kTour);
-constexpr CommandSet kDownloads = kCapture | kRecord | kTourCommand;
-constexpr CommandSet kPressKeys = kKeysCommand | kCapture | kTourCommand;
-constexpr CommandSet kTalkToPhone = kDownloads | kInfo | kReset | kKeysCommand;
-constexpr CommandSet kOpenPort = kTalkToPhone | kDoctor;
-constexpr CommandSet kAll = kOpenPort | kPorts;
-
 using enum OptionId;
 using enum OptionNeed;
 using enum ValueKind;
+using enum OptionGroup;
 
 // --colors takes "auto" and the word of each colour depth.
 std::string ColorsChoices() {
@@ -58,127 +45,78 @@ const std::string kColorsHelp = "auto, " + ColorDepthWords() +
                                 " (default auto: the depth of the display type the phone reports)";
 
 const CliOption kOptions[] = {
-    {kPort, "port", 'p', "PORT", kDevice, nullptr, kOpenPort, kFoundWhenMissing,
+    {kPort, "port", 'p', "PORT", kDevice, nullptr, kPortLine, kFoundWhenMissing,
      "the serial device, e.g. /dev/ttyUSB0 or an entry of 'ports' (default: $TARNVIK_PORT, "
      "else the one USB, Bluetooth or virtual phone port, else the one built-in port)"},
-    {kBaud, "baud", 0, "N", kNumber, nullptr, kOpenPort, kOptional,
+    {kBaud, "baud", 0, "N", kNumber, nullptr, kPortLine, kOptional,
      "the configured line speed (default 115200)"},
-    {kColors, "colors", 'c', "DEPTH", kWord, kColorsChoices.c_str(), kDownloads, kOptional,
+    {kColors, "colors", 'c', "DEPTH", kWord, kColorsChoices.c_str(), kPicture, kOptional,
      kColorsHelp.c_str()},
-    {kClearDisplay, "clear-display", 0, nullptr, kSwitch, nullptr, kDownloads, kOptional,
+    {kClearDisplay, "clear-display", 0, nullptr, kSwitch, nullptr, kPicture, kOptional,
      "256 colours: the clear colour map instead of the tinted one"},
-    {kNoAutoBaud, "no-auto-baud", 0, nullptr, kSwitch, nullptr, kDownloads, kOptional,
+    {kNoAutoBaud, "no-auto-baud", 0, nullptr, kSwitch, nullptr, kPicture, kOptional,
      "keep the configured speed instead of trying 57600 and 19200"},
-    {kOutput, "output", 'o', "FILE", kFile, nullptr, kCapture, kRequired,
+    {kOutput, "output", 'o', "FILE", kFile, nullptr, kCaptureOutput, kRequired,
      "FILE.bmp (24-bit bitmap) or FILE.png; - for standard output "
      "(PNG unless --format bmp); %d or %03d numbers the pictures, "
      "%% is a percent sign"},
-    {kOutput, "output", 'o', "FILE", kFile, nullptr, kRecord, kRequired, kRecordOutputHelp.c_str()},
-    {kOutput, "output", 'o', "FOLDER", kFile, nullptr, kTourCommand, kRequired,
+    {kOutput, "output", 'o', "FILE", kFile, nullptr, kRecording, kRequired,
+     kRecordOutputHelp.c_str()},
+    {kOutput, "output", 'o', "FOLDER", kFile, nullptr, kTourFolder, kRequired,
      "the folder for the pictures, index.html and tour.json (made when missing)"},
-    {kFormat, "format", 0, "FORMAT", kWord, "png|bmp", kCapture, kOptional,
+    {kFormat, "format", 0, "FORMAT", kWord, "png|bmp", kCaptureOutput, kOptional,
      "the format of the picture (default: FILE's ending)"},
-    {kFormat, "format", 0, "FORMAT", kWord, kStreamChoices.c_str(), kRecord, kOptional,
+    {kFormat, "format", 0, "FORMAT", kWord, kStreamChoices.c_str(), kRecording, kOptional,
      kStreamHelp.c_str()},
-    {kForce, "force", 0, nullptr, kSwitch, nullptr, kRecord, kOptional,
+    {kForce, "force", 0, nullptr, kSwitch, nullptr, kRecording, kOptional,
      "write over the pictures and frames.txt of an earlier recording with numbered pictures"},
-    {kScale, "scale", 0, "N", kNumber, nullptr, kDownloads, kOptional,
+    {kScale, "scale", 0, "N", kNumber, nullptr, kPicture, kOptional,
      "enlarge by N whole pixels, 1 to 40 (default 1)"},
-    {kRepeat, "repeat", 0, "N", kNumber, nullptr, kCapture, kOptional,
+    {kRepeat, "repeat", 0, "N", kNumber, nullptr, kCaptureOutput, kOptional,
      "N captures in one BFB session, numbered by the counter"},
-    {kInterval, "interval", 0, "SECONDS", kNumber, nullptr, kCapture, kOptional,
+    {kInterval, "interval", 0, "SECONDS", kNumber, nullptr, kCaptureOutput, kOptional,
      "wait after each picture before the next download (default 0)"},
-    {kFrames, "frames", 0, "N", kNumber, nullptr, kRecord, kOneOf, "stop after N whole frames"},
-    {kDuration, "duration", 0, "SECONDS", kNumber, nullptr, kRecord, kOneOf,
+    {kFrames, "frames", 0, "N", kNumber, nullptr, kRecording, kOneOf, "stop after N whole frames"},
+    {kDuration, "duration", 0, "SECONDS", kNumber, nullptr, kRecording, kOneOf,
      "stop with the first whole frame after SECONDS"},
-    {kKeys, "keys", 0, "KEYS", kNumber, nullptr, kCapture, kOptional,
+    {kKeys, "keys", 0, "KEYS", kNumber, nullptr, kCaptureKeys, kOptional,
      "press KEYS on the phone first (see 'help keys')"},
-    {kHold, "hold", 0, "T", kNumber, nullptr, kPressKeys, kOptional,
+    {kHold, "hold", 0, "T", kNumber, nullptr, kKeyTiming, kOptional,
      "hold each key T tenths of a second, 0 to 255 (default 1)"},
-    {kPause, "pause", 0, "P", kNumber, nullptr, kPressKeys, kOptional,
+    {kPause, "pause", 0, "P", kNumber, nullptr, kKeyTiming, kOptional,
      "pause P tenths of a second after each key, 0 to 255 (default 1)"},
-    {kSettle, "settle", 0, "MS", kNumber, nullptr, kTourCommand, kOptional,
+    {kSettle, "settle", 0, "MS", kNumber, nullptr, kTourFolder, kOptional,
      "wait MS milliseconds after a step's keys before its picture (default 0)"},
-    {kTrace, "trace", 0, "FILE", kFile, nullptr, kTalkToPhone, kOptional,
+    {kTrace, "trace", 0, "FILE", kFile, nullptr, kWireTrace, kOptional,
      "write every byte sent and received to FILE, one line a "
      "transfer: <seconds> <TX|RX> <baud> <hex>"},
-    {kQuiet, "quiet", 'q', nullptr, kSwitch, nullptr, kTalkToPhone, kOptional,
+    {kQuiet, "quiet", 'q', nullptr, kSwitch, nullptr, kQuietRun, kOptional,
      "print only warnings and errors on standard error"},
-    {kJson, "json", 0, nullptr, kSwitch, nullptr, kPorts | kInfo | kDoctor, kOptional,
+    {kJson, "json", 0, nullptr, kSwitch, nullptr, kJsonAnswer, kOptional,
      "print the answer as one JSON value (see the man page for its keys)"},
-    {kHelp, "help", 0, nullptr, kSwitch, nullptr, kAll, kOptional, "show this help and end"},
-};
-
-constexpr CliCommandInfo kCommands[] = {
-    {CliCommand::kCapture, "capture", "take a screenshot and write it to FILE",
-     "Take a screenshot of the phone's display and write it to FILE.", true},
-    {CliCommand::kRecord, "record",
-     "record the display as it changes: WebP, GIF, MP4, Matroska, PNGs or a stream",
-     "Record the display as it changes: every whole frame with its real time, in one "
-     "stay in BFB mode. Ctrl-C, SIGTERM or SIGHUP end it with a finished file.",
-     true},
-    {CliCommand::kInfo, "info", "show the phone's model and software version",
-     "Show the phone's model and software version.", true},
-    {CliCommand::kPorts, "ports", "list the serial ports this system knows",
-     "List the serial ports this system knows, one \"<device>: <description>\" a line.", false},
-    {CliCommand::kDoctor, "doctor", "find out why a capture does not work",
-     "Check step by step what a capture needs: the device, its permission, other "
-     "programs on it, the USB adapter, the phone in AT and in BFB mode, the patch and "
-     "the display type. One line a step: ok, or the problem and what to do. Exit 0 "
-     "when a capture would work. The phone is left in AT mode.",
-     true},
-    {CliCommand::kReset, "reset", "send a phone left in BFB mode back to AT mode",
-     "Send a phone that a killed run left in BFB mode back to AT mode: a BFB ping at "
-     "115200, 57600 and 19200 baud, then the leave frame at the speed that answered. "
-     "Says what it found; a phone already in AT mode is left as it is.",
-     true},
-    {CliCommand::kKeys, "keys", "press keys on the phone",
-     "Press KEYS on the phone's keypad and return once the phone has pressed them. KEYS: "
-     "0-9 * # the number keys; < > ^ V the arrows; [ ] the soft keys; M menu, S send, E end, "
-     "C clear, Y delete, W a pause; the other letters of the keypad table (A-F L P-X) and % @, "
-     "in either case; :c the maker's key c; ;text; types text. Quote KEYS for the shell: "
-     "tarnvik-cli keys -p PORT 'M>>['",
-     true, "KEYS"},
-    {CliCommand::kTour, "tour",
-     "press keys and take a picture, step after step, with a contact sheet of them all",
-     "Photograph screen after screen: TOURFILE has one step a line, NAME: KEYS (NAME of "
-     "letters, digits, - and _; KEYS as for 'keys', or nothing for the screen as it is); "
-     "lines starting with # and blank lines are left out. Each step presses its keys, takes "
-     "a picture and writes FOLDER/NAME.png; then FOLDER/index.html (a contact sheet of all "
-     "pictures) and FOLDER/tour.json (each step's name, keys, file, seconds and outcome). A "
-     "failed step ends the tour; what was taken stays.",
-     true, "TOURFILE"},
+    {kHelp, "help", 0, nullptr, kSwitch, nullptr, kEveryCommand, kOptional,
+     "show this help and end"},
 };
 
 }  // namespace
 
 std::span<const CliOption> CliOptions() { return kOptions; }
-std::span<const CliCommandInfo> CliCommands() { return kCommands; }
 
-CliCommand CommandNamed(const std::string& word) {
-  for (const CliCommandInfo& info : kCommands)
-    if (word == info.word) return info.command;
-  return CliCommand::kNone;
-}
-
-const CliCommandInfo& CommandInfo(CliCommand command) {
-  for (const CliCommandInfo& info : kCommands)
-    if (info.command == command) return info;
-  return kCommands[0];
+bool Takes(const CliCommandInfo& command, const CliOption& option) {
+  if (option.group == OptionGroup::kEveryCommand) return true;
+  for (const OptionReader& reader : command.readers)
+    if (reader.read != nullptr && reader.group == option.group &&
+        reader.group != OptionGroup::kOperand)
+      return true;
+  return false;
 }
 
 std::vector<const CliOption*> OptionsOf(CliCommand command) {
   std::vector<const CliOption*> options;
+  if (command == CliCommand::kNone) return options;
   for (const CliOption& option : kOptions)
-    if ((option.commands & CommandBit(command)) != 0) options.push_back(&option);
+    if (Takes(CommandInfo(command), option)) options.push_back(&option);
   return options;
-}
-
-std::string CommandList() {
-  std::string list;
-  for (const CliCommandInfo& info : kCommands) list += std::string(info.word) + ", ";
-  list.erase(list.size() - 2);
-  return list + " or help";
 }
 
 bool TakesOption(CliCommand command, OptionId id) {

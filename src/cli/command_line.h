@@ -1,7 +1,8 @@
 #pragma once
 // The command line of tarnvik-cli: a command word, then that command's options, given as
 // "--option value", "--option=value" or, for the common ones, "-p value". Which command takes
-// which option is the table of cli_options.h; the help is cli_help.h's.
+// which option, and how each is read and checked, is the command's row in cli_commands.h; the
+// options are the table of cli_options.h; the help is cli_help.h's.
 
 #include <QStringList>
 #include <optional>

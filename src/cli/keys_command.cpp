@@ -3,8 +3,10 @@
 
 #include "cli/cli_front_end.h"
 #include "cli/commands.h"
+#include "cli/option_readers.h"
 #include "cli/port_setup.h"
 #include "screenshot/capture_session.h"
+#include "serial/keypad_keys.h"
 #include "serial/tat_command.h"
 
 int RunKeys(const CliRequest& request, const CliContext&) {
@@ -24,4 +26,10 @@ int RunKeys(const CliRequest& request, const CliContext&) {
   }
   ui.Say("keys pressed: " + request.keys);
   return kExitOk;
+}
+
+void ReadKeysOperand(const GivenOptions& given, CliRequest& request) {
+  request.keys = given.Operand();
+  if (request.keys.empty()) return Refuse(request, "keys needs the KEYS to press");
+  if (const KeysCheck check = CheckKeys(request.keys); !check.valid) Refuse(request, check.error);
 }

@@ -1,19 +1,40 @@
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cli/cli_front_end.h"
 #include "cli/commands.h"
 #include "cli/doctor_hint.h"
 #include "cli/interrupt_signal.h"
+#include "cli/option_readers.h"
+#include "cli/picture_output.h"
 #include "cli/port_setup.h"
 #include "recording/live_recording.h"
+#include "recording/numbered_name.h"
+#include "recording/png_sequence_sink.h"
 #include "recording/recording_file.h"
 #include "recording/video_sink.h"
 #include "screenshot/capture_session.h"
 #include "screenshot/picture.h"
 #include "serial/tat_command.h"
+
+namespace {
+
+// "--format mkv or --format y4m": the stream formats as options.
+std::string StreamFormatOptions() {
+  std::vector<std::string> options;
+  for (const RecordingFormatRow& row : RecordingFormats())
+    if (row.openStream != nullptr) options.push_back(std::string("--format ") + row.name);
+  std::string text;
+  for (std::size_t i = 0; i < options.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == options.size() ? " or " : ", ") + options[i];
+  return text;
+}
+
+}  // namespace
 
 int RunRecord(const CliRequest& request, const CliContext& context) {
   // No progress bar: it would start again with every frame.
@@ -98,4 +119,46 @@ int RunRecord(const CliRequest& request, const CliContext& context) {
     return kExitFailed;
   }
   return kExitOk;
+}
+
+void ReadRecordOptions(const GivenOptions& given, CliRequest& request) {
+  const auto fail = [&request](const std::string& text) { Refuse(request, text); };
+  if (given.IsSet(OptionId::kFrames) &&
+      !ParseWhole(given.Value(OptionId::kFrames), 1, 1000000, request.frames))
+    fail("--frames takes a whole number from 1 to 1000000");
+  if (given.IsSet(OptionId::kDuration)) {
+    bool ok = false;
+    request.durationSeconds = ParseNumber(given.Value(OptionId::kDuration), ok);
+    if (!ok || !std::isfinite(request.durationSeconds) || request.durationSeconds <= 0 ||
+        request.durationSeconds > 86400)
+      fail("--duration takes a number of seconds above 0, up to 86400");
+  }
+  request.output = given.Value(OptionId::kOutput);
+  const bool formatGiven = given.IsSet(OptionId::kFormat);
+  std::string error;
+  if (request.output.empty()) {
+    fail("--output needs a file name");
+  } else if (request.output == kStandardOutput) {
+    // A stream has no name to take its format from.
+    if (!formatGiven) fail("--output - takes " + StreamFormatOptions());
+    request.streamFormat = given.Value(OptionId::kFormat);
+    if (!IsStreamFormat(request.streamFormat))
+      fail("--format " + request.streamFormat + ": " + StreamFormatAdvice(request.streamFormat));
+    // A video stream would garble the terminal, as a picture would.
+    if (given.StandardOutputIsTerminal())
+      fail("standard output is a terminal; redirect it or name a file");
+  } else if (formatGiven) {
+    fail("--format is for --output -; a file's name gives its format");
+  } else if (!RecordingFormatFor(request.output, &error)) {
+    fail(error);
+  } else if (const std::string problem = OutputFileProblem(request.output); !problem.empty()) {
+    fail(problem);
+  } else if (const auto numbered = NumberedName::Parse(request.output);
+             numbered && !given.IsSet(OptionId::kForce)) {
+    // frames.txt is not in the name the user gave: another series in the folder has one too.
+    if (const std::string earlier = EarlierSequenceFile(*numbered); !earlier.empty())
+      fail("\"" + earlier +
+           "\" exists: an earlier recording's; give another name or folder, or --force to "
+           "write over it");
+  }
 }

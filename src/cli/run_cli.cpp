@@ -13,22 +13,6 @@
 
 namespace {
 
-using CommandFunction = int (*)(const CliRequest&, const CliContext&);
-
-struct CommandEntry {
-  CliCommand command;
-  CommandFunction run;
-  // It stops on SIGINT, SIGTERM and SIGHUP the way "cancel" stops, the phone put back; the
-  // others end at once, as the signal's default does.
-  bool stopsOnSignals;
-};
-constexpr CommandEntry kCommandFunctions[] = {
-    {CliCommand::kCapture, RunCapture, true}, {CliCommand::kRecord, RunRecord, true},
-    {CliCommand::kInfo, RunInfo, false},      {CliCommand::kPorts, RunPorts, false},
-    {CliCommand::kDoctor, RunDoctor, true},   {CliCommand::kReset, RunReset, false},
-    {CliCommand::kKeys, RunKeys, false},      {CliCommand::kTour, RunTour, false},
-};
-
 int UsageError(const std::string& error) {
   std::fprintf(stderr, "tarnvik-cli: %s\nTry 'tarnvik-cli --help'.\n", error.c_str());
   return kExitUsage;
@@ -56,14 +40,12 @@ int RunCli(const QStringList& arguments, const CliContext& context) {
     std::printf("tarnvik-cli %s\n", TARNVIK_VERSION);
     return kExitOk;
   }
-  const CommandEntry* entry = nullptr;
-  for (const CommandEntry& candidate : kCommandFunctions)
-    if (candidate.command == request.command) entry = &candidate;
-  if (entry == nullptr) return kExitUsage;
+  if (request.command == CliCommand::kNone) return kExitUsage;
+  const CliCommandInfo& command = CommandInfo(request.command);
   // From here on a signal is seen by the command, which then sends nothing more.
   std::optional<InterruptSignal> interrupt;
   CliContext commandContext = context;
-  if (entry->stopsOnSignals) commandContext.interrupt = &interrupt.emplace();
+  if (command.stopsOnSignals) commandContext.interrupt = &interrupt.emplace();
 
   if (request.port.empty() && TakesOption(request.command, OptionId::kPort)) {
     const CliPortChoice port =
@@ -71,5 +53,5 @@ int RunCli(const QStringList& arguments, const CliContext& context) {
     if (!port.usable) return UsageError(port.line);
     if (!request.quiet) std::fprintf(stderr, "%s\n", port.line.c_str());
   }
-  return entry->run(request, commandContext);
+  return command.run(request, commandContext);
 }

@@ -240,8 +240,7 @@ std::string Fish() {
   for (const CliOption& option : CliOptions()) {
     std::string commands;
     for (const CliCommandInfo& info : CliCommands())
-      if ((option.commands & CommandBit(info.command)) != 0)
-        commands += std::string(" ") + info.word;
+      if (Takes(info, option)) commands += std::string(" ") + info.word;
     text += FishOption(option, "'__fish_seen_subcommand_from" + commands + "'");
   }
   return text;

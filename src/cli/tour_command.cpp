@@ -12,8 +12,10 @@
 #include "cli/cli_front_end.h"
 #include "cli/commands.h"
 #include "cli/interrupt_signal.h"
+#include "cli/option_readers.h"
 #include "cli/picture_output.h"
 #include "cli/port_setup.h"
+#include "cli/tour_file.h"
 #include "cli/tour_report.h"
 #include "screenshot/capture_session.h"
 #include "screenshot/keys_between_downloads.h"
@@ -173,4 +175,16 @@ int RunTour(const CliRequest& request, const CliContext& context) {
   }
   ui.Say("tour: " + tally + "; contact sheet " + InFolder(request.output, "index.html"));
   return allTaken ? kExitOk : kExitFailed;
+}
+
+void ReadTourOptions(const GivenOptions& given, CliRequest& request) {
+  if (given.IsSet(OptionId::kSettle) &&
+      !ParseWhole(given.Value(OptionId::kSettle), 0, 60000, request.settleMs))
+    Refuse(request, "--settle takes milliseconds from 0 to 60000");
+  request.output = given.Value(OptionId::kOutput);
+  if (request.output.empty()) return Refuse(request, "--output needs a folder name");
+  if (!request.error.empty()) return;
+  const TourFile tour = ReadTourFile(given.Operand());
+  if (!tour.error.empty()) return Refuse(request, tour.error);
+  request.tour = tour.steps;
 }
