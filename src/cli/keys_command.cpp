@@ -13,7 +13,7 @@ int RunKeys(const CliRequest& request, const CliContext&) {
   if (const int status = OpenSession(session, ui, "keys failed: ")) return status;
   TATCommand& port = session.Port();
 
-  const KeyPressResult result = port.PressKeys(request.keys, request.keyTiming);
+  const KeyPressResult result = session.PressKeys(request.keys, request.keyTiming);
   port.ClosePort();
   if (result.outcome != KeyPressResult::Outcome::kPressed) {
     ui.Warn("tarnvik-cli: " + result.failure);

@@ -81,7 +81,7 @@ WebOutcome WebSession::Capture(const WebRequest& request) {
 WebOutcome WebSession::Keys(const WebRequest& request, const std::string& keys, KeyTiming timing) {
   CaptureSession session(RequestFor(request), ui_, ui_, &ui_);
   if (!Open(session)) return WebOutcome::kFailed;
-  const KeyPressResult result = session.Port().PressKeys(keys, timing);
+  const KeyPressResult result = session.PressKeys(keys, timing);
   session.Port().ClosePort();
   if (result.outcome == KeyPressResult::Outcome::kPressed) {
     ui_.Log("keys pressed: " + keys);
