@@ -17,11 +17,19 @@ std::vector<const LineSpeed*> StrandedPhoneSpeeds(StrandedSearch search) {
   std::sort(usual.begin(), usual.end(), [](const LineSpeed* a, const LineSpeed* b) {
     return a->strandedPlace < b->strandedPlace;
   });
-  if (search == StrandedSearch::kUsual) return usual;
   std::sort(fast.begin(), fast.end(),
             [](const LineSpeed* a, const LineSpeed* b) { return a->baud > b->baud; });
-  fast.insert(fast.end(), usual.begin(), usual.end());
-  return fast;
+  switch (search) {
+    case StrandedSearch::kUsual:
+      return usual;
+    case StrandedSearch::kAfterFastLine:
+      fast.insert(fast.end(), usual.begin(), usual.end());
+      return fast;
+    case StrandedSearch::kEverySpeed:
+      usual.insert(usual.end(), fast.begin(), fast.end());
+      return usual;
+  }
+  return usual;
 }
 
 StrandedPhone ReturnStrandedPhone(TCommPort& port, const SetupPage& setup, StrandedSearch search) {

@@ -13,9 +13,11 @@ class TCommPort;
 struct LineSpeed;
 
 // Which speeds are searched: the usual ones (115200 after the speed switch of a capture, 57600
-// after "at^sbfb=1", 19200 for an old phone), or, after a run that asked for a faster line,
-// the faster lines first, fastest first, then the usual ones.
-enum class StrandedSearch { kUsual, kAfterFastLine };
+// after "at^sbfb=1", 19200 for an old phone); after a run that asked for a faster line, the
+// faster lines first, fastest first, then the usual ones; or every speed, the usual ones
+// first, for a command that looks only when the phone does not answer AT and names no
+// speeds (info).
+enum class StrandedSearch { kUsual, kAfterFastLine, kEverySpeed };
 
 // The speeds of a search in the order they are tried (the line speeds' table's places).
 std::vector<const LineSpeed*> StrandedPhoneSpeeds(StrandedSearch search);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "bfb/line_speeds.h"
 #include "recording/recording_file.h"
 #include "screenshot/color_depth.h"
 
@@ -36,6 +37,13 @@ std::string ColorsChoices() {
 }
 const std::string kColorsChoices = ColorsChoices();
 
+std::string HighSpeedChoices() {
+  std::string choices;
+  for (const LineSpeed* speed : OfferedHighSpeeds())
+    choices += (choices.empty() ? "" : "|") + std::to_string(speed->baud);
+  return choices;
+}
+
 // record's --output and --format: the recording formats' table.
 std::string RecordOutputHelp() {
   std::string files;
@@ -54,6 +62,12 @@ const std::string kStreamHelp =
     "the recording to standard output (for --output -) as a stream video tools read from a "
     "pipe: " +
     StreamFormatList();
+// --high-speed: the speeds of the line speeds' table that a speed frame asks for.
+const std::string kHighSpeedChoices = HighSpeedChoices();
+const std::string kHighSpeedHelp =
+    "the line speed asked for in BFB mode: " + SpeedList(OfferedHighSpeeds(), "or") +
+    " (default 115200; a phone or cable that does not take it goes on at 115200; a phone "
+    "left in BFB mode is looked for at that speed first)";
 const std::string kColorsHelp = "auto, " + ColorDepthWords() +
                                 " (default auto: the depth of the display type the phone reports)";
 
@@ -65,6 +79,8 @@ const CliOption kOptions[] = {
      "the configured line speed (default 115200)"},
     {kColors, "colors", 'c', "DEPTH", kWord, kColorsChoices.c_str(), kDownloads, kOptional,
      kColorsHelp.c_str()},
+    {kHighSpeed, "high-speed", 0, "BAUD", kWord, kHighSpeedChoices.c_str(),
+     kDownloads | kKeysCommand | kInfo | kReset, kOptional, kHighSpeedHelp.c_str()},
     {kClearDisplay, "clear-display", 0, nullptr, kSwitch, nullptr, kDownloads, kOptional,
      "256 colours: the clear colour map instead of the tinted one"},
     {kNoAutoBaud, "no-auto-baud", 0, nullptr, kSwitch, nullptr, kDownloads, kOptional,

@@ -50,6 +50,7 @@ enum class OptionId {
   kPause,
   kSettle,
   kForce,
+  kHighSpeed,
 };
 
 // One option as some commands take it. The same option may have a row for each group of

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "bfb/line_speeds.h"
 #include "cli/output_name.h"
 #include "cli/picture_output.h"
 #include "recording/numbered_name.h"
@@ -39,6 +40,7 @@ const QString kPause = Name(OptionId::kPause);
 const QString kSettle = Name(OptionId::kSettle);
 const QString kJson = Name(OptionId::kJson);
 const QString kForce = Name(OptionId::kForce);
+const QString kHighSpeed = Name(OptionId::kHighSpeed);
 
 std::string S(const QString& text) { return text.toStdString(); }
 
@@ -214,6 +216,15 @@ void ReadOptions(const QCommandLineParser& parser, CliRequest& request,
     if (!known) fail("--baud takes one of " + choices);
   }
   if (request.command == CliCommand::kDoctor) return;
+  if (parser.isSet(kHighSpeed)) {
+    bool ok = false;
+    const int speed = parser.value(kHighSpeed).toInt(&ok);
+    const LineSpeed* const row = ok ? LineSpeedFor(speed) : nullptr;
+    if (row == nullptr || row->speedFrame.empty())
+      fail("--high-speed takes " + SpeedList(OfferedHighSpeeds(), "or"));
+    else
+      request.highSpeed = speed;
+  }
   request.quiet = parser.isSet(kQuiet);
   request.traceFile = S(parser.value(kTrace));
   if (parser.isSet(kTrace) && request.traceFile.empty()) fail("--trace needs a file name");

@@ -86,8 +86,9 @@ class CaptureSession {
   void SetDepthProblem(const std::string& problem) { depthProblem_ = problem; }
 
   // In AT mode, before anything else: a phone that does not answer AT may have been left in
-  // BFB mode by a killed run; it is looked for once and sent back (the log says so). For the
-  // commands that only talk to the phone in AT mode.
+  // BFB mode by a killed run; it is looked for once at every speed of the line speeds' table
+  // (the request's faster line first) and sent back (the log says so). For the commands that
+  // only talk to the phone in AT mode.
   void ReturnStrandedPhoneToAtMode();
   // The search for a phone left in BFB mode (bfb/stranded_phone.h) on the session's port, at
   // the speeds that fit the request (a faster line it asks for first); no log line.
