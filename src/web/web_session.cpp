@@ -26,6 +26,7 @@ CaptureRequest RequestFor(const WebRequest& page) {
   request.autoBaudRate = page.autoBaud;
   request.colorDepth = ColorDepthForEntry(page.colorDepth);  // none for -1: "auto"
   request.clearDisplay = page.clearDisplay;
+  request.highSpeed = page.highSpeed;
   return request;
 }
 
