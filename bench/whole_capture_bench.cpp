@@ -3,8 +3,8 @@
 // program started again with --client) that opens the port, sends every frame from
 // "at^sbfb=1" to the leave frame as soon as the reply before it is whole, and does nothing
 // else. Both run as processes, one after the other in each round, so both pay a process start.
-// The figure is the ratio of their medians, a depth a line (goals: black and white at most
-// 1.3, 4096 colours at most 1.1).
+// The figure is the ratio of their medians, a depth a line at 115200 baud, and 4096 colours at
+// 460800 (goals: black and white at most 1.3, 4096 colours at most 1.1).
 //
 // Usage: tarnvik_whole_capture_bench [--rounds N] [--cli PATH]   (7 rounds; medians)
 
@@ -28,6 +28,7 @@
 #include "bench_phone.h"
 #include "bfb/bfb_frames.h"
 #include "bfb/hex_frame.h"
+#include "bfb/line_speeds.h"
 #include "screenshot/color_depth.h"
 #include "screenshot/memory_read_frame.h"
 
@@ -80,7 +81,20 @@ bool Frame(int fd, std::string_view hex, std::string& reply) {
   return Send(fd, HexFrameBytes(hex)) && ReadReply(fd, reply, FrameWhole);
 }
 
-int RunClient(const char* device, int dumpSize) {
+speed_t TermiosSpeed(int baud) {
+  switch (baud) {
+    case 230400:
+      return B230400;
+    case 460800:
+      return B460800;
+    default:
+      return B115200;
+  }
+}
+
+int RunClient(const char* device, int dumpSize, int highSpeed) {
+  const LineSpeed* const speed = LineSpeedFor(highSpeed);
+  if (speed == nullptr || speed->speedFrame.empty()) return 2;
   const int fd = open(device, O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0 || !SetSpeed(fd, B115200)) return 1;
   std::string reply;
@@ -88,10 +102,11 @@ int RunClient(const char* device, int dumpSize) {
         return r.find("OK\r\n") != std::string::npos;
       }))
     return 1;
-  // The phone answers frames at 57600 after "at^sbfb=1", at 115200 after the speed switch.
+  // The phone answers frames at 57600 after "at^sbfb=1", at the speed asked for after the
+  // speed switch.
   if (!SetSpeed(fd, B57600) || !Frame(fd, kPingFrame, reply) ||
-      !Frame(fd, kOpenCheckFrame, reply) || !Frame(fd, kSpeedFrame, reply) ||
-      !SetSpeed(fd, B115200) || !Frame(fd, kDisplayTypeRequest, reply) ||
+      !Frame(fd, kOpenCheckFrame, reply) || !Frame(fd, speed->speedFrame, reply) ||
+      !SetSpeed(fd, TermiosSpeed(highSpeed)) || !Frame(fd, kDisplayTypeRequest, reply) ||
       !Frame(fd, kBufferAddressRequest, reply) || reply.size() < 7)
     return 1;
   const std::uint32_t address = static_cast<unsigned char>(reply[4]) |
@@ -136,8 +151,8 @@ phone::ColorDepth PhoneDepth(const ColorDepth& depth) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::strcmp(argv[1], "--client") == 0)
-    return RunClient(argv[2], std::atoi(argv[3]));
+  if (argc == 5 && std::strcmp(argv[1], "--client") == 0)
+    return RunClient(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
   int rounds = 7;
   std::string cli =
       (std::filesystem::canonical("/proc/self/exe").parent_path() / "../src/cli/tarnvik-cli")
@@ -153,29 +168,41 @@ int main(int argc, char** argv) {
       "Whole capture (tarnvik-cli capture, start to exit) against the least possible\n"
       "exchange on the same paced virtual phone, %d rounds, medians:\n",
       rounds);
-  for (const ColorDepth& depth : ColorDepths()) {
+  struct Case {
+    const ColorDepth& depth;
+    int highSpeed;
+  };
+  std::vector<Case> cases;
+  for (const ColorDepth& depth : ColorDepths()) cases.push_back({depth, 115200});
+  cases.push_back({ColorDepths().back(), 460800});
+  for (const Case& c : cases) {
     phone::PhoneOptions options;
-    options.depth = PhoneDepth(depth);
+    options.depth = PhoneDepth(c.depth);
     options.pace = true;
     options.keepTrace = false;
     const auto phone = StartBenchPhone(options);
     if (!phone) return 1;
     const std::string output = (scratch.path / "shot.png").string();
+    const std::string speed = std::to_string(c.highSpeed);
     std::vector<double> least, whole;
     for (int round = 0; round < rounds; ++round) {
-      least.push_back(Run({self, "--client", phone->DevicePath(), std::to_string(depth.dumpSize)}));
+      least.push_back(
+          Run({self, "--client", phone->DevicePath(), std::to_string(c.depth.dumpSize), speed}));
       whole.push_back(Run({cli, "capture", "-q", "-p", phone->DevicePath(), "--colors",
-                           std::string(depth.word), "-o", output}));
+                           std::string(c.depth.word), "--high-speed", speed, "-o", output}));
     }
+    const std::string name = std::string(c.depth.name) + " at " + speed;
     if (*std::min_element(least.begin(), least.end()) < 0 ||
         *std::min_element(whole.begin(), whole.end()) < 0) {
-      std::fprintf(stderr, "%s: a run failed\n", std::string(depth.name).c_str());
+      std::fprintf(stderr, "%s: a run failed\n", name.c_str());
       return 1;
     }
     const double ratio = Median(whole) / Median(least);
-    std::printf("  %-16s least %.3f s, whole capture %.3f s: %.2f\n",
-                std::string(depth.name).c_str(), Median(least), Median(whole), ratio);
+    std::printf("  %-23s least %.3f s, whole capture %.3f s: %.2f\n", name.c_str(), Median(least),
+                Median(whole), ratio);
   }
-  std::printf("Goals: black and white at most 1.3, 4096 colours at most 1.1.\n");
+  std::printf(
+      "Goals: black and white at most 1.3, 4096 colours at most 1.1 (at 115200 and at "
+      "460800).\n");
   return 0;
 }

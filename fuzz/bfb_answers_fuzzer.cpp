@@ -10,6 +10,7 @@
 #include "bfb/bfb_frames.h"
 #include "bfb/display_services.h"
 #include "bfb/hex_frame.h"
+#include "bfb/line_speeds.h"
 #include "fuzz_check.h"
 
 namespace {
@@ -26,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   FUZZ_CHECK(ReplyMatches(reply, kPingAnswer) == (reply == kPingAnswerBytes));
   FUZZ_CHECK(ReplyMatches(reply, kOpenCheckAnswer) == (reply == kOpenCheckAnswerBytes));
-  FUZZ_CHECK(ReplyMatches(reply, kSpeedAcknowledgement) == (reply == kSpeedAcknowledgementBytes));
+  FUZZ_CHECK(ReplyMatches(reply, LineSpeedOf(LineSpeedRole::kHighSpeed).accepted) ==
+             (reply == kSpeedAcknowledgementBytes));
 
   const std::string code = DisplayTypeCode(reply);
   if (size < 5) {

@@ -54,6 +54,8 @@
       core.views.set(this.viewId, this.view);
       // The colour depths the core decodes: [{ entry, word, name, phones }], in its order.
       this.depths = JSON.parse(core.ccall('tarnvik_color_depths', 'string', [], []));
+      // The line speeds BFB mode may ask for after the memory check, slowest (the default) first.
+      this.highSpeeds = JSON.parse(core.ccall('tarnvik_high_speeds', 'string', [], []));
       this.pointer = core.ccall('tarnvik_session_new', 'number', ['number'], [this.viewId]);
     }
 
@@ -74,7 +76,8 @@
     lastOpenFailure() { return this.core.serialLines.lastOpenFailure(); }
 
     // options: port (granted name), baudRate (115200), autoBaud (true), colors ('auto' or the
-    // word of one of `depths`: 'bw', '256', '4096'), clearDisplay (false). Resolves to
+    // word of one of `depths`: 'bw', '256', '4096'), clearDisplay (false), highSpeed (one of
+    // `highSpeeds`, 115200: a phone that does not take a faster one goes on at 115200). Resolves to
     // { outcome, reason, log, width, height, rgba } (the picture null when none was painted).
     capture(options) { return this.run('tarnvik_capture', options, []); }
 
@@ -147,8 +150,9 @@
       this.painting = null;
       try {
         const args = [this.pointer, options.port, options.baudRate ?? 115200,
-          options.autoBaud === false ? 0 : 1, depth, options.clearDisplay ? 1 : 0, ...extra];
-        const types = ['number', 'string', 'number', 'number', 'number', 'number'];
+          options.autoBaud === false ? 0 : 1, depth, options.clearDisplay ? 1 : 0,
+          Number(options.highSpeed ?? 115200), ...extra];
+        const types = ['number', 'string', 'number', 'number', 'number', 'number', 'number'];
         for (let i = 0; i < extra.length; ++i) types.push('number');
         const code = await this.core.ccall(name, 'number', types, args, { async: true });
         const reason = this.core.ccall('tarnvik_session_reason', 'string', ['number'], [this.pointer]);

@@ -186,6 +186,7 @@
       autoBaud: options.autoBaud ?? $('auto-baud').checked,
       colors: options.colors ?? $('colors').value,
       clearDisplay: options.clearDisplay ?? $('clear-display').checked,
+      highSpeed: Number(options.highSpeed ?? $('high-speed').value),
       frames: options.frames ?? 0,
     };
   }
@@ -289,9 +290,30 @@
     }
   }
 
+  // The BFB speed chooser from the core's list, the choice remembered in the browser.
+  const kHighSpeedKey = 'tarnvik.highSpeed';
+  function rememberedHighSpeed() {
+    try { return window.localStorage.getItem(kHighSpeedKey); } catch (error) { return null; }
+  }
+  function listHighSpeeds() {
+    const select = $('high-speed');
+    for (const speed of session.highSpeeds) {
+      const option = document.createElement('option');
+      option.value = String(speed);
+      option.textContent = `${speed} baud`;
+      select.append(option);
+    }
+    const kept = rememberedHighSpeed();
+    if (kept && session.highSpeeds.includes(Number(kept))) select.value = kept;
+    select.addEventListener('change', () => {
+      try { window.localStorage.setItem(kHighSpeedKey, select.value); } catch (error) { /* not kept */ }
+    });
+  }
+
   function attach(core) {
     session = new CoreSession(core);
     listDepths();
+    listHighSpeeds();
     session.onClearLog = () => { $('log').textContent = ''; };
     session.onLog = (line) => {
       const log = $('log');

@@ -17,10 +17,7 @@ inline constexpr std::string_view kPingAnswer = "02020014AA";
 inline constexpr std::string_view kOpenCheckFrame = "02070502040000000100";
 inline constexpr std::string_view kOpenCheckAnswer = "02020002FA";
 
-// Speed switch to 115200: C0, the digits "115200", CR, then D2 2B as fixed values. The phone
-// acknowledges with the same frame carrying CC in place of C0.
-inline constexpr std::string_view kSpeedFrame = "010A0BC03131353230300DD22B";
-inline constexpr std::string_view kSpeedAcknowledgement = "010A0BCC3131353230300DD22B";
+// The speed frames and their answers are rows of the line speeds' table (line_speeds.h).
 
 // Leave BFB mode: type 06 carries the AT command "at^sqwe=2" CR LF. The length byte says 0A
 // although 11 payload bytes follow; the phone takes the frame as it is, so all 14 bytes go

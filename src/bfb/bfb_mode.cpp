@@ -6,6 +6,7 @@
 
 #include "bfb/bfb_frames.h"
 #include "bfb/hex_frame.h"
+#include "bfb/line_speeds.h"
 #include "bfb/pause.h"
 #include "bfb/setup_line_settings.h"
 #include "front_end/event_pump.h"
@@ -50,19 +51,28 @@ bool EnterBfbMode(TCommPort& port, const SetupPage& setup, EventPump& pump) {
   const std::string reply = LowerCase(port.SendAndWait("at^sbfb=1", 100));
   if (reply.find("ok") == std::string::npos) return false;
 
-  if (setup.AutoBaudRate()) ApplySetupPageLineSettings(port, setup, kBfbBaudRate);
+  if (setup.AutoBaudRate())
+    ApplySetupPageLineSettings(port, setup, LineSpeedOf(LineSpeedRole::kBfbEntry).baud);
   return true;
 }
 
-bool SwitchToHighSpeed(TCommPort& port, const SetupPage& setup, EventPump& pump) {
+SpeedAnswer AskForSpeed(TCommPort& port, const SetupPage& setup, EventPump& pump,
+                        const LineSpeed& speed) {
   port.PurgePort();
-  SendHexFrame(port, kSpeedFrame);
+  SendHexFrame(port, speed.speedFrame);
   // Replies read as they come: the read waits for the acknowledgement itself.
   if (!port.ReplyDriven()) Pause(pump, 100);
-  if (!ReplyMatches(CaptureReply(port), kSpeedAcknowledgement)) return false;
+  const std::string reply = CaptureReply(port);
+  if (ReplyMatches(reply, speed.refused)) return SpeedAnswer::kRefused;
+  if (!ReplyMatches(reply, speed.accepted)) return SpeedAnswer::kNone;
 
-  ApplySetupPageLineSettings(port, setup, kHighSpeedBaudRate);
-  return true;
+  ApplySetupPageLineSettings(port, setup, speed.baud);
+  return SpeedAnswer::kAccepted;
+}
+
+bool SwitchToHighSpeed(TCommPort& port, const SetupPage& setup, EventPump& pump) {
+  return AskForSpeed(port, setup, pump, LineSpeedOf(LineSpeedRole::kHighSpeed)) ==
+         SpeedAnswer::kAccepted;
 }
 
 bool LeaveBfbMode(TCommPort& port) {

@@ -1,6 +1,6 @@
 #pragma once
 // BFB mode control: into BFB mode and out of it, the ping, the memory-access check and the
-// switch to 115200 baud. Whether the phone is in BFB mode is never stored; every operation
+// speed frames (line_speeds.h). Whether the phone is in BFB mode is never stored; every operation
 // asks the phone again.
 //
 // The operations are free functions. Each takes the port it talks through and, where it
@@ -23,11 +23,7 @@
 class EventPump;
 class SetupPage;
 class TCommPort;
-
-// The speeds of BFB mode: the phone listens at 57600 after "at^sbfb=1", at 115200 after it
-// has acknowledged the speed frame.
-inline constexpr std::int32_t kBfbBaudRate = 57600;
-inline constexpr std::int32_t kHighSpeedBaudRate = 115200;
+struct LineSpeed;
 
 // Purges, sends the ping frame and captures one reply. True when the reply is exactly the
 // ping answer; no answer, a garbled one or one with extra bytes is false.
@@ -41,15 +37,25 @@ bool IsBfbOpen(TCommPort& port);
 // nothing else is sent. Otherwise waits 100 ms (handling events), purges, and sends the AT
 // line "at^sbfb=1" with SendAndWait and 100 ms (no AT probe, echo kept). False when the reply
 // holds no "ok" in any case. On an acknowledgement with the setup page's "auto" ticked, the
-// port goes to 57600 baud with the setup page's other line settings; true either way, even
-// when the device refuses the speed. True means the phone acknowledged, not that it answers
-// frames yet.
+// port goes to the BFB entry speed (57600) with the setup page's other line settings; true either
+// way, even when the device refuses the speed. True means the phone acknowledged, not that it
+// answers frames yet.
 bool EnterBfbMode(TCommPort& port, const SetupPage& setup, EventPump& pump);
 
-// Purges, sends the speed frame, waits 100 ms (handling events) and captures one reply. When
-// it is exactly the speed acknowledgement, the port goes to 115200 baud with the setup page's
-// other line settings and the result is true (even when the device refuses the speed);
-// otherwise false and the port keeps its speed.
+// What the phone said to a speed frame.
+enum class SpeedAnswer {
+  kAccepted,  // exactly the row's accepted answer
+  kRefused,   // exactly its refused answer
+  kNone,      // nothing, or anything else
+};
+
+// Purges, sends `speed`'s speed frame, waits 100 ms (handling events) and captures one reply.
+// Accepted: the port goes to the row's speed with the setup page's other line settings (even
+// when the device refuses the speed); otherwise the port keeps its speed.
+SpeedAnswer AskForSpeed(TCommPort& port, const SetupPage& setup, EventPump& pump,
+                        const LineSpeed& speed);
+
+// AskForSpeed at the high speed (115200): true when the phone accepted.
 bool SwitchToHighSpeed(TCommPort& port, const SetupPage& setup, EventPump& pump);
 
 // Purges, sends the leave frame (no answer is captured) and pings at once; the ping's purge

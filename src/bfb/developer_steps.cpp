@@ -7,6 +7,7 @@
 #include "bfb/bfb_mode.h"
 #include "bfb/display_services.h"
 #include "bfb/hex_frame.h"
+#include "bfb/line_speeds.h"
 #include "bfb/pause.h"
 #include "bfb/setup_line_settings.h"
 #include "front_end/front_end.h"
@@ -69,9 +70,10 @@ void ForceHighSpeed(TATCommand& port, const FrontEnd& ui) {
   const std::uint32_t start = platform::TickCount();
   port.PurgePort();
   PauseSince(ui.view, start, 100);
-  SendHexFrame(port, kSpeedFrame);
+  const LineSpeed& high = LineSpeedOf(LineSpeedRole::kHighSpeed);
+  SendHexFrame(port, high.speedFrame);
   CaptureReply(port);  // read off the line and ignored: the switch happens regardless
-  ApplySetupPageLineSettings(port, ui.setup, kHighSpeedBaudRate);
+  ApplySetupPageLineSettings(port, ui.setup, high.baud);
 }
 
 void ShowDisplayType(TATCommand& port, const FrontEnd& ui) {

@@ -21,3 +21,7 @@ std::int32_t SetupPageDataBits(const SetupPage& setup);
 // bits and parity, in that order. The result is the port's (false when there is no device or
 // the device refused; the port shows its own message where it has one).
 bool ApplySetupPageLineSettings(TCommPort& port, const SetupPage& setup, std::int32_t baudRate);
+
+// Back from BFB mode: the setup page's baud rate (19200 when its text is no number) with its
+// other line settings. The one place that gives the port back its speed in AT mode.
+bool RestoreSetupPageSpeed(TCommPort& port, const SetupPage& setup);

@@ -6,26 +6,36 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class SetupPage;
 class TCommPort;
+struct LineSpeed;
 
-// The speeds a phone left in BFB mode listens at, in the order they are tried: 115200 after
-// the speed switch of a capture, 57600 after "at^sbfb=1", 19200 for an old phone.
-inline constexpr std::int32_t kStrandedPhoneSpeeds[] = {115200, 57600, 19200};
+// Which speeds are searched: the usual ones (115200 after the speed switch of a capture, 57600
+// after "at^sbfb=1", 19200 for an old phone); after a run that asked for a faster line, the
+// faster lines first, fastest first, then the usual ones; or every speed, the usual ones
+// first, for a command that looks only when the phone does not answer AT and names no
+// speeds (info).
+enum class StrandedSearch { kUsual, kAfterFastLine, kEverySpeed };
+
+// The speeds of a search in the order they are tried (the line speeds' table's places).
+std::vector<const LineSpeed*> StrandedPhoneSpeeds(StrandedSearch search);
 
 struct StrandedPhone {
   std::int32_t baudRate = 0;  // the speed it answered the ping at; 0: no phone in BFB mode
   bool returned = false;      // after the leave frame it no longer answered the ping
+  StrandedSearch search = StrandedSearch::kUsual;  // the speeds that were searched
   explicit operator bool() const { return baudRate != 0; }
 };
 
 // Opens the port when it is not open (a failed open ends the search: nothing found), then,
-// at each speed of kStrandedPhoneSpeeds with the setup page's other line settings and the
-// exchange time-outs, pings (PingBfb). At the first speed that answers, LeaveBfbMode. The port
+// at each speed of the search with the setup page's other line settings and the exchange
+// time-outs, pings (PingBfb). At the first speed that answers, LeaveBfbMode. The port
 // gets back the speed and the time-outs it had. Costs one 100 ms read per speed that does not
 // answer. Shows no message of its own; the port shows its failures.
-StrandedPhone ReturnStrandedPhone(TCommPort& port, const SetupPage& setup);
+StrandedPhone ReturnStrandedPhone(TCommPort& port, const SetupPage& setup,
+                                  StrandedSearch search = StrandedSearch::kUsual);
 
 // The log line for a phone found in BFB mode, said before it is sent back.
 inline constexpr const char* kStrandedPhoneLine =
@@ -33,5 +43,5 @@ inline constexpr const char* kStrandedPhoneLine =
 
 // What a search found, in a sentence: "the phone was in BFB mode at 115200 baud and is back in
 // AT mode", "... still answers in BFB mode after the leave frame", or "no phone in BFB mode at
-// 115200, 57600 or 19200 baud".
+// 115200, 57600 or 19200 baud" (the speeds searched).
 std::string StrandedPhoneReport(const StrandedPhone& found);

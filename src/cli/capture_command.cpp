@@ -43,7 +43,7 @@ int RunCapture(const CliRequest& request, const CliContext& context) {
     return kExitUsage;
   }
   if (const int status = OpenSession(session, ui, "capture failed: ")) return status;
-  if (const KeyPressResult keys = session.Port().PressKeys(request.keys, request.keyTiming);
+  if (const KeyPressResult keys = session.PressKeys(request.keys, request.keyTiming);
       keys.outcome != KeyPressResult::Outcome::kPressed) {
     ui.Warn("tarnvik-cli: capture failed: " + keys.failure);
     return kExitFailed;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "bfb/line_speeds.h"
 #include "recording/recording_file.h"
 #include "screenshot/color_depth.h"
 
@@ -44,6 +45,20 @@ const std::string kStreamHelp =
 const std::string kColorsHelp = "auto, " + ColorDepthWords() +
                                 " (default auto: the depth of the display type the phone reports)";
 
+std::string HighSpeedChoices() {
+  std::string choices;
+  for (const LineSpeed* speed : OfferedHighSpeeds())
+    choices += (choices.empty() ? "" : "|") + std::to_string(speed->baud);
+  return choices;
+}
+
+// --high-speed: the speeds of the line speeds' table that a speed frame asks for.
+const std::string kHighSpeedChoices = HighSpeedChoices();
+const std::string kHighSpeedHelp =
+    "the line speed asked for in BFB mode: " + SpeedList(OfferedHighSpeeds(), "or") +
+    " (default 115200; a phone or cable that does not take it goes on at 115200; a phone "
+    "left in BFB mode is looked for at that speed first)";
+
 const CliOption kOptions[] = {
     {kPort, "port", 'p', "PORT", kDevice, nullptr, kPortLine, kFoundWhenMissing,
      "the serial device, e.g. /dev/ttyUSB0 or an entry of 'ports' (default: $TARNVIK_PORT, "
@@ -52,6 +67,8 @@ const CliOption kOptions[] = {
      "the configured line speed (default 115200)"},
     {kColors, "colors", 'c', "DEPTH", kWord, kColorsChoices.c_str(), kPicture, kOptional,
      kColorsHelp.c_str()},
+    {kHighSpeed, "high-speed", 0, "BAUD", kWord, kHighSpeedChoices.c_str(), OptionGroup::kBfbSpeed,
+     kOptional, kHighSpeedHelp.c_str()},
     {kClearDisplay, "clear-display", 0, nullptr, kSwitch, nullptr, kPicture, kOptional,
      "256 colours: the clear colour map instead of the tinted one"},
     {kNoAutoBaud, "no-auto-baud", 0, nullptr, kSwitch, nullptr, kPicture, kOptional,

@@ -5,6 +5,7 @@
 // options are the table of cli_options.h; the help is cli_help.h's.
 
 #include <QStringList>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ struct CliRequest {
   std::string port;
   std::string baudRate = "115200";  // one of the setup page's rates
   bool autoBaudRate = true;
+  std::int32_t highSpeed = 115200;         // --high-speed: one of OfferedHighSpeeds()
   const ColorDepth* colorDepth = nullptr;  // --colors; none: the phone's display type
   bool clearDisplay = false;
   std::string output;        // a .bmp or .png name, or "-" for standard output

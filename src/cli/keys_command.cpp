@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bfb/line_speeds.h"
 #include "cli/cli_front_end.h"
 #include "cli/commands.h"
 #include "cli/option_readers.h"
@@ -14,8 +15,11 @@ int RunKeys(const CliRequest& request, const CliContext&) {
   CaptureSession session(CaptureRequestFor(request), ui, ui);
   if (const int status = OpenSession(session, ui, "keys failed: ")) return status;
   TATCommand& port = session.Port();
+  // A run that asked for a faster line may have left the phone in BFB mode at it.
+  if (request.highSpeed != LineSpeedOf(LineSpeedRole::kHighSpeed).baud)
+    session.ReturnStrandedPhoneToAtMode();
 
-  const KeyPressResult result = port.PressKeys(request.keys, request.keyTiming);
+  const KeyPressResult result = session.PressKeys(request.keys, request.keyTiming);
   port.ClosePort();
   if (result.outcome != KeyPressResult::Outcome::kPressed) {
     ui.Warn("tarnvik-cli: " + result.failure);

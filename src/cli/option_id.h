@@ -24,4 +24,5 @@ enum class OptionId {
   kPause,
   kSettle,
   kForce,
+  kHighSpeed,
 };

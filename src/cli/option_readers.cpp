@@ -1,5 +1,9 @@
 #include "cli/option_readers.h"
 
+#include <QString>
+
+#include "bfb/line_speeds.h"
+
 #include <QCommandLineParser>
 #include <vector>
 
@@ -54,6 +58,17 @@ void ReadPortLine(const GivenOptions& given, CliRequest& request) {
     }
     if (!known) Refuse(request, "--baud takes one of " + choices);
   }
+}
+
+void ReadHighSpeed(const GivenOptions& given, CliRequest& request) {
+  if (!given.IsSet(OptionId::kHighSpeed)) return;
+  bool ok = false;
+  const int speed = QString::fromStdString(given.Value(OptionId::kHighSpeed)).toInt(&ok);
+  const LineSpeed* const row = ok ? LineSpeedFor(speed) : nullptr;
+  if (row == nullptr || row->speedFrame.empty())
+    Refuse(request, "--high-speed takes " + SpeedList(OfferedHighSpeeds(), "or"));
+  else
+    request.highSpeed = speed;
 }
 
 void ReadQuiet(const GivenOptions& given, CliRequest& request) {

@@ -17,6 +17,7 @@ enum class OptionGroup {
   kOperand,        // no option: the reader takes the command's operand
   kEveryCommand,   // --help
   kPortLine,       // the port and its speed; a command taking them has its port chosen
+  kBfbSpeed,       // the line speed asked for in BFB mode
   kQuietRun,       // --quiet
   kWireTrace,      // --trace
   kJsonAnswer,     // --json
@@ -69,6 +70,7 @@ void ReadTrace(const GivenOptions& given, CliRequest& request);
 void ReadJson(const GivenOptions& given, CliRequest& request);
 void ReadPicture(const GivenOptions& given, CliRequest& request);
 void ReadKeyTiming(const GivenOptions& given, CliRequest& request);
+void ReadHighSpeed(const GivenOptions& given, CliRequest& request);
 
 inline constexpr OptionReader kReadPortLine{OptionGroup::kPortLine, ReadPortLine};
 inline constexpr OptionReader kReadQuiet{OptionGroup::kQuietRun, ReadQuiet};
@@ -76,3 +78,4 @@ inline constexpr OptionReader kReadTrace{OptionGroup::kWireTrace, ReadTrace};
 inline constexpr OptionReader kReadJson{OptionGroup::kJsonAnswer, ReadJson};
 inline constexpr OptionReader kReadPicture{OptionGroup::kPicture, ReadPicture};
 inline constexpr OptionReader kReadKeyTiming{OptionGroup::kKeyTiming, ReadKeyTiming};
+inline constexpr OptionReader kReadHighSpeed{OptionGroup::kBfbSpeed, ReadHighSpeed};

@@ -19,6 +19,7 @@ CaptureRequest CaptureRequestFor(const CliRequest& request,
   capture.stopBits = std::string(kStopBitsText);
   capture.parity = std::string(kParityText);
   capture.autoBaudRate = request.autoBaudRate;
+  capture.highSpeed = request.highSpeed;
   capture.colorDepth = request.colorDepth;
   capture.clearDisplay = request.clearDisplay;
   capture.policy = kTolerantCapture;

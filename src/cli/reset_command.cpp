@@ -14,7 +14,7 @@ int RunReset(const CliRequest& request, const CliContext&) {
   if (const int status = OpenSession(session, ui, "reset failed: ")) return status;
   TATCommand& port = session.Port();
 
-  const StrandedPhone found = ReturnStrandedPhone(port, session.Setup());
+  const StrandedPhone found = session.ReturnStrandedPhone();
   if (found) {
     ui.Log(kStrandedPhoneLine);
     std::printf("found: the phone in BFB mode at %d baud\n", found.baudRate);
@@ -24,7 +24,7 @@ int RunReset(const CliRequest& request, const CliContext&) {
       return kExitFailed;
     }
   } else {
-    std::printf("found: no phone in BFB mode at 115200, 57600 or 19200 baud\n");
+    std::printf("found: %s\n", StrandedPhoneReport(found).c_str());
   }
   const bool inAtMode = port.ProbeAT();
   port.ClosePort();

@@ -102,7 +102,7 @@ bool NextStep(Tour& tour, StepUnderWay& step) {
 bool TakeSteps(Tour& tour) {
   StepUnderWay step;
   const KeyPressResult first =
-      tour.session.Port().PressKeys(tour.request.tour[0].keys, tour.request.keyTiming);
+      tour.session.PressKeys(tour.request.tour[0].keys, tour.request.keyTiming);
   if (first.outcome != KeyPressResult::Outcome::kPressed) {
     Record(tour, step, {}, {}, first.failure);
     return false;

@@ -5,6 +5,8 @@
 
 #include "bfb/bfb_mode.h"
 #include "bfb/display_services.h"
+#include "bfb/line_speeds.h"
+#include "bfb/stranded_phone.h"
 #include "front_end/event_pump.h"
 #include "screenshot/capture_session.h"
 #include "screenshot/color_depth.h"
@@ -75,7 +77,8 @@ class PhoneSteps {
       return report_.Ok("model and version", Latin1ToUtf8(model + ", " + version));
     }
     // A phone left in BFB mode by a run that was killed answers frames, not AT commands.
-    for (int speed : {kHighSpeedBaudRate, kBfbBaudRate, 19200}) {
+    for (const LineSpeed* row : StrandedPhoneSpeeds(StrandedSearch::kUsual)) {
+      const int speed = row->baud;
       if (!SetSpeed(speed) || !PingBfb(port_)) continue;
       const bool left = LeaveBfbMode(port_);
       return report_.Problem("phone in AT mode",

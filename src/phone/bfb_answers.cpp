@@ -17,6 +17,7 @@ constexpr std::uint8_t kPingAnswer = 0xAA;
 constexpr std::uint8_t kReadMemory = 0x02;
 constexpr std::uint8_t kSpeedRequest = 0xC0;
 constexpr std::uint8_t kSpeedAcknowledged = 0xCC;
+constexpr std::uint8_t kSpeedRefused = 0xCF;
 constexpr std::uint8_t kDisplayType = 0x14;
 constexpr std::uint8_t kBufferAddress = 0x07;
 constexpr std::uint8_t kRedirectDisplay = 0x0D;
@@ -36,19 +37,23 @@ Bytes Frame(std::uint8_t type, const Bytes& payload) {
 }
 
 unsigned RequestedSpeed(const Bytes& payload) {
-  // C0, then the speed in ASCII digits, ended by CR.
-  unsigned speed = 0;
-  for (std::size_t i = 1; i < payload.size() && payload[i] != '\r'; ++i) {
-    if (!std::isdigit(payload[i]) || speed > 10000000) return 0;
-    speed = speed * 10 + (payload[i] - '0');
+  // C0, then the speed in ASCII digits; the faster lines are named in round figures.
+  unsigned digits = 0;
+  for (std::size_t i = 1; i < payload.size() && std::isdigit(payload[i]); ++i) {
+    if (digits > 10000000) return 0;
+    digits = digits * 10 + (payload[i] - '0');
   }
-  switch (speed) {
+  switch (digits) {
     case 9600:
     case 19200:
     case 38400:
     case 57600:
     case 115200:
-      return speed;
+      return digits;
+    case 230000:
+      return 230400;
+    case 460000:
+      return 460800;
     default:
       return 0;
   }
@@ -92,10 +97,11 @@ BfbAnswer AnswerBfbFrame(const Bytes& frame, const PhoneMemory& memory,
       break;
     case kTypeSpeed:
       if (command == kSpeedRequest) {
-        answer.newBaud = RequestedSpeed(payload);
-        if (answer.newBaud != 0) {
+        const unsigned speed = RequestedSpeed(payload);
+        if (speed != 0) {
           answer.reply = frame;
-          answer.reply[3] = kSpeedAcknowledged;
+          answer.reply[3] = speed <= identity.maxSpeed ? kSpeedAcknowledged : kSpeedRefused;
+          if (speed <= identity.maxSpeed) answer.newBaud = speed;
         }
       }
       break;

@@ -92,10 +92,19 @@ const std::map<std::string, Setter>& ValueOptions() {
       {"--start-bfb-baud",
        [](PhoneCommandLine& c, const std::string& v) {
          unsigned baud = 0;
-         if (!ParseNumber(v, 10, &baud) || (baud != 57600 && baud != 115200 && baud != 19200))
+         if (!ParseNumber(v, 10, &baud) ||
+             (baud != 57600 && baud != 115200 && baud != 19200 && baud != 230400 && baud != 460800))
            return false;
          c.options.startBfb = true;
          c.options.startBfbBaud = baud;
+         return true;
+       }},
+      {"--max-speed",
+       [](PhoneCommandLine& c, const std::string& v) {
+         unsigned baud = 0;
+         if (!ParseNumber(v, 10, &baud) || (baud != 115200 && baud != 230400 && baud != 460800))
+           return false;
+         c.options.maxSpeed = baud;
          return true;
        }},
   };
@@ -193,9 +202,11 @@ The phone:
 The line:
   --at-baud N           AT mode hears only N baud (an old phone; default: every speed)
   --start-bfb           start in BFB mode, listening at 57600 baud
-  --start-bfb-baud N    start in BFB mode, listening at N baud (19200, 57600 or 115200):
-                        a phone left behind by a run that was killed
-  --pace                every byte takes its line time, 10 bits at the current speed
+  --start-bfb-baud N    start in BFB mode, listening at N baud (19200, 57600, 115200,
+                        230400 or 460800): a phone left behind by a run that was killed
+  --max-speed N         the fastest line a speed frame may ask for: 115200, 230400 or
+                        460800 (default 460800); a faster one is refused (CF)
+  --pace                every byte takes its line time, 10 bits at the speed the line is at
   --latency MS          wait MS milliseconds before every reply (default 0)
   --link PATH           also make PATH a symbolic link to the device
   --no-announce         do not announce the device in the port folder

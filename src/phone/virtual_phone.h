@@ -127,6 +127,7 @@ struct PhoneOptions {
   unsigned atBaud = 0;            // AT mode hears only this speed; 0: every speed
   bool startBfb = false;          // start in BFB mode instead of AT mode, listening at:
   unsigned startBfbBaud = 57600;  // (115200: as a run killed after the speed switch leaves it)
+  unsigned maxSpeed = 460800;     // the fastest line its speed frames take; faster ones refused
   bool pace = false;              // every byte takes its line time: 10 bits at the current speed
   int latencyMs = 0;              // added before every reply, paced or not
   PhoneFaults faults;

@@ -10,11 +10,17 @@
 
 #include "screenshot/download_policy.h"
 
+struct LineSpeed;
+
 struct CapturePolicy {
   DownloadPolicy download = {};
   // When the first attempt to reach BFB mode fails, look for a phone left in BFB mode at
   // another speed (ReturnStrandedPhone) and send it back to AT mode before the next attempt.
   bool returnStrandedPhone = false;
+  // The speed asked for after the memory check, a row of the line speeds' table with a speed
+  // frame; nullptr: the high speed (115200) as every capture asks for it. A faster line also
+  // makes the search for a phone left in BFB mode look there first.
+  const LineSpeed* highSpeed = nullptr;
 };
 
 inline constexpr CapturePolicy kExactCapture{.returnStrandedPhone = true};

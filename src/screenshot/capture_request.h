@@ -17,6 +17,9 @@ struct CaptureRequest {
   std::string stopBits = "1";
   std::string parity = "none";
   bool autoBaudRate = false;  // "auto": BFB mode at 57600, old phones at 19200
+  // The speed BFB mode asks for after the memory check: one of OfferedHighSpeeds()
+  // (bfb/line_speeds.h); any other number is taken as the high speed (115200).
+  std::int32_t highSpeed = 115200;
   // The colour depth to download (a row of kColorDepths); nullptr for "auto": the depth of
   // the display type the phone reports.
   const ColorDepth* colorDepth = nullptr;

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "bfb/bfb_mode.h"
+#include "bfb/high_speed_switch.h"
+#include "bfb/line_speeds.h"
 #include "bfb/setup_line_settings.h"
 #include "bfb/stranded_phone.h"
 #include "platform/wire_trace.h"
@@ -12,8 +14,12 @@
 
 namespace {
 
-// The restored speed when the setup page's baud rate text is no number.
-constexpr std::int32_t kFallbackBaudRate = 19200;
+// The request with its faster line, when it names one, in the policy the runs take.
+CaptureRequest WithHighSpeed(CaptureRequest request) {
+  const LineSpeed* const row = LineSpeedFor(request.highSpeed);
+  request.policy.highSpeed = row != nullptr && !row->speedFrame.empty() ? row : nullptr;
+  return request;
+}
 
 SetupValues SetupFor(const CaptureRequest& request) {
   SetupValues setup;
@@ -53,12 +59,12 @@ CaptureSession::CaptureSession(const CaptureRequest& request, Messages& messages
       port_(*ownPort_),
       setup_(SetupFor(request)),
       ui_{messages, setup_, view, controls},
-      request_(request) {
+      request_(WithHighSpeed(request)) {
   ownPort_->SetReplyDriven(true);
 }
 
 CaptureSession::CaptureSession(TATCommand& port, const FrontEnd& ui, const CaptureRequest& request)
-    : port_(port), ui_(ui), request_(request) {}
+    : port_(port), ui_(ui), request_(WithHighSpeed(request)) {}
 
 CaptureSession::~CaptureSession() {
   if (trace_) port_.SetWireTrace(nullptr);
@@ -112,19 +118,19 @@ ColorDepthChooser CaptureSession::Chooser() {
 }
 
 // Leaves BFB mode, runs the step in AT mode at the setup page's speed, and enters BFB mode
-// again as the capture had it (at high speed when it was there). False, with the reason, when
-// the step or the way out or back failed.
+// again as the capture had it (at the speed the switch after the memory check had reached).
+// False, with the reason, when the step or the way out or back failed.
 bool CaptureSession::TakeBreak() {
   BetweenDownloads* const step = request_.betweenDownloads;
   if (step == nullptr || !step->Wanted()) return true;
   if (live_ != nullptr) live_->DropBlockAhead();  // the phone's screen changes meanwhile
-  const bool highSpeed = port_.BaudRate() == kHighSpeedBaudRate;
+  const LineSpeed* reached = LineSpeedFor(port_.BaudRate());
+  if (reached != nullptr && reached->speedFrame.empty()) reached = nullptr;
   if (!LeaveBfbMode(port_)) {
     failure_ = "the phone did not leave BFB mode for the step between downloads";
     return false;
   }
-  const std::int32_t baudRate = SetupPageNumber(ui_.setup.BaudRateText(), kFallbackBaudRate);
-  ApplySetupPageLineSettings(port_, ui_.setup, baudRate);
+  RestoreSetupPageSpeed(port_, ui_.setup);
   std::string failure;
   if (!step->Run(port_, &failure)) {
     failure_ = failure.empty() ? "the step between downloads failed" : failure;
@@ -136,7 +142,10 @@ bool CaptureSession::TakeBreak() {
     failure_ = "the phone did not go back to BFB mode after the step between downloads";
     return false;
   }
-  if (highSpeed) SwitchToHighSpeed(port_, ui_.setup, ui_.view);
+  if (reached != nullptr) {
+    const HighSpeedResult again = SwitchToHighSpeed(port_, ui_.setup, ui_.view, *reached);
+    if (again.fellBack && again.baudRate != 0) ui_.view.Log(FellBackLine(*reached));
+  }
   return true;
 }
 
@@ -202,6 +211,21 @@ void CaptureSession::RequestStop() {
 
 void CaptureSession::ReturnStrandedPhoneToAtMode() {
   const RepliesAsTheyCome replies(port_);
-  if (!port_.ProbeATAndTrust() && ReturnStrandedPhone(port_, ui_.setup))
-    ui_.view.Log(kStrandedPhoneLine);
+  if (port_.ProbeATAndTrust()) return;
+  // Nothing here names the speeds searched, so every one is tried: a killed run may have
+  // asked for a faster line without this request knowing.
+  const StrandedSearch search = StrandedSearchAfter(request_.policy) == StrandedSearch::kUsual
+                                    ? StrandedSearch::kEverySpeed
+                                    : StrandedSearch::kAfterFastLine;
+  if (::ReturnStrandedPhone(port_, ui_.setup, search)) ui_.view.Log(kStrandedPhoneLine);
+}
+
+StrandedPhone CaptureSession::ReturnStrandedPhone() {
+  const RepliesAsTheyCome replies(port_);
+  return ::ReturnStrandedPhone(port_, ui_.setup, StrandedSearchAfter(request_.policy));
+}
+
+KeyPressResult CaptureSession::PressKeys(const std::string& keys, const KeyTiming& timing) {
+  const RepliesAsTheyCome replies(port_);
+  return port_.PressKeys(keys, timing);
 }

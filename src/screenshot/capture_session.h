@@ -25,6 +25,7 @@
 #include <string>
 #include <utility>
 
+#include "bfb/stranded_phone.h"
 #include "front_end/front_end.h"
 #include "front_end/setup_values.h"
 #include "screenshot/capture_request.h"
@@ -32,6 +33,8 @@
 #include "screenshot/live_loop.h"
 
 class TATCommand;
+struct KeyPressResult;
+struct KeyTiming;
 namespace platform {
 class WireTrace;
 }
@@ -87,9 +90,16 @@ class CaptureSession {
   void SetDepthProblem(const std::string& problem) { depthProblem_ = problem; }
 
   // In AT mode, before anything else: a phone that does not answer AT may have been left in
-  // BFB mode by a killed run; it is looked for once and sent back (the log says so). For the
-  // commands that only talk to the phone in AT mode.
+  // BFB mode by a killed run; it is looked for once at every speed of the line speeds' table
+  // (the request's faster line first) and sent back (the log says so). For the commands that
+  // only talk to the phone in AT mode.
   void ReturnStrandedPhoneToAtMode();
+  // The search for a phone left in BFB mode (bfb/stranded_phone.h) on the session's port, at
+  // the speeds that fit the request (a faster line it asks for first); no log line.
+  StrandedPhone ReturnStrandedPhone();
+  // In AT mode, between Open() and a run: the keys pressed on the phone (TATCommand::
+  // PressKeys), e.g. the first keys of a capture before its first picture.
+  KeyPressResult PressKeys(const std::string& keys, const KeyTiming& timing);
 
   // Why the last Open, Capture or Live did not succeed, one line in the core's words; empty
   // after a success (a live view that was stopped included) and after a cancel.

@@ -5,6 +5,8 @@
 
 #include "bfb/bfb_mode.h"
 #include "bfb/display_services.h"
+#include "bfb/high_speed_switch.h"
+#include "bfb/line_speeds.h"
 #include "bfb/pause.h"
 #include "bfb/setup_line_settings.h"
 #include "bfb/stranded_phone.h"
@@ -17,9 +19,6 @@ constexpr int kAttempts = 5;
 constexpr int kFirstOldPhoneAttempt = 3;
 constexpr std::uint32_t kAttemptPauseMs = 500;
 constexpr std::int32_t kDotLineTimeoutMs = 100;
-constexpr int kOldPhoneBaudRate = 19200;
-// The restored speed when the setup page's baud rate text is no number.
-constexpr std::int32_t kFallbackBaudRate = 19200;
 
 std::string BufferAddressLine(std::uint32_t address) {
   char digits[16];
@@ -28,6 +27,15 @@ std::string BufferAddressLine(std::uint32_t address) {
 }
 
 }  // namespace
+
+const LineSpeed& WantedHighSpeed(const CapturePolicy& policy) {
+  return policy.highSpeed != nullptr ? *policy.highSpeed : LineSpeedOf(LineSpeedRole::kHighSpeed);
+}
+
+StrandedSearch StrandedSearchAfter(const CapturePolicy& policy) {
+  return WantedHighSpeed(policy).role == LineSpeedRole::kFastLine ? StrandedSearch::kAfterFastLine
+                                                                  : StrandedSearch::kUsual;
+}
 
 CaptureResult CaptureWorkflow::Ended(CaptureOutcome outcome, CaptureStep step) const {
   CaptureResult result{outcome, step, port_.LastError(), 0, DownloadResult::End::kDone};
@@ -38,7 +46,7 @@ CaptureResult CaptureWorkflow::Ended(CaptureOutcome outcome, CaptureStep step) c
 CaptureResult CaptureWorkflow::Run(const AfterDownload& afterDownload) {
   port_.ClearLastError();
   depthWarning_.clear();
-  if (ui_.setup.AutoBaudRate()) SetAutoSpeed(kBfbBaudRate);
+  if (ui_.setup.AutoBaudRate()) SetAutoSpeed(LineSpeedOf(LineSpeedRole::kBfbEntry).baud);
 
   ui_.view.SetCancelRequested(false);
   // A cancel that the reset above cannot clear (the command line's signal) came before the
@@ -85,12 +93,13 @@ CaptureWorkflow::Attempts CaptureWorkflow::EnterBfbModeWithAttempts() {
       ui_.view.Log("Try #" + std::to_string(attempt));
     } else if (attempt == kFirstOldPhoneAttempt) {
       ui_.view.Log("switching to old phone mode.");
-      if (ui_.setup.AutoBaudRate()) SetAutoSpeed(kOldPhoneBaudRate);
+      if (ui_.setup.AutoBaudRate()) SetAutoSpeed(LineSpeedOf(LineSpeedRole::kOldPhone).baud);
     }
     if (EnterBfbMode(port_, ui_.setup, ui_.view)) return Attempts::kEntered;
     port_.PurgePort();
     // Once, before the other attempts are spent on a phone that cannot hear them.
-    if (attempt == 0 && policy_.returnStrandedPhone && ReturnStrandedPhone(port_, ui_.setup)) {
+    if (attempt == 0 && policy_.returnStrandedPhone &&
+        ReturnStrandedPhone(port_, ui_.setup, StrandedSearchAfter(policy_))) {
       ui_.view.Log(kStrandedPhoneLine);
       if (ui_.view.CancelRequested()) return Attempts::kCancelled;
       continue;
@@ -109,7 +118,10 @@ CaptureResult CaptureWorkflow::InBfbMode(const AfterDownload& afterDownload, boo
   }
   ui_.view.Log("Open BFB Patch installed.");
 
-  highSpeed = SwitchToHighSpeed(port_, ui_.setup, ui_.view);
+  const LineSpeed& wanted = WantedHighSpeed(policy_);
+  const HighSpeedResult reached = SwitchToHighSpeed(port_, ui_.setup, ui_.view, wanted);
+  if (reached.fellBack && reached.baudRate != 0) ui_.view.Log(FellBackLine(wanted));
+  highSpeed = reached.baudRate != 0;
   ui_.view.Log(highSpeed ? "highspeed mode." : "highspeed not possible.");
 
   const ColorDepth* depth = DisplayTypeStep();
@@ -190,8 +202,7 @@ void CaptureWorkflow::LeaveAndClose(bool highSpeed, bool connectionLost) {
     ui_.view.Log(LeaveBfbMode(port_) ? "BFB mode closed" : "Error closing BFB mode.");
   }
   if (highSpeed && !connectionLost) {
-    const std::int32_t baudRate = SetupPageNumber(ui_.setup.BaudRateText(), kFallbackBaudRate);
-    ApplySetupPageLineSettings(port_, ui_.setup, baudRate);
+    RestoreSetupPageSpeed(port_, ui_.setup);
     ui_.view.Log("Baudrate restored.");
   }
   HideCancel();

@@ -20,7 +20,9 @@
 //   6. IsBfbOpen false: "Open BFB Patch not installed. Please install this patch to continue."
 //      and the error box "Open BFB Patch not installed.\nPlease install this patch to
 //      continue.", then step 11. True: "Open BFB Patch installed."
-//   7. SwitchToHighSpeed: "highspeed mode." or "highspeed not possible."; the result is kept.
+//   7. SwitchToHighSpeed (high_speed_switch.h) to the policy's speed: "highspeed mode." or
+//      "highspeed not possible."; the result is kept. A faster line that the phone did not
+//      take and the high speed reached instead say FellBackLine first.
 //   8. QueryDisplayType: "display typ: unknown" for -1, else "display typ: <n> colors.". When
 //      <n> is a depth other than the one chosen, one more line says that the picture will be
 //      wrong and which depth fits (WrongDepthWarning): the download of step 10 would decode
@@ -56,6 +58,7 @@
 #include <string>
 #include <utility>
 
+#include "bfb/stranded_phone.h"
 #include "front_end/front_end.h"
 #include "screenshot/capture_policy.h"
 #include "screenshot/color_depth.h"
@@ -64,6 +67,12 @@
 
 class BlockAhead;
 class Picture;
+
+// The speed a policy asks for after the memory check (its row, else the high speed's).
+const LineSpeed& WantedHighSpeed(const CapturePolicy& policy);
+// The search for a phone left in BFB mode that fits the policy: a faster line's speeds first
+// when it asks for one.
+StrandedSearch StrandedSearchAfter(const CapturePolicy& policy);
 
 enum class CaptureOutcome {
   kComplete,   // every download brought the whole dump into the picture (DownloadResult::Complete)

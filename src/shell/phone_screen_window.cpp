@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "bfb/line_speeds.h"
 #include "recording/numbered_name.h"
 #include "recording/png_sequence_sink.h"
 #include "recording/recording_file.h"
@@ -102,8 +103,21 @@ void PhoneScreenWindow::BuildZoomControls(int zoom) {
   addActions({zoomIn, zoomOut});
 }
 
-// What drives the phone: the live view, its recording, the return to AT mode and the keys.
+// What drives the phone: the live view's line speed, the live view, its recording, the return
+// to AT mode and the keys.
 void PhoneScreenWindow::BuildPhoneActions() {
+  LineSpeedList = new QComboBox(ToolBar);
+  LineSpeedList->setObjectName("LineSpeedList");
+  for (const ::LineSpeed* speed : OfferedHighSpeeds())
+    LineSpeedList->addItem(QStringLiteral("%1 baud").arg(speed->baud), speed->baud);
+  LineSpeedList->setCurrentIndex(
+      LineSpeedList->findData(LineSpeedOf(LineSpeedRole::kHighSpeed).baud));
+  LineSpeedList->setToolTip(
+      QStringLiteral("The line speed the live view asks for in BFB mode; a phone or cable that "
+                     "does not take it goes on at 115200 baud"));
+  ToolBar->addWidget(LineSpeedList);
+  connect(LineSpeedList, &QComboBox::activated, this,
+          [this](int index) { emit LineSpeedChanged(LineSpeedList->itemData(index).toInt()); });
   LiveAction = ToolBar->addAction(QStringLiteral("Live"), this, [this] { emit LiveRequested(); });
   LiveAction->setCheckable(true);
   LiveAction->setShortcut(QKeySequence(Qt::Key_F5));
@@ -158,6 +172,13 @@ void PhoneScreenWindow::ShowImage(const QImage& image) {
 }
 
 int PhoneScreenWindow::Zoom() const { return View->Zoom(); }
+
+int PhoneScreenWindow::LineSpeed() const { return LineSpeedList->currentData().toInt(); }
+
+void PhoneScreenWindow::SetLineSpeed(int baud) {
+  const int index = LineSpeedList->findData(baud);
+  if (index >= 0) LineSpeedList->setCurrentIndex(index);
+}
 
 void PhoneScreenWindow::SetZoom(int zoom) {
   if (zoom == View->Zoom()) return;

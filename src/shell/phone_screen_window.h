@@ -23,6 +23,9 @@
 // half the new frame over half the old one: copies, PNG and BMP files then take the last whole
 // frame (SetFilePicture), never what is being painted.
 //
+// The line speed list (115200, 230400, 460800 baud) is what the live view asks BFB mode for
+// after the memory check; a change is reported (LineSpeedChanged) for the settings file.
+//
 // "Diagnose the connection...", in the picture's context menu, asks the main window for the
 // diagnosis dialog (DiagnoseRequested).
 //
@@ -57,6 +60,9 @@ class PhoneScreenWindow : public QMainWindow {
   void SetZoom(int zoom);
   // The factor the picture is shown at now (the fit's factor at "fit").
   int Factor() const;
+  // The line speed chosen in the list; SetLineSpeed takes only a speed the list offers.
+  int LineSpeed() const;
+  void SetLineSpeed(int baud);
 
   // What copies and files take: `whole` (the live view's last whole frame; it outlives its use
   // here) instead of the capture's picture; null: the capture's picture again.
@@ -106,12 +112,14 @@ class PhoneScreenWindow : public QMainWindow {
   QAction* DiagnoseAction = nullptr;     // "Diagnose the connection...", the context menu's
   QWidget* Keypad = nullptr;             // the phone's keys, shown while "Keys" is ticked
   QComboBox* ZoomList = nullptr;
+  QComboBox* LineSpeedList = nullptr;  // the live view's speed in BFB mode
   ZoomedPictureView* View = nullptr;
   QLabel* StatusText = nullptr;
   QLabel* LiveStatusText = nullptr;
 
  signals:
   void ZoomChanged(int zoom);
+  void LineSpeedChanged(int baud);
   // "Live" or "Record" was triggered: start or stop.
   void LiveRequested();
   void RecordRequested();

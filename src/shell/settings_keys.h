@@ -31,6 +31,10 @@ inline constexpr SettingsKey kLastColors{"Environment", "lastColors", 0};
 inline constexpr SettingsKey kUseClearDisplay{"Screenshot", "UseClearDisplay", 0};
 // Beyond the design's keys: the phone screen window's zoom, a text ("1" to "8" or "fit").
 inline constexpr SettingsKey kPhoneScreenZoom{"Phone Screen", "Zoom", 0};
+// The line speed the phone screen window's live view asks for in BFB mode (a baud rate of the
+// line speeds' table with a speed frame). Written only once it was ever changed, so a file
+// that never had it stays as it was.
+inline constexpr SettingsKey kPhoneScreenLineSpeed{"Phone Screen", "LineSpeed", 115200};
 
 // The port's default is a name, not a number.
 inline constexpr const char* kPortNameFallback = "COM1";

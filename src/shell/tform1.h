@@ -26,6 +26,7 @@
 #include "screenshot/picture.h"
 #include "shell/phone_keys.h"
 #include "shell/screen_zoom.h"
+#include "shell/settings_keys.h"
 
 class QAction;
 class QComboBox;
@@ -156,6 +157,9 @@ class TForm1 : public QWidget {
   // The phone screen window's zoom, kept for the settings file (screen_zoom.h).
   int PhoneScreenZoom() const { return phoneScreenZoom_; }
   void SetPhoneScreenZoom(int zoom);
+  // The line speed the phone screen window's live view asks for in BFB mode (its list).
+  int PhoneScreenLineSpeed() const { return phoneScreenLineSpeed_; }
+  void SetPhoneScreenLineSpeed(int baud);
 
   // --- The controls, in the order of the window's design.
   QTabWidget* MainMenu = nullptr;
@@ -257,6 +261,7 @@ class TForm1 : public QWidget {
   // The port list was detected at start-up: opening it looks for new ports.
   bool portListDetected_ = false;
   int phoneScreenZoom_ = kDefaultZoom;
+  int phoneScreenLineSpeed_ = settings_keys::kPhoneScreenLineSpeed.fallback;
   std::unique_ptr<PhoneScreenWindow> phoneScreen_;
   std::unique_ptr<DiagnosisDialog> diagnosisDialog_;
   CaptureSession* liveSession_ = nullptr;  // the running live view's session

@@ -90,6 +90,8 @@ void TForm1::RunLiveView() {
   // Keys typed in the phone screen window's "Keys" mode are pressed between two frames.
   queuedKeys_.Clear();
   request.betweenDownloads = &queuedKeys_;
+  // The phone screen window's line speed: a faster line when it names one.
+  request.highSpeed = phoneScreenLineSpeed_;
   CaptureSession session(Port(), Ui().Roles(), request);
   captureRunning_ = true;
   liveSession_ = &session;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bfb/developer_steps.h"
+#include "bfb/line_speeds.h"
 #include "bfb/stranded_phone.h"
 #include "serial/phone_info.h"
 #include "serial/tat_command.h"
@@ -60,7 +61,12 @@ void TForm1::ReturnPhoneToNormalMode() {
     phoneScreen_->ShowNote(QStringLiteral("A capture is running: try again after it"));
     return;
   }
-  const StrandedPhone found = ReturnStrandedPhone(Port(), Ui().Roles().setup);
+  // A live view at a faster line may have left the phone there: looked for there first.
+  const LineSpeed* const speed = LineSpeedFor(phoneScreenLineSpeed_);
+  const StrandedSearch search = speed != nullptr && speed->role == LineSpeedRole::kFastLine
+                                    ? StrandedSearch::kAfterFastLine
+                                    : StrandedSearch::kUsual;
+  const StrandedPhone found = ReturnStrandedPhone(Port(), Ui().Roles().setup, search);
   const std::string line = StrandedPhoneReport(found);
   if (found) Ui().Log(kStrandedPhoneLine);
   Ui().Log(line);

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QComboBox>
 
+#include "bfb/line_speeds.h"
 #include "screenshot/capture_session.h"
 #include "shell/message_box.h"
 #include "shell/phone_screen_window.h"
@@ -21,6 +22,9 @@ void TForm1::ShowPhoneScreen() {
     connect(this, &TForm1::PictureRepainted, phoneScreen_.get(), &PhoneScreenWindow::ShowImage);
     connect(phoneScreen_.get(), &PhoneScreenWindow::ZoomChanged, this,
             [this](int zoom) { phoneScreenZoom_ = zoom; });
+    phoneScreen_->SetLineSpeed(phoneScreenLineSpeed_);
+    connect(phoneScreen_.get(), &PhoneScreenWindow::LineSpeedChanged, this,
+            [this](int baud) { phoneScreenLineSpeed_ = baud; });
     connect(phoneScreen_.get(), &PhoneScreenWindow::LiveRequested, this,
             [this] { UserAction([this] { ToggleLiveView(); }); });
     connect(phoneScreen_.get(), &PhoneScreenWindow::RecordRequested, this,
@@ -41,6 +45,14 @@ void TForm1::ShowPhoneScreen() {
   phoneScreen_->show();
   phoneScreen_->raise();
   phoneScreen_->activateWindow();
+}
+
+void TForm1::SetPhoneScreenLineSpeed(int baud) {
+  const LineSpeed* const row = LineSpeedFor(baud);
+  phoneScreenLineSpeed_ = row != nullptr && !row->speedFrame.empty()
+                              ? baud
+                              : settings_keys::kPhoneScreenLineSpeed.fallback;
+  if (phoneScreen_) phoneScreen_->SetLineSpeed(phoneScreenLineSpeed_);
 }
 
 void TForm1::SetPhoneScreenZoom(int zoom) {

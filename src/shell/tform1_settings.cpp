@@ -55,6 +55,7 @@ void TForm1::LoadSettings() {
   SelectPosition(cmbColors, ReadSetting(file, k::kLastColors));
   SetPhoneScreenZoom(ZoomFromText(file.ReadString(
       k::kPhoneScreenZoom.section, k::kPhoneScreenZoom.key, ZoomText(kDefaultZoom))));
+  SetPhoneScreenLineSpeed(ReadSetting(file, k::kPhoneScreenLineSpeed));
 }
 
 void TForm1::SaveSettings() {
@@ -85,4 +86,9 @@ void TForm1::SaveSettings() {
   if (!file.WriteString(k::kPhoneScreenZoom.section, k::kPhoneScreenZoom.key,
                         ZoomText(phoneScreenZoom_), &error))
     throw std::runtime_error(error);
+  // Only once it was chosen: a file that never had the key is written as before.
+  const bool lineSpeedKept =
+      !file.ReadString(k::kPhoneScreenLineSpeed.section, k::kPhoneScreenLineSpeed.key, "").empty();
+  if (lineSpeedKept || phoneScreenLineSpeed_ != k::kPhoneScreenLineSpeed.fallback)
+    write(k::kPhoneScreenLineSpeed, phoneScreenLineSpeed_);
 }

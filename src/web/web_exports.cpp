@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "bfb/line_speeds.h"
 #include "screenshot/color_depth.h"
 #include "web/web_session.h"
 
@@ -30,9 +31,18 @@ std::string ColorDepthsJson() {
   return json + "]";
 }
 
+// The speeds a request may ask BFB mode for, as JSON: [115200, ...].
+std::string HighSpeedsJson() {
+  std::string json = "[";
+  for (const LineSpeed* speed : OfferedHighSpeeds())
+    json += (json.size() > 1 ? "," : "") + std::to_string(speed->baud);
+  return json + "]";
+}
+
 WebRequest RequestFrom(const char* port, int baudRate, int autoBaud, int colorDepth,
-                       int clearDisplay) {
+                       int clearDisplay, int highSpeed = 115200) {
   WebRequest request;
+  request.highSpeed = highSpeed;
   request.port = port;
   request.baudRate = baudRate;
   request.autoBaud = autoBaud != 0;
@@ -50,17 +60,20 @@ EMSCRIPTEN_KEEPALIVE WebSession* tarnvik_session_new(int viewId) { return new We
 EMSCRIPTEN_KEEPALIVE void tarnvik_session_delete(WebSession* session) { delete session; }
 
 // Returns a WebOutcome.
+// `highSpeed`: the speed BFB mode asks for (one of tarnvik_high_speeds).
 EMSCRIPTEN_KEEPALIVE int tarnvik_capture(WebSession* session, const char* port, int baudRate,
-                                         int autoBaud, int colorDepth, int clearDisplay) {
+                                         int autoBaud, int colorDepth, int clearDisplay,
+                                         int highSpeed) {
   return static_cast<int>(
-      session->Capture(RequestFrom(port, baudRate, autoBaud, colorDepth, clearDisplay)));
+      session->Capture(RequestFrom(port, baudRate, autoBaud, colorDepth, clearDisplay, highSpeed)));
 }
 
 // Returns a WebOutcome; `frames` whole frames end it (0: only the page does).
 EMSCRIPTEN_KEEPALIVE int tarnvik_live(WebSession* session, const char* port, int baudRate,
-                                      int autoBaud, int colorDepth, int clearDisplay, int frames) {
-  return static_cast<int>(
-      session->Live(RequestFrom(port, baudRate, autoBaud, colorDepth, clearDisplay), frames));
+                                      int autoBaud, int colorDepth, int clearDisplay, int highSpeed,
+                                      int frames) {
+  return static_cast<int>(session->Live(
+      RequestFrom(port, baudRate, autoBaud, colorDepth, clearDisplay, highSpeed), frames));
 }
 
 // Returns a WebOutcome: kComplete once the phone has pressed `keys`.
@@ -81,6 +94,12 @@ EMSCRIPTEN_KEEPALIVE int tarnvik_diagnose(WebSession* session, const char* port,
 // a request names a depth by its entry (-1: the display type's).
 EMSCRIPTEN_KEEPALIVE const char* tarnvik_color_depths() {
   static const std::string json = ColorDepthsJson();
+  return json.c_str();
+}
+
+// The line speeds BFB mode may ask for, as JSON: [115200, 230400, 460800].
+EMSCRIPTEN_KEEPALIVE const char* tarnvik_high_speeds() {
+  static const std::string json = HighSpeedsJson();
   return json.c_str();
 }
 

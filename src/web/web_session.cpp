@@ -26,6 +26,7 @@ CaptureRequest RequestFor(const WebRequest& page) {
   request.autoBaudRate = page.autoBaud;
   request.colorDepth = ColorDepthForEntry(page.colorDepth);  // none for -1: "auto"
   request.clearDisplay = page.clearDisplay;
+  request.highSpeed = page.highSpeed;
   return request;
 }
 
@@ -81,7 +82,7 @@ WebOutcome WebSession::Capture(const WebRequest& request) {
 WebOutcome WebSession::Keys(const WebRequest& request, const std::string& keys, KeyTiming timing) {
   CaptureSession session(RequestFor(request), ui_, ui_, &ui_);
   if (!Open(session)) return WebOutcome::kFailed;
-  const KeyPressResult result = session.Port().PressKeys(keys, timing);
+  const KeyPressResult result = session.PressKeys(keys, timing);
   session.Port().ClosePort();
   if (result.outcome == KeyPressResult::Outcome::kPressed) {
     ui_.Log("keys pressed: " + keys);

@@ -23,6 +23,7 @@ struct WebRequest {
   bool autoBaud = true;   // also try 57600 and 19200 ("auto")
   int colorDepth = -1;    // the entry of a kColorDepths row; -1 the display type's
   bool clearDisplay = false;
+  int highSpeed = 115200;  // the line speed BFB mode asks for (the page's "BFB speed")
 };
 
 // How a run ended, as the page receives it.

@@ -60,6 +60,22 @@ describe('a capture through the wasm core', () => {
     });
   }
 
+  // The page's BFB speed: the faster line when the phone takes it, else on at 115200 with the
+  // line that says so; the picture is the command line's either way.
+  for (const [args, fellBack] of [[[], false], [['--max-speed', '115200'], true]]) {
+    it(`captures with highSpeed 460800 on a phone of ${fellBack ? '115200 only' : '460800'}`, () =>
+      withPhone(['--depth', 'bw', ...args], async (phone) => {
+        const native = nativeCapture(phone.device, 'bw', path.join(work, `fast-${fellBack}.bmp`));
+        const session = sessionOn(phone.device);
+        assert.deepEqual(session.highSpeeds, [115200, 230400, 460800]);
+        const result = await session.capture({ port: 'phone', colors: 'auto', highSpeed: 460800 });
+        assert.equal(result.outcome, 'complete', result.reason);
+        assert.equal(firstDifference(result, native), null);
+        assert.equal(result.log.includes('the phone did not take 460800 baud; going on at 115200'),
+          fellBack, result.log.join('\n'));
+      }));
+  }
+
   it('says that a named depth the display does not have gives a wrong picture', () =>
     withPhone(['--depth', '4096'], async (phone) => {
       const result = await sessionOn(phone.device).capture({ port: 'phone', colors: 'bw' });

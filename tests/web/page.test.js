@@ -67,6 +67,31 @@ describe('the page in headless Chromium', () => {
       assert.equal(await page.evaluate(`document.getElementById('save').disabled`), false);
     }));
 
+  // The BFB speed chooser: the capture asks for the speed chosen (a phone of 115200 only goes on
+  // at 115200 and the log says so), and a page opened later shows the choice again.
+  it('asks for the BFB speed chosen, and remembers it', () =>
+    onPhone(['--depth', 'bw', '--max-speed', '115200'], async (page) => {
+      const choose = (speed) => `(() => { const s = document.getElementById('high-speed');
+        s.value = '${speed}'; s.dispatchEvent(new Event('change')); return s.value; })()`;
+      assert.equal(await page.evaluate(`document.getElementById('high-speed').value`), '115200');
+      assert.equal(await page.evaluate(choose(460800)), '460800');
+      try {
+        const result = await page.evaluate(`tarnvik.capture({ colors: 'auto' }).then((r) =>
+          ({ outcome: r.outcome, reason: r.reason, log: r.log }))`);
+        assert.equal(result.outcome, 'complete', result.reason);
+        assert.ok(result.log.includes('the phone did not take 460800 baud; going on at 115200'),
+          result.log.join('\n'));
+        const again = await openPage(chromium, server.origin);
+        try {
+          assert.equal(await again.evaluate(`document.getElementById('high-speed').value`), '460800');
+        } finally {
+          await again.close();
+        }
+      } finally {
+        await page.evaluate(choose(115200));  // the pages of the other tests start at 115200
+      }
+    }));
+
   // Zoom "fit": the largest whole zoom up to 4x that the page's width holds, and no sideways
   // scrolling, on a phone's screen as on a desktop's.
   it('fits the picture to the screen at a whole zoom', () =>
