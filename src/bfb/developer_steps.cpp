@@ -76,19 +76,10 @@ void ForceHighSpeed(TATCommand& port, const FrontEnd& ui) {
   ApplySetupPageLineSettings(port, ui.setup, high.baud);
 }
 
-void ShowDisplayType(TATCommand& port, const FrontEnd& ui) {
+void ShowDisplayType(TATCommand& port, const FrontEnd& ui, const DisplayTypeText& describe) {
   if (!PingBfb(port)) return;
   SendHexFrame(port, kDisplayTypeRequest);
-  const std::string code = DisplayTypeCode(CaptureReply(port));
-  if (code == "12") {
-    ui.messages.ShowMessage("b / w");
-  } else if (code == "21") {
-    ui.messages.ShowMessage("256 Farben");
-  } else if (code == "22") {
-    ui.messages.ShowMessage("4096 Farben");
-  } else {
-    ui.messages.ShowMessage("unknown display");
-  }
+  ui.messages.ShowMessage(describe(DisplayTypeCode(CaptureReply(port))));
 }
 
 void ShowDisplayBufferAddress(TATCommand& port, const FrontEnd& ui) {

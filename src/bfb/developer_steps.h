@@ -6,6 +6,7 @@
 // Each blocks for its exchanges and its message; the pauses handle the front end's events.
 
 #include <functional>
+#include <string>
 
 struct FrontEnd;
 class TATCommand;
@@ -38,10 +39,14 @@ void ShowBfbOpenState(TATCommand& port, const FrontEnd& ui);
 // baud with the setup page's other line settings, whatever the phone answered.
 void ForceHighSpeed(TATCommand& port, const FrontEnd& ui);
 
-// "DisplayType?": nothing when the ping fails; otherwise the display-type request and the
-// code named: 12 "b / w", 21 "256 Farben", 22 "4096 Farben", anything else (a reply too short
-// to carry a code included) "unknown display". The settings file is not consulted.
-void ShowDisplayType(TATCommand& port, const FrontEnd& ui);
+// The words for the display type code of a reply ("" when the reply is too short to carry
+// one). This layer does not know what the codes mean; the colour-depth table does
+// (DeveloperDisplayTypeText, screenshot/color_depth.h).
+using DisplayTypeText = std::function<std::string(const std::string& code)>;
+
+// "DisplayType?": nothing when the ping fails; otherwise the display-type request and
+// `describe`'s words for the code of the reply in a message. The settings file is not consulted.
+void ShowDisplayType(TATCommand& port, const FrontEnd& ui, const DisplayTypeText& describe);
 
 // "Get Display Buffer Address": nothing when the ping fails; otherwise the address of
 // QueryDisplayBufferAddress in decimal (0 for an unusable answer).

@@ -30,13 +30,6 @@ std::int32_t ListedDisplayColours(const std::string& code, const SetupPage& setu
   return settings.ReadInteger(kDisplayTypeSection, code, -1);
 }
 
-std::int32_t KnownDisplayColours(const std::string& code) {
-  if (code == "12") return 2;
-  if (code == "21") return 256;
-  if (code == "22") return 4096;
-  return -1;
-}
-
 std::int32_t QueryDisplayType(TCommPort& port, Messages& messages, const SetupPage& setup) {
   const std::string code = QueryDisplayTypeCode(port);
   if (code.empty()) {

@@ -25,12 +25,11 @@ std::int32_t QueryDisplayType(TCommPort& port, Messages& messages, const SetupPa
 
 // The steps of QueryDisplayType, for a caller that words an unlisted code itself: the request
 // and the code of its reply ("" when the reply carries none); the colour count the settings
-// file lists for a code (-1 when not listed, not a number, or no file), without a message; the
-// colour count of the three codes every supported phone reports (12 black and white: 2, 21:
-// 256, 22: 4096), -1 for any other.
+// file lists for a code (-1 when not listed, not a number, or no file), without a message.
+// Which codes the supported phones report, and what they mean, is the colour-depth table's
+// (screenshot/color_depth.h), a layer above.
 std::string QueryDisplayTypeCode(TCommPort& port);
 std::int32_t ListedDisplayColours(const std::string& code, const SetupPage& setup);
-std::int32_t KnownDisplayColours(const std::string& code);
 
 // The display type code of a display-type reply as two upper-case hexadecimal digits, or the
 // empty text when the reply is too short to carry one.

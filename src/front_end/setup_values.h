@@ -14,7 +14,7 @@ struct SetupValues : SetupPage {
   std::string parityText = "none";
   bool autoBaudRate = false;
   bool useClearDisplay = false;
-  int colorDepthIndex = 0;  // 0 black and white, 1 256 colours, 2 4096 colours
+  int colorDepthIndex = 0;  // the entry of a colour depth (screenshot/color_depth.h)
   std::string settingsFilePath;
   std::string settingsDefaultsPath;  // installed defaults, read while the file does not exist
 

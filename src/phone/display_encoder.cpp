@@ -77,6 +77,18 @@ std::vector<Rgb> ShownColours(ColorDepth depth, bool clearDisplay) {
   return {};
 }
 
+// Whether this phone encodes a depth: a row the program's table gained is no depth of the
+// phone until it has an encoder here (the switch names every depth the phone has).
+bool HasEncoder(ColorDepth depth) {
+  switch (depth) {
+    case ColorDepth::kBlackWhite:
+    case ColorDepth::k256:
+    case ColorDepth::k4096:
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 const ::ColorDepth& DepthRow(ColorDepth depth) {
@@ -86,7 +98,9 @@ const ::ColorDepth& DepthRow(ColorDepth depth) {
 std::optional<ColorDepth> DepthForWord(std::string_view word) {
   const ::ColorDepth* row = ColorDepthForWord(word);
   if (!row) return std::nullopt;
-  return static_cast<ColorDepth>(row->entry);
+  const auto depth = static_cast<ColorDepth>(row->entry);
+  if (!HasEncoder(depth)) return std::nullopt;
+  return depth;
 }
 
 std::size_t DisplayBufferSize(ColorDepth depth) {

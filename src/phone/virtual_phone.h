@@ -62,7 +62,8 @@ namespace phone {
 enum class ColorDepth { kBlackWhite = 0, k256 = 1, k4096 = 2 };
 enum class PhoneMode { kAt, kBfb };
 
-// The depth's row of the table, and the depth of a row's word ("bw"): none for another word.
+// The depth's row of the table, and the depth of a row's word ("bw"): none for another word or
+// for a row this phone has no encoder for.
 const ::ColorDepth& DepthRow(ColorDepth depth);
 std::optional<ColorDepth> DepthForWord(std::string_view word);
 // Bytes of a full display buffer: the row's dump size (1040, 8080 or 16160).

@@ -116,8 +116,8 @@ struct CaptureResult {
 using AfterDownload = std::function<bool(int index, const DownloadResult& result)>;
 
 // The display type the phone reported: its code ("" when the reply carried none) and its
-// colour count, as the settings file lists it or else as the three codes of the supported
-// phones give it (-1 when neither knows the code; DisplayTypeColours).
+// colour count, as the settings file lists it or else as the row of the code in the colour-depth
+// table gives it (-1 when neither knows the code; DisplayTypeColours).
 struct DisplayType {
   std::string code;
   std::int32_t colours = -1;

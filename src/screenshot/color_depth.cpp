@@ -8,6 +8,12 @@
 
 namespace {
 
+// Two upper-case hexadecimal digits, as DisplayTypeCode writes a reply's code.
+constexpr bool IsDisplayTypeCode(std::string_view code) {
+  const auto digit = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); };
+  return code.size() == 2 && digit(code[0]) && digit(code[1]);
+}
+
 constexpr int RowBytes(int bitsPerPixel) { return (Picture::kScreenWidth * bitsPerPixel + 7) / 8; }
 
 // Each row's size, place and words agree with each other.
@@ -16,11 +22,18 @@ constexpr bool RowsAgree() {
     const ColorDepth& depth = kColorDepths[n];
     if (depth.entry != static_cast<int>(n)) return false;
     if (depth.dumpSize != RowBytes(depth.bitsPerPixel) * Picture::kScreenHeight) return false;
-    if (depth.word.empty() || depth.name.empty()) return false;
+    if (depth.word.empty() || depth.name.empty() || depth.developerText.empty()) return false;
+    if (!IsDisplayTypeCode(depth.displayType)) return false;
+    for (std::size_t other = 0; other < n; ++other)
+      if (kColorDepths[other].displayType == depth.displayType ||
+          kColorDepths[other].colours == depth.colours || kColorDepths[other].word == depth.word)
+        return false;
   }
   return true;
 }
-static_assert(RowsAgree(), "a colour depth's entry, size or words do not fit its row");
+static_assert(RowsAgree(),
+              "a colour depth's entry, size, words or code do not fit its row, or another row "
+              "has its code, colours or word");
 
 template <typename Matches>
 const ColorDepth* Find(const Matches& matches) {
@@ -43,13 +56,19 @@ const ColorDepth* ColorDepthForWord(std::string_view word) {
   return Find([word](const ColorDepth& depth) { return depth.word == word; });
 }
 
+const ColorDepth* ColorDepthForCode(std::string_view code) {
+  return Find([code](const ColorDepth& depth) { return depth.displayType == code; });
+}
+
 const ColorDepth* SelectedColorDepth(const SetupPage& setup) {
   return ColorDepthForEntry(setup.ColorDepthIndex());
 }
 
 int DisplayTypeColours(const std::string& code, const SetupPage& setup) {
   const int listed = ListedDisplayColours(code, setup);
-  return listed != -1 ? listed : KnownDisplayColours(code);
+  if (listed != -1) return listed;
+  const ColorDepth* known = ColorDepthForCode(code);
+  return known ? known->colours : -1;
 }
 
 const ColorDepth* ColorDepthForDisplayType(const std::string& code, const SetupPage& setup) {
@@ -75,4 +94,9 @@ std::string ColorDepthWords() {
     words += kColorDepths[n].word;
   }
   return words;
+}
+
+std::string DeveloperDisplayTypeText(const std::string& code) {
+  const ColorDepth* depth = ColorDepthForCode(code);
+  return depth ? std::string(depth->developerText) : std::string("unknown display");
 }

@@ -68,3 +68,19 @@ void Decode256(std::string_view dumpText, Picture& picture, int width, int heigh
 void Decode4096(std::string_view dumpText, Picture& picture, int width, int height) {
   PaintPixelByPixel(picture, width, height, [&](std::size_t k) { return Pixel4096(dumpText, k); });
 }
+
+void PaintMonoScreen(std::string_view dumpText, Picture& picture, bool /*useClearDisplay*/) {
+  DecodeMono(picture, Picture::kScreenWidth, Picture::kScreenHeight, dumpText, kWhite, kBlack);
+}
+
+void Paint256Screen(std::string_view dumpText, Picture& picture, bool useClearDisplay) {
+  Decode256(dumpText, picture, Picture::kScreenWidth, Picture::kScreenHeight, useClearDisplay);
+}
+
+void Paint4096Screen(std::string_view dumpText, Picture& picture, bool /*useClearDisplay*/) {
+  Decode4096(dumpText, picture, Picture::kScreenWidth, Picture::kScreenHeight);
+}
+
+Rgb ScreenPixel4096(std::string_view dumpText, std::size_t k, bool /*useClearDisplay*/) {
+  return Pixel4096(dumpText, k);
+}

@@ -1,5 +1,5 @@
 #pragma once
-// The three decoders: a dump text (see dump_text.h) painted into a picture, one for each colour
+// The decoders: a dump text (see dump_text.h) painted into a picture, one for each colour
 // depth of the phone's display. Each pass parses the text from its start and writes every
 // pixel of the width x height area; a text shorter than a full dump paints its missing bytes
 // as value 0, a longer one is read only as far as the area reaches. None of them fails.
@@ -45,3 +45,11 @@ void Decode256(std::string_view dumpText, Picture& picture, int width, int heigh
 // 4096 colours. Paints into the picture as Decode256 does. Pixel k = y * width + x shows
 // MapColor4096 of the word made of dump bytes 2k (low) and 2k + 1 (high).
 void Decode4096(std::string_view dumpText, Picture& picture, int width, int height);
+
+// The decoders in the one shape a PixelFormat holds (pixel_format.h): a pass over the whole
+// 101 x 80 screen (black and white with white for clear and black for set bits), and a pixel's
+// colour, each taking "Use Clear Display" whether it plays a part or not.
+void PaintMonoScreen(std::string_view dumpText, Picture& picture, bool useClearDisplay);
+void Paint256Screen(std::string_view dumpText, Picture& picture, bool useClearDisplay);
+void Paint4096Screen(std::string_view dumpText, Picture& picture, bool useClearDisplay);
+Rgb ScreenPixel4096(std::string_view dumpText, std::size_t k, bool useClearDisplay);

@@ -7,6 +7,7 @@
 #include "bfb/developer_steps.h"
 #include "bfb/line_speeds.h"
 #include "bfb/stranded_phone.h"
+#include "screenshot/color_depth.h"
 #include "serial/phone_info.h"
 #include "serial/tat_command.h"
 #include "shell/phone_screen_window.h"
@@ -91,7 +92,9 @@ void TForm1::Button8Click() { developer_steps::ShowBfbOpenState(Port(), Ui().Rol
 
 void TForm1::Button3Click() { developer_steps::ForceHighSpeed(Port(), Ui().Roles()); }
 
-void TForm1::Button9Click() { developer_steps::ShowDisplayType(Port(), Ui().Roles()); }
+void TForm1::Button9Click() {
+  developer_steps::ShowDisplayType(Port(), Ui().Roles(), DeveloperDisplayTypeText);
+}
 
 void TForm1::cmdGetDispBufferAddressClick() {
   developer_steps::ShowDisplayBufferAddress(Port(), Ui().Roles());

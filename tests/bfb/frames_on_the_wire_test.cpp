@@ -11,6 +11,7 @@
 #include "bfb/developer_steps.h"
 #include "bfb/display_services.h"
 #include "phone_line.h"
+#include "screenshot/color_depth.h"
 
 namespace {
 
@@ -44,6 +45,13 @@ std::string Noise(const std::string& hex) { return "NOISE " + hex; }
 template <void (*Step)(TATCommand&, const FrontEnd&)>
 std::function<void(PhoneLine&)> Click() {
   return [](PhoneLine& line) { Step(line.port, line.ui.Roles()); };
+}
+
+// "DisplayType?" in the words the window gives it, the colour-depth table's.
+std::function<void(PhoneLine&)> ShowDisplayType() {
+  return [](PhoneLine& line) {
+    developer_steps::ShowDisplayType(line.port, line.ui.Roles(), DeveloperDisplayTypeText);
+  };
 }
 
 // The steps that report what they found of BFB mode, as the window's label would show it.
@@ -139,38 +147,33 @@ const Row kRows[] = {
     {"HighSpeed", Start::kBfbMode, Click<developer_steps::ForceHighSpeed>(), {Rx(kSpeed)}, {}, {}},
     {"DisplayTypeBw",
      Start::kBfbMode,
-     Click<developer_steps::ShowDisplayType>(),
+     ShowDisplayType(),
      {Rx(kPing), Rx(kDisplayType)},
      {"b / w"},
      {},
      0x12},
     {"DisplayType256",
      Start::kBfbMode,
-     Click<developer_steps::ShowDisplayType>(),
+     ShowDisplayType(),
      {Rx(kPing), Rx(kDisplayType)},
      {"256 Farben"},
      {},
      0x21},
     {"DisplayType4096",
      Start::kBfbMode,
-     Click<developer_steps::ShowDisplayType>(),
+     ShowDisplayType(),
      {Rx(kPing), Rx(kDisplayType)},
      {"4096 Farben"},
      {},
      0x22},
     {"DisplayTypeUnknown",
      Start::kBfbMode,
-     Click<developer_steps::ShowDisplayType>(),
+     ShowDisplayType(),
      {Rx(kPing), Rx(kDisplayType)},
      {"unknown display"},
      {},
      0x33},
-    {"DisplayTypeNotInBfbMode",
-     Start::kAtMode,
-     Click<developer_steps::ShowDisplayType>(),
-     {Noise(kPing)},
-     {},
-     {}},
+    {"DisplayTypeNotInBfbMode", Start::kAtMode, ShowDisplayType(), {Noise(kPing)}, {}, {}},
     {"BufferAddress",
      Start::kBfbMode,
      Click<developer_steps::ShowDisplayBufferAddress>(),

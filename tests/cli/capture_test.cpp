@@ -21,6 +21,7 @@
 #include "platform/settings_location.h"
 #include "pty_pair.h"
 #include "scoped_env.h"
+#include "screenshot/color_depth.h"
 
 namespace cli_testing {
 namespace {
@@ -83,6 +84,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Failures: status 1, no file, and a last line that says why. ---
+
+// The depths' words as the failure lists them (ColorDepthWords has its own literal check).
+const std::string kUnknownDisplayTypeLine =
+    "tarnvik-cli: capture failed: unknown display type 33: add it to the \"Display Typ\" "
+    "section of {settings}, or name the depth with --colors " +
+    ColorDepthWords();
 
 struct FailureCase {
   const char* name;
@@ -154,10 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"CablePulled", CablePulled(), "shot.bmp",
                     "tarnvik-cli: capture failed: connection lost (", false},
         FailureCase{"UnknownDisplayType", UnknownDisplayType(), "shot.png",
-                    "tarnvik-cli: capture failed: unknown display type 33: add it to the "
-                    "\"Display Typ\" section of {settings}, or name the depth with "
-                    "--colors bw, 256 or 4096",
-                    true}),
+                    kUnknownDisplayTypeLine.c_str(), true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CaptureFailureMessages, PatchMissingShowsTheErrorBoxText) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "cli/cli_options.h"
 #include "cli/command_line.h"
 #include "scratch_folder.h"
+#include "screenshot/color_depth.h"
 
 namespace cli_testing {
 namespace {
@@ -296,14 +298,40 @@ TEST(CommandHelp, NamesWhatTheParserTakes) {
   for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), kHelpColumns) << line;
 }
 
+std::string ManPageText() {
+  std::ifstream file(TARNVIK_CLI_MAN_PAGE);
+  EXPECT_TRUE(file) << TARNVIK_CLI_MAN_PAGE;
+  std::stringstream page;
+  page << file.rdbuf();
+  return page.str();
+}
+
 // The man page's synopsis is the table's: an option added to the table and not to the page
 // fails here with the text to paste.
 TEST(ManPage, SynopsisIsTheOptionTables) {
-  std::ifstream file(TARNVIK_CLI_MAN_PAGE);
-  ASSERT_TRUE(file) << TARNVIK_CLI_MAN_PAGE;
-  std::stringstream page;
-  page << file.rdbuf();
-  EXPECT_EQ(Capture(page.str(), ".SH SYNOPSIS\n", ".SH DESCRIPTION\n"), ManSynopsis());
+  EXPECT_EQ(Capture(ManPageText(), ".SH SYNOPSIS\n", ".SH DESCRIPTION\n"), ManSynopsis());
+}
+
+// The page's --colors item describes every colour depth: a depth added to the table and not to
+// the page fails here.
+TEST(ManPage, ColorsItemNamesEveryDepth) {
+  const std::string start = ".BR \\-c \", \" \\-\\-colors \"";
+  std::string item = Capture(ManPageText(), start, ".TP\n");
+  ASSERT_FALSE(item.empty()) << start;
+  std::replace(item.begin(), item.end(), '\n', ' ');
+  const CliOption* colors = nullptr;
+  for (const CliOption& option : CliOptions())
+    if (option.id == OptionId::kColors) colors = &option;
+  ASSERT_NE(colors, nullptr);
+  EXPECT_EQ(item.rfind(std::string(" ") + colors->choices + "\" ", 0), 0u) << item;
+  for (const ColorDepth& depth : ColorDepths()) {
+    SCOPED_TRACE(depth.word);
+    const std::string name(depth.name);
+    EXPECT_NE(item.find(name + " (" + std::to_string(depth.dumpSize) + " bytes"), std::string::npos)
+        << item;
+    EXPECT_NE(item.find(depth.phones), std::string::npos) << item;  // "" for none: found
+    EXPECT_NE(item.find(std::string(depth.displayType) + " " + name), std::string::npos) << item;
+  }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "phone/display_encoder.h"
 #include "phone/phone_screens.h"
 #include "picture_files.h"
+#include "screenshot/color_depth.h"
 
 namespace cli_testing {
 namespace {
@@ -131,11 +132,12 @@ std::string TourText(const std::vector<TourStepCase>& steps) {
 }
 
 TEST(Tour, PhotographsEveryScreenPixelExactInEveryDepth) {
-  for (const auto& [depth, word] :
-       {std::pair{ColorDepth::kBlackWhite, "bw"}, std::pair{ColorDepth::k256, "256"},
-        std::pair{ColorDepth::k4096, "4096"}}) {
+  for (const ::ColorDepth& row : ColorDepths()) {
+    const std::string word(row.word);
     SCOPED_TRACE(word);
-    const auto phone = StartPhone(KeypadPhone(depth));
+    const std::optional<ColorDepth> depth = phone::DepthForWord(word);
+    ASSERT_TRUE(depth) << "the virtual phone has no " << word;
+    const auto phone = StartPhone(KeypadPhone(*depth));
     ASSERT_TRUE(phone);
     CliProcess cli;
     const std::string tourFile = cli.PathFor("menus.tour");
@@ -150,7 +152,7 @@ TEST(Tour, PhotographsEveryScreenPixelExactInEveryDepth) {
       keysSoFar += step.keys;
       const std::optional<Picture> written = LoadPictureFile(folder + "/" + step.name + ".png");
       ASSERT_TRUE(written);
-      EXPECT_EQ(*written, ScreenAfter(keysSoFar, depth));
+      EXPECT_EQ(*written, ScreenAfter(keysSoFar, *depth));
     }
     const std::string json = ReadText(folder + "/tour.json");
     for (const TourStepCase& step : kMenuTour) {

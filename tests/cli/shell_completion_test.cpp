@@ -15,12 +15,20 @@
 #include "child_program.h"
 #include "cli/cli_options.h"
 #include "scratch_folder.h"
+#include "screenshot/color_depth.h"
 
 namespace cli_testing {
 namespace {
 
 using testing_support::ChildProgram;
 using testing_support::ScratchFolder;
+
+// What --colors offers: "auto" and the word of each colour depth.
+std::set<std::string> ColorsWords() {
+  std::set<std::string> words{"auto"};
+  for (const ColorDepth& depth : ColorDepths()) words.emplace(depth.word);
+  return words;
+}
 
 constexpr std::chrono::milliseconds kGuard{20000};
 
@@ -70,7 +78,7 @@ TEST_F(BashCompletion, OffersTheWordsThatFit) {
       {{"tarnvik-cli", "--"}, {"--help", "--version"}},
       {{"tarnvik-cli", "help", "d"}, {"doctor"}},
       {{"tarnvik-cli", "capture", "--co"}, {"--colors"}},
-      {{"tarnvik-cli", "capture", "--colors", ""}, {"auto", "bw", "256", "4096"}},
+      {{"tarnvik-cli", "capture", "--colors", ""}, ColorsWords()},
       {{"tarnvik-cli", "capture", "--format", "b"}, {"bmp"}},
       {{"tarnvik-cli", "record", "-p", ""}, {"/dev/ttyUSB7"}},
       {{"tarnvik-cli", "capture", "-o", "sh"}, {"shot.png"}},
@@ -111,12 +119,9 @@ TEST(FishCompletion, OffersTheWordsThatFit) {
     std::set<std::string> offered;
   };
   const Case cases[] = {
-      {"tarnvik-cli re", {"record", "reset"}},
-      {"tarnvik-cli help d", {"doctor"}},
-      {"tarnvik-cli capture --col", {"--colors"}},
-      {"tarnvik-cli record --colors ", {"auto", "bw", "256", "4096"}},
-      {"tarnvik-cli info -p ", {"/dev/ttyUSB7"}},
-      {"tarnvik-cli ports --", {"--help", "--json"}},
+      {"tarnvik-cli re", {"record", "reset"}},     {"tarnvik-cli help d", {"doctor"}},
+      {"tarnvik-cli capture --col", {"--colors"}}, {"tarnvik-cli record --colors ", ColorsWords()},
+      {"tarnvik-cli info -p ", {"/dev/ttyUSB7"}},  {"tarnvik-cli ports --", {"--help", "--json"}},
   };
   for (const Case& c : cases) {
     const std::string script =

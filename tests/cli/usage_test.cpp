@@ -7,9 +7,13 @@
 
 #include "cli_phone.h"
 #include "cli_process.h"
+#include "screenshot/color_depth.h"
 
 namespace cli_testing {
 namespace {
+
+// The depths' words as the complaint lists them (ColorDepthWords has its own literal check).
+const std::string kColorsComplaint = "--colors takes auto, " + ColorDepthWords();
 
 struct UsageCase {
   std::vector<std::string> arguments;  // "{port}" is the phone's device
@@ -47,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"capture", "--port", "{port}", "--output", "a.jpg"}, ".bmp or a .png"},
         UsageCase{{"capture", "--port", "{port}", "--output", "png"}, ".bmp or a .png"},
         UsageCase{{"capture", "--port", "{port}", "--output", "a.png", "--colors", "65536"},
-                  "--colors takes auto, bw, 256 or 4096"},
+                  kColorsComplaint.c_str()},
         UsageCase{{"capture", "--port", "{port}", "--output", "a.png", "--scale", "0"},
                   "--scale takes"},
         UsageCase{{"capture", "--port", "{port}", "--output", "a.png", "--scale", "41"},

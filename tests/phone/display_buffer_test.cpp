@@ -4,12 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
+
+#include "bfb/hex_frame.h"
 
 #include "phone/display_colours.h"
 #include "phone/display_encoder.h"
 #include "phone/test_card.h"
 #include "phone/virtual_phone.h"
+#include "screenshot/color_depth.h"
 
 namespace phone {
 namespace {
@@ -48,6 +53,20 @@ TEST(DisplayColours, TwoHundredFiftySixColourBytesShowTheTintedAndClearMaps) {
 }
 
 // One pixel set apart from the rest lands on exactly the bytes its position names.
+// The phone is the other side of the cable and keeps its own copy of the display type codes;
+// every depth of the program's table must be one it serves, with that depth's buffer and code.
+TEST(DisplayEncoder, ServesEveryDepthOfTheTableWithItsCode) {
+  for (const ::ColorDepth& row : ColorDepths()) {
+    SCOPED_TRACE(row.word);
+    const std::optional<ColorDepth> depth = DepthForWord(row.word);
+    ASSERT_TRUE(depth) << "the virtual phone has no encoder for this depth";
+    EXPECT_EQ(&DepthRow(*depth), &row);
+    EXPECT_EQ(DisplayBufferSize(*depth), static_cast<std::size_t>(row.dumpSize));
+    EXPECT_EQ(BytesToHex(std::string(1, static_cast<char>(DefaultDisplayType(*depth)))),
+              row.displayType);
+  }
+}
+
 TEST(DisplayEncoder, PutsEachPixelAtItsPlaceInTheLayout) {
   struct Case {
     ColorDepth depth;

@@ -115,13 +115,6 @@ TEST_F(SettingsLocationRule, TheCommandLineFindsTheWindowsFile) {
             At("usr/bin/tarnvik.INI"));
 }
 
-TEST(InstalledDefaults, TheShippedTableKnowsEverySupportedDisplay) {
-  const ProfileFile shipped(TARNVIK_SHIPPED_DEFAULTS);
-  EXPECT_EQ(shipped.ReadInteger("Display Typ", "12", -1), 2);
-  EXPECT_EQ(shipped.ReadInteger("Display Typ", "21", -1), 256);
-  EXPECT_EQ(shipped.ReadInteger("Display Typ", "22", -1), 4096);
-}
-
 // --- The cases a user meets, each as a user without root's privileges.
 
 // Runs `body` in a child process as `uid` (when that differs from ours); what the child

@@ -603,8 +603,10 @@ std::vector<MatrixCase> Cases() {
       Case("UnknownDisplayType", "--colors auto, display type 33 listed nowhere", Line::kPhone,
            {"--display-type", "33"}, kCapture, 1,
            {"display typ: unknown", "No color depth selected.", "BFB mode closed"},
-           kFailed + "unknown display type 33: add it to the \"Display Typ\" section of "
-                     "{settings}, or name the depth with --colors bw, 256 or 4096",
+           kFailed +
+               "unknown display type 33: add it to the \"Display Typ\" section of "
+               "{settings}, or name the depth with --colors " +
+               ColorDepthWords(),
            kOneCapture, After::kPhoneAnswers),
       WithOutputStart(
           Case("StandardOutput", "--output - (the picture on standard output)", Line::kPhone, {},

@@ -38,6 +38,7 @@
 #include "phone_program.h"
 #include "platform/serial_device.h"
 #include "scratch_folder.h"
+#include "screenshot/color_depth.h"
 #include "screenshot/pixel_format.h"
 #include "serial/tat_command.h"
 #include "shell/tform1.h"
@@ -135,9 +136,13 @@ int main(int argc, char** argv) {
   const std::string link = folder / "ttyPHONE";
   const std::string dump = folder / "display.bin";
   const std::string settings = folder / "tarnvik.INI";
-  std::ofstream(settings, std::ios::binary)
-      << "[Application]\r\nFirstStart=0\r\n[Environment]\r\nTrayIcon=0\r\n"
-      << "[Display Typ]\r\n12=2\r\n21=256\r\n22=4096\r\n";
+  {
+    std::ofstream file(settings, std::ios::binary);
+    file << "[Application]\r\nFirstStart=0\r\n[Environment]\r\nTrayIcon=0\r\n"
+         << "[Display Typ]\r\n";
+    for (const ColorDepth& row : ColorDepths())
+      file << row.displayType << '=' << row.colours << "\r\n";
+  }
 
   ModalBoxRecorder boxes;
   TATCommand port;
@@ -148,19 +153,16 @@ int main(int argc, char** argv) {
   std::vector<int> weights;
   for (const auto& [fault, weight] : kFaults) weights.push_back(weight);
   std::discrete_distribution<std::size_t> pick(weights.begin(), weights.end());
-  std::uniform_int_distribution<int> depthOf(0, 2);
-  const char* depthNames[] = {"bw", "256", "4096"};
-  const PixelFormat formats[] = {PixelFormat::kMono, PixelFormat::kColor256,
-                                 PixelFormat::kColor4096};
-  const int blocks[] = {34, 261, 522};
+  std::uniform_int_distribution<int> depthOf(0, static_cast<int>(ColorDepths().size()) - 1);
 
   int undefined = 0;
   std::vector<double> fds, rss;
   std::map<std::string, int> outcomes;
   for (int i = 0; i < captures; ++i) {
     const Fault& fault = kFaults[pick(random)].first;
-    const int depth = depthOf(random);
-    window.cmbColors->setCurrentIndex(depth);
+    const ColorDepth& depth = ColorDepths()[static_cast<std::size_t>(depthOf(random))];
+    window.cmbColors->setCurrentIndex(depth.entry);
+    const int blocks = (depth.dumpSize + 30) / 31;  // whole blocks of 31 bytes
 
     testing_support::PhoneProgram phone;
     std::unique_ptr<platform::SerialDevice> holder;
@@ -168,7 +170,7 @@ int main(int argc, char** argv) {
     const bool busy = fault.options.size() == 1 && fault.options[0] == "busy";
     if (!noPhone) {
       std::vector<std::string> options = {
-          "--no-announce", "--depth", depthNames[depth], "--link", link, "--dump", dump};
+          "--no-announce", "--depth", std::string(depth.word), "--link", link, "--dump", dump};
       if (!busy) options.insert(options.end(), fault.options.begin(), fault.options.end());
       std::string error;
       if (!phone.Start(TARNVIK_PHONE_PATH, options, &error)) {
@@ -190,14 +192,14 @@ int main(int argc, char** argv) {
     // Defined: within its bound, back in the inactive state, ended by one of its end lines,
     // and without a fault the very picture of the display.
     const std::string last = LastLogLine(window);
-    const double bound = 9.0 + 0.11 * blocks[depth];
+    const double bound = 9.0 + 0.11 * blocks;
     std::string problem;
     if (seconds > bound) problem = "took longer than its bound";
     if (port.IsOpen()) problem = "left the port open";
     if (window.lblLinkActive->text() != QStringLiteral("connection not active"))
       problem = "left the link shown active";
     if (!kEndLines.count(last)) problem = "ended with \"" + last + "\"";
-    if (fault.expectPicture && !(window.Image2Picture() == PictureOfDump(dump, formats[depth])))
+    if (fault.expectPicture && !(window.Image2Picture() == PictureOfDump(dump, depth.format)))
       problem = "shows another picture than the display";
     if (!problem.empty()) ++undefined;
     phone.Stop();
@@ -208,8 +210,8 @@ int main(int argc, char** argv) {
     rss.push_back(static_cast<double>(residentKb));
     ++outcomes[last];
     std::printf("%3d %-16s %-4s %5.1f s  fds %3d  rss %6ld KB  %zu boxes  %s%s\n", i, fault.name,
-                depthNames[depth], seconds, openFds, residentKb, boxes.Boxes().size(), last.c_str(),
-                problem.empty() ? "" : ("  UNDEFINED: " + problem).c_str());
+                std::string(depth.word).c_str(), seconds, openFds, residentKb, boxes.Boxes().size(),
+                last.c_str(), problem.empty() ? "" : ("  UNDEFINED: " + problem).c_str());
     std::fflush(stdout);
   }
 

@@ -9,6 +9,7 @@
 
 #include "bfb/hex_frame.h"
 #include "picture_checks.h"
+#include "screenshot/color_depth.h"
 #include "screenshot/pixel_format.h"
 #include "trace_entry.h"
 
@@ -32,7 +33,10 @@ bool IsBlockRead(const TraceEntry& entry) {
 
 std::string WriteDisplayTypeSettings(const testing_support::ScratchFolder& folder) {
   const std::string path = folder / "tarnvik.INI";
-  std::ofstream(path, std::ios::binary) << "[Display Typ]\r\n12=2\r\n21=256\r\n22=4096\r\n";
+  std::ofstream file(path, std::ios::binary);
+  file << "[Display Typ]\r\n";
+  for (const ColorDepth& depth : ColorDepths())
+    file << depth.displayType << '=' << depth.colours << "\r\n";
   return path;
 }
 

@@ -43,7 +43,7 @@ class CaptureRig : public testing_support::PortOnPhone {
   testing_support::ScratchFolder folder;
 };
 
-// Writes a settings file that maps the display types 12, 21 and 22 to 2, 256 and 4096 colours.
+// Writes a settings file that maps each colour depth's display type to its colours.
 std::string WriteDisplayTypeSettings(const testing_support::ScratchFolder& folder);
 
 }  // namespace capture_testing

@@ -41,12 +41,12 @@ void ExpectPortClosedAndLinkInactive(const CaptureRig& rig) {
 }
 
 TEST(SelectedColorDepth, FollowsTheColourDepthEntry) {
-  const std::map<int, int> sizes = {{-1, -1}, {0, 1040}, {1, 8080}, {2, 16160}, {3, -1}};
-  for (const auto& [index, size] : sizes) {
+  const int rows = static_cast<int>(ColorDepths().size());
+  for (int index = -1; index <= rows; ++index) {
     RecordingFrontEnd ui;
     ui.colorDepthIndex = index;
-    const ColorDepth* depth = SelectedColorDepth(ui);
-    EXPECT_EQ(depth ? depth->dumpSize : -1, size) << "entry " << index;
+    const ColorDepth* expected = index >= 0 && index < rows ? &ColorDepths()[index] : nullptr;
+    EXPECT_EQ(SelectedColorDepth(ui), expected) << "entry " << index;
   }
 }
 

@@ -36,6 +36,7 @@
 #include "qt_printing.h"
 #include "scratch_folder.h"
 #include "screenshot/bmp_file.h"
+#include "screenshot/color_depth.h"
 #include "screenshot/pixel_format.h"
 #include "serial/tat_command.h"
 #include "shell/phone_keys.h"
@@ -96,13 +97,6 @@ std::string PortEntry(const phone::VirtualPhone& phone) {
   return phone.DevicePath() + ": virtual phone";
 }
 
-struct DepthCase {
-  const char* name;
-  phone::ColorDepth depth;
-  int colorIndex;
-  int dumpSize;
-};
-
 // `image` is `picture` with each pixel a `factor` x `factor` square.
 bool ShowsEnlarged(const QImage& image, const Picture& picture, int factor) {
   if (image.width() != picture.Width() * factor || image.height() != picture.Height() * factor)
@@ -158,19 +152,20 @@ struct CapturedWindow {
   TForm1* window = nullptr;
 };
 
-const DepthCase kDepths[] = {{"BlackAndWhite", phone::ColorDepth::kBlackWhite, 0, 1040},
-                             {"Colours256", phone::ColorDepth::k256, 1, 8080},
-                             {"Colours4096", phone::ColorDepth::k4096, 2, 16160}};
+class CaptureInWindow : public ::testing::TestWithParam<ColorDepth> {};
 
-class CaptureInWindow : public ::testing::TestWithParam<DepthCase> {};
-
-INSTANTIATE_TEST_SUITE_P(EveryDepth, CaptureInWindow, ::testing::ValuesIn(kDepths),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryDepth, CaptureInWindow, ::testing::ValuesIn(ColorDepths()),
+                         [](const auto& info) {
+                           return "Colours" + std::to_string(info.param.colours);
+                         });
 
 TEST_P(CaptureInWindow, ShowsAndSavesThePicture) {
-  const auto [name, depth, colorIndex, dumpSize] = GetParam();
+  const ColorDepth& row = GetParam();
+  const int colorIndex = row.entry;
+  const std::optional<phone::ColorDepth> depth = phone::DepthForWord(row.word);
+  ASSERT_TRUE(depth) << "the virtual phone has no " << row.word;
   phone::PhoneOptions options;
-  options.depth = depth;
+  options.depth = *depth;
   phone::VirtualPhone phone(options);
   std::string error;
   ASSERT_TRUE(phone.Start(&error)) << error.c_str();
@@ -183,7 +178,7 @@ TEST_P(CaptureInWindow, ShowsAndSavesThePicture) {
   QTest::mouseClick(window.cmdDownloadScreen, Qt::LeftButton);
 
   ASSERT_EQ(LogLines(window), kCompleteLog);
-  const Picture expected = PhonesPicture(phone, static_cast<std::size_t>(dumpSize));
+  const Picture expected = PhonesPicture(phone, static_cast<std::size_t>(row.dumpSize));
   ASSERT_TRUE(window.Image2Picture() == expected);
   ASSERT_TRUE(ViewShows(*window.Image2, expected));
   ASSERT_TRUE(window.cmdCancel->isHidden());
@@ -193,10 +188,9 @@ TEST_P(CaptureInWindow, ShowsAndSavesThePicture) {
   ASSERT_TRUE(!fixture.Port().IsOpen());
   ASSERT_EQ(fixture.Boxes().Boxes().size(), std::size_t{1});
   ASSERT_EQ(fixture.Boxes().Boxes()[0].text,
-            QStringLiteral("Unknown Display Typ: 22 add this value to INI File")
-                .replace("22", colorIndex == 0   ? "12"
-                               : colorIndex == 1 ? "21"
-                                                 : "22"));
+            QStringLiteral("Unknown Display Typ: %1 add this value to INI File")
+                .arg(QString::fromUtf8(row.displayType.data(),
+                                       static_cast<qsizetype>(row.displayType.size()))));
 
   // Saved without an extension typed: the dialog adds ".bmp".
   SaveThroughDialog(window, QString::fromStdString(fixture.Folder() + "/shot"));
