@@ -10,7 +10,6 @@
 #include "cli/port_setup.h"
 #include "recording/live_recording.h"
 #include "recording/recording_file.h"
-#include "recording/video_sink.h"
 #include "screenshot/capture_session.h"
 #include "screenshot/picture.h"
 #include "serial/tat_command.h"
@@ -24,7 +23,6 @@ int RunRecord(const CliRequest& request, const CliContext& context) {
   if (const int status = OpenSession(session, ui, "recording failed: ")) return status;
 
   std::string error;
-  QuietVideoLibraryNotes();
   const bool toStandardOutput = request.output == kStandardOutput;
   const std::string outputName = toStandardOutput ? "standard output" : request.output;
   std::unique_ptr<RecordingSink> sink =

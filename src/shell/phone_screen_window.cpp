@@ -21,6 +21,7 @@
 #include <optional>
 
 #include "recording/numbered_name.h"
+#include "recording/png_file.h"
 #include "recording/png_sequence_sink.h"
 #include "recording/recording_file.h"
 #include "screenshot/bmp_file.h"
