@@ -2,18 +2,16 @@
 
 #include <unistd.h>
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QImage>
-#include <QSaveFile>
-#include <QString>
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
+#include "recording/png_file.h"
 #include "screenshot/bmp_file.h"
 
 namespace {
@@ -27,47 +25,11 @@ bool EndsWithIgnoringCase(const std::string& text, const std::string& ending) {
                     });
 }
 
-QImage ImageOf(const Picture& picture) {
-  QImage image(picture.Width(), picture.Height(), QImage::Format_RGB888);
-  for (int y = 0; y < picture.Height(); ++y) {
-    uchar* line = image.scanLine(y);
-    for (int x = 0; x < picture.Width(); ++x) {
-      const Rgb colour = picture.Pixel(x, y);
-      line[3 * x] = colour.r;
-      line[3 * x + 1] = colour.g;
-      line[3 * x + 2] = colour.b;
-    }
-  }
-  return image;
-}
-
-bool WritePng(const Picture& picture, const std::string& path, std::string* error) {
-  // QSaveFile writes beside the target and renames on commit, so a failure leaves nothing.
-  QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly)) {
-    if (error != nullptr)
-      *error = "Cannot create file \"" + path + "\". " + file.errorString().toStdString();
-    return false;
-  }
-  if (!ImageOf(picture).save(&file, "PNG") || !file.commit()) {
-    if (error != nullptr)
-      *error = "Cannot write file \"" + path + "\". " + file.errorString().toStdString();
-    file.cancelWriting();
-    return false;
-  }
-  return true;
-}
-
-std::string Encoded(const Picture& picture, PictureFileFormat format) {
-  if (format == PictureFileFormat::kBmp) {
-    const std::vector<std::uint8_t> bytes = EncodeBmp(picture);
-    return std::string(bytes.begin(), bytes.end());
-  }
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  ImageOf(picture).save(&buffer, "PNG");
-  return bytes.toStdString();
+// The picture's file bytes; empty with `error` set when they cannot be made.
+std::vector<std::uint8_t> Encoded(const Picture& picture, PictureFileFormat format,
+                                  std::string* error) {
+  if (format == PictureFileFormat::kBmp) return EncodeBmp(picture);
+  return EncodePng(picture, error);
 }
 
 }  // namespace
@@ -120,7 +82,7 @@ bool WritePictureFile(const Picture& picture, const std::string& path, PictureFi
   }
   const Picture scaled = ScalePicture(picture, factor);
   if (format == PictureFileFormat::kBmp) return WriteBmpFile(scaled, path, error);
-  return WritePng(scaled, path, error);
+  return WritePngFile(scaled, path, error);
 }
 
 bool WritePictureToStandardOutput(const Picture& picture, PictureFileFormat format, int factor,
@@ -129,7 +91,12 @@ bool WritePictureToStandardOutput(const Picture& picture, PictureFileFormat form
     if (error != nullptr) *error = "There is no picture to save.";
     return false;
   }
-  const std::string bytes = Encoded(ScalePicture(picture, factor), format);
+  std::string why;
+  const std::vector<std::uint8_t> bytes = Encoded(ScalePicture(picture, factor), format, &why);
+  if (bytes.empty()) {
+    if (error != nullptr) *error = "Cannot write the picture to standard output. " + why;
+    return false;
+  }
   for (std::size_t done = 0; done < bytes.size();) {
     const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;

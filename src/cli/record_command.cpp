@@ -16,7 +16,6 @@
 #include "recording/numbered_name.h"
 #include "recording/png_sequence_sink.h"
 #include "recording/recording_file.h"
-#include "recording/video_sink.h"
 #include "screenshot/capture_session.h"
 #include "screenshot/picture.h"
 #include "serial/tat_command.h"
@@ -45,7 +44,6 @@ int RunRecord(const CliRequest& request, const CliContext& context) {
   if (const int status = OpenSession(session, ui, "recording failed: ")) return status;
 
   std::string error;
-  QuietVideoLibraryNotes();
   const bool toStandardOutput = request.output == kStandardOutput;
   const std::string outputName = toStandardOutput ? "standard output" : request.output;
   std::unique_ptr<RecordingSink> sink =

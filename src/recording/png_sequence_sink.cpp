@@ -1,33 +1,12 @@
 #include "recording/png_sequence_sink.h"
 
-#include <png.h>
-
 #include <filesystem>
 #include <utility>
 #include <vector>
 
 #include "recording/part_file.h"
+#include "recording/png_file.h"
 #include "screenshot/scale_picture.h"
-
-bool WritePngFile(const Picture& picture, const std::string& path, std::string* error) {
-  std::vector<std::uint8_t> rgb;
-  rgb.reserve(picture.Pixels().size() * 3);
-  for (const Rgb& p : picture.Pixels()) rgb.insert(rgb.end(), {p.r, p.g, p.b});
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(picture.Width());
-  image.height = static_cast<png_uint_32>(picture.Height());
-  image.format = PNG_FORMAT_RGB;
-  const bool written = png_image_write_to_file(&image, PartFileName(path).c_str(), 0, rgb.data(),
-                                               3 * picture.Width(), nullptr) != 0;
-  if (!written) {
-    if (error) *error = "cannot write \"" + path + "\": " + image.message;
-    png_image_free(&image);
-    DiscardPartFile(path);
-    return false;
-  }
-  return CommitPartFile(path, error);
-}
 
 std::string TimesFileFor(const NumberedName& name) {
   return (std::filesystem::path(name.For(1)).parent_path() / "frames.txt").string();

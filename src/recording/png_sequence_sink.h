@@ -1,5 +1,5 @@
 #pragma once
-// PngSequenceSink: each frame a PNG picture of its own (libpng), named by a NumberedName with
+// PngSequenceSink: each frame a PNG picture of its own (png_file.h), named by a NumberedName with
 // the frame's number from 1 ("frame-%03d.png": frame-001.png, frame-002.png, ...). Each
 // picture is written whole when its frame is added. Finish() writes the times, whole, to
 // "frames.txt" in the folder of the first picture: a line per picture, its time in
@@ -38,7 +38,3 @@ std::string TimesFileFor(const NumberedName& name);
 // The first file of an earlier recording that a recording of `name` would write over: the
 // first picture or the times file, whichever exists; empty when neither does.
 std::string EarlierSequenceFile(const NumberedName& name);
-
-// Writes `picture` as an 8-bit RGB PNG, whole or not at all (part_file.h). False with `error`
-// set on failure.
-bool WritePngFile(const Picture& picture, const std::string& path, std::string* error);

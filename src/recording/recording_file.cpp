@@ -7,7 +7,7 @@
 #include "recording/gif_sink.h"
 #include "recording/numbered_name.h"
 #include "recording/png_sequence_sink.h"
-#include "recording/video_sink.h"
+#include "recording/video_module_loader.h"
 #include "recording/webp_sink.h"
 #include "recording/y4m_sink.h"
 
@@ -27,43 +27,54 @@ bool SetError(std::string* error, const std::string& text) {
 }
 
 template <typename Sink>
-std::unique_ptr<RecordingSink> FileOf(const std::string& path, int scale) {
+std::unique_ptr<RecordingSink> FileOf(const std::string& path, int scale, std::string*) {
   return std::make_unique<Sink>(path, scale);
 }
 
+std::string WithoutVideoModule();
+
 template <VideoContainer container>
-std::unique_ptr<RecordingSink> VideoOf(const std::string& path, int scale) {
-  return std::make_unique<VideoSink>(path, container, scale);
+std::unique_ptr<RecordingSink> VideoOf(const std::string& path, int scale, std::string* error) {
+  std::string why;
+  std::unique_ptr<RecordingSink> sink = OpenVideoFile(path, container, scale, &why);
+  if (!sink) SetError(error, "cannot record to \"" + path + "\": " + why + WithoutVideoModule());
+  return sink;
 }
 
-std::unique_ptr<RecordingSink> NumberedOf(const std::string& path, int scale) {
+std::unique_ptr<RecordingSink> NumberedOf(const std::string& path, int scale, std::string*) {
   return std::make_unique<PngSequenceSink>(*NumberedName::Parse(path), scale);
 }
 
-std::unique_ptr<RecordingSink> Y4mStream(std::FILE* out, const std::string& name, int scale) {
+std::unique_ptr<RecordingSink> Y4mStream(std::FILE* out, const std::string& name, int scale,
+                                         std::string*) {
   return std::make_unique<Y4mSink>(name, out, scale);
 }
 
-std::unique_ptr<RecordingSink> MatroskaStream(std::FILE* out, const std::string& name, int scale) {
+std::unique_ptr<RecordingSink> MatroskaStream(std::FILE* out, const std::string& name, int scale,
+                                              std::string* error) {
   // libavformat writes to the descriptor: nothing may wait in `out`'s buffer.
   std::fflush(out);
-  return VideoSink::MatroskaStream(fileno(out), name, scale);
+  std::string why;
+  std::unique_ptr<RecordingSink> sink = OpenVideoStream(fileno(out), name, scale, &why);
+  if (!sink) SetError(error, "cannot record to " + name + ": " + why + WithoutVideoModule());
+  return sink;
 }
 
 constexpr RecordingFormatRow kFormats[] = {
     {RecordingFormat::kWebp, "webp", ".webp", "Animated WebP", "lossless animation", "*.webp",
-     "one WebP file", FileOf<WebpSink>, nullptr, nullptr},
+     "one WebP file", FileOf<WebpSink>, nullptr, nullptr, false},
     {RecordingFormat::kGif, "gif", ".gif", "Animated GIF", "animated GIF", "*.gif", "one GIF file",
-     FileOf<GifSink>, nullptr, nullptr},
+     FileOf<GifSink>, nullptr, nullptr, false},
     {RecordingFormat::kMp4, "mp4", ".mp4", "H.264 video in MP4", "H.264 in MP4", "*.mp4",
      "one MP4 video", VideoOf<VideoContainer::kMp4>, nullptr,
-     "an MP4 video needs its file (its index goes at its start once the video is whole)"},
+     "an MP4 video needs its file (its index goes at its start once the video is whole)", true},
     {RecordingFormat::kMatroska, "mkv", ".mkv", "H.264 video in Matroska", "H.264 in Matroska",
-     "*.mkv", "one Matroska video", VideoOf<VideoContainer::kMatroska>, MatroskaStream, nullptr},
+     "*.mkv", "one Matroska video", VideoOf<VideoContainer::kMatroska>, MatroskaStream, nullptr,
+     true},
     {RecordingFormat::kPngSequence, "png", nullptr, "Numbered PNG pictures",
-     "numbered PNG pictures", "*.png", nullptr, NumberedOf, nullptr, nullptr},
+     "numbered PNG pictures", "*.png", nullptr, NumberedOf, nullptr, nullptr, false},
     {RecordingFormat::kY4m, "y4m", nullptr, "YUV4MPEG2 stream", "uncompressed", nullptr, nullptr,
-     nullptr, Y4mStream, nullptr},
+     nullptr, Y4mStream, nullptr, false},
 };
 
 // "a, b or c" of the rows `take` picks, each as `word` makes it.
@@ -76,6 +87,15 @@ std::string Joined(Take take, Word word, const char* last) {
   for (std::size_t i = 0; i < words.size(); ++i)
     text += (i == 0 ? "" : i + 1 == words.size() ? last : ", ") + words[i];
   return text;
+}
+
+// "; webp, gif, png and y4m recordings work without it": after why the video module cannot be
+// used.
+std::string WithoutVideoModule() {
+  return "; " +
+         Joined([](const RecordingFormatRow& row) { return !row.needsVideoModule; },
+                [](const RecordingFormatRow& row) { return std::string(row.name); }, " and ") +
+         " recordings work without it";
 }
 
 bool ScaleIsGood(int scale, std::string* error) {
@@ -144,7 +164,7 @@ std::unique_ptr<RecordingSink> OpenRecordingSink(const std::string& path, int sc
   if (!ScaleIsGood(scale, error)) return nullptr;
   const std::optional<RecordingFormat> format = RecordingFormatFor(path, error);
   if (!format) return nullptr;
-  return RecordingFormatOf(*format).openFile(path, scale);
+  return RecordingFormatOf(*format).openFile(path, scale, error);
 }
 
 std::unique_ptr<RecordingSink> OpenRecordingStream(const std::string& format, std::FILE* out,
@@ -152,7 +172,8 @@ std::unique_ptr<RecordingSink> OpenRecordingStream(const std::string& format, st
                                                    std::string* error) {
   if (!ScaleIsGood(scale, error)) return nullptr;
   for (const RecordingFormatRow& row : kFormats)
-    if (row.name == format && row.openStream != nullptr) return row.openStream(out, name, scale);
+    if (row.name == format && row.openStream != nullptr)
+      return row.openStream(out, name, scale, error);
   SetError(error, "cannot record to " + name + " in the format \"" + format +
                       "\": " + StreamFormatAdvice(format));
   return nullptr;

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <utility>
 
-#include "recording/video_sink.h"
 #include "screenshot/scale_picture.h"
 
 Y4mSink::Y4mSink(std::string name, std::FILE* out, int scale)

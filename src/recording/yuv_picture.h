@@ -18,5 +18,9 @@ struct YuvPicture {
   std::vector<std::uint8_t> cr;  // width/2 x height/2
 };
 
-// `picture` must have an even width and height (ScaleForVideo in recording_file.h sees to it).
+// `picture` must have an even width and height (a picture enlarged by VideoScale has).
 YuvPicture ToYuv420(const Picture& picture);
+
+// The scale a video uses when `scale` is asked for: rounded up to an even number, which gives
+// an even size and a whole phone pixel under every chroma sample.
+inline int VideoScale(int scale) { return scale + scale % 2; }

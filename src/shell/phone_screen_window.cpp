@@ -22,6 +22,7 @@
 
 #include "bfb/line_speeds.h"
 #include "recording/numbered_name.h"
+#include "recording/png_file.h"
 #include "recording/png_sequence_sink.h"
 #include "recording/recording_file.h"
 #include "screenshot/bmp_file.h"

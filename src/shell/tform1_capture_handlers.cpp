@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "recording/png_sequence_sink.h"
+#include "recording/png_file.h"
 #include "screenshot/bmp_file.h"
 #include "screenshot/capture_workflow.h"
 #include "serial/tat_command.h"

@@ -4,16 +4,20 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <utility>
+
 namespace cli_testing {
 
 std::string CliPath() { return TARNVIK_CLI_PATH; }
 
-CliProcess::CliProcess()
-    : folder_("tarnvik-cli-test"), child_(PathFor("stdout"), PathFor("stderr")) {}
+CliProcess::CliProcess(std::string program)
+    : program_(std::move(program)),
+      folder_("tarnvik-cli-test"),
+      child_(PathFor("stdout"), PathFor("stderr")) {}
 
 void CliProcess::Start(const std::vector<std::string>& arguments, const std::string& errorDevice) {
   ASSERT_FALSE(child_.Running());
-  std::vector<std::string> argv{CliPath()};
+  std::vector<std::string> argv{program_};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   ASSERT_TRUE(child_.Start(argv, errorDevice)) << "cannot start " << argv[0];
 }

@@ -22,7 +22,8 @@ class CliProcess {
  public:
   static constexpr std::chrono::milliseconds kGuard{30000};
 
-  CliProcess();
+  // Runs `program`: the tarnvik-cli of the build, or a copy of it.
+  explicit CliProcess(std::string program = CliPath());
   ~CliProcess() = default;  // kills and reaps a child that still runs; removes the folder
   CliProcess(const CliProcess&) = delete;
   CliProcess& operator=(const CliProcess&) = delete;
@@ -55,6 +56,7 @@ class CliProcess {
   std::string PathFor(const std::string& name) const;
 
  private:
+  std::string program_;
   testing_support::ScratchFolder folder_;  // made before, removed after the child
   testing_support::ChildProgram child_;
 };

@@ -1,7 +1,8 @@
 #pragma once
-// VideoSink: an H.264 video (FFmpeg's libavcodec, through libx264 where the library has it)
-// in an MP4 or a Matroska file (libavformat), for video tools and players. Frames keep their
-// real times: the stream's clock counts milliseconds and each frame carries its own time
+// VideoSink: the video module's sink (video_module.h; programs open it through
+// video_module_loader.h). An H.264 video (FFmpeg's libavcodec, through libx264 where the library
+// has it) in an MP4 or a Matroska file (libavformat), for video tools and players. Frames keep
+// their real times: the stream's clock counts milliseconds and each frame carries its own time
 // stamp and its duration (rules in recording_sink.h), so the frame rate varies as the phone's
 // did. Each frame is enlarged by the scale rounded up to an even number (VideoScale), which
 // gives an even size and a whole phone pixel under every chroma sample (yuv_picture.h).
@@ -24,16 +25,13 @@
 
 #include "recording/frame_times.h"
 #include "recording/recording_sink.h"
+#include "recording/video_module.h"
 #include "recording/yuv_picture.h"
 
-enum class VideoContainer { kMp4, kMatroska };
-
-// The scale a video uses when `scale` is asked for: rounded up to an even number.
-int VideoScale(int scale);
-
 // FFmpeg writes notes to standard error at its information level, the H.264 encoder's
-// settings among them. A program that speaks to its user itself calls this before recording:
-// FFmpeg then writes errors only. It sets FFmpeg's log level for the whole process.
+// settings among them; the programs speak to their users themselves. The module calls this
+// before it makes a sink: FFmpeg then writes errors only. It sets FFmpeg's log level for the
+// whole process.
 void QuietVideoLibraryNotes();
 
 class VideoSink : public RecordingSink {

@@ -1,4 +1,4 @@
-#include "recording/video_sink.h"
+#include "recording/video/video_sink.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -33,8 +33,6 @@ const AVCodec* H264Encoder() {
 }
 
 }  // namespace
-
-int VideoScale(int scale) { return scale + scale % 2; }
 
 void QuietVideoLibraryNotes() { av_log_set_level(AV_LOG_ERROR); }
 
