@@ -19,16 +19,11 @@ std::vector<const LineSpeed*> StrandedPhoneSpeeds(StrandedSearch search) {
   });
   std::sort(fast.begin(), fast.end(),
             [](const LineSpeed* a, const LineSpeed* b) { return a->baud > b->baud; });
-  switch (search) {
-    case StrandedSearch::kUsual:
-      return usual;
-    case StrandedSearch::kAfterFastLine:
-      fast.insert(fast.end(), usual.begin(), usual.end());
-      return fast;
-    case StrandedSearch::kEverySpeed:
-      usual.insert(usual.end(), fast.begin(), fast.end());
-      return usual;
+  if (search == StrandedSearch::kAfterFastLine) {
+    fast.insert(fast.end(), usual.begin(), usual.end());
+    return fast;
   }
+  usual.insert(usual.end(), fast.begin(), fast.end());
   return usual;
 }
 

@@ -12,12 +12,11 @@ class SetupPage;
 class TCommPort;
 struct LineSpeed;
 
-// Which speeds are searched: the usual ones (115200 after the speed switch of a capture, 57600
-// after "at^sbfb=1", 19200 for an old phone); after a run that asked for a faster line, the
-// faster lines first, fastest first, then the usual ones; or every speed, the usual ones
-// first, for a command that looks only when the phone does not answer AT and names no
-// speeds (info).
-enum class StrandedSearch { kUsual, kAfterFastLine, kEverySpeed };
+// Which speeds are searched, every one either way (a killed run may have asked for a faster
+// line without the next run knowing): the usual ones first (115200 after the speed switch of
+// a capture, 57600 after "at^sbfb=1", 19200 for an old phone), then the faster lines, fastest
+// first; or, after a run that asked for a faster line, the faster lines first.
+enum class StrandedSearch { kUsual, kAfterFastLine };
 
 // The speeds of a search in the order they are tried (the line speeds' table's places).
 std::vector<const LineSpeed*> StrandedPhoneSpeeds(StrandedSearch search);
@@ -43,5 +42,5 @@ inline constexpr const char* kStrandedPhoneLine =
 
 // What a search found, in a sentence: "the phone was in BFB mode at 115200 baud and is back in
 // AT mode", "... still answers in BFB mode after the leave frame", or "no phone in BFB mode at
-// 115200, 57600 or 19200 baud" (the speeds searched).
+// 115200, 57600, 19200, 460800 or 230400 baud" (the speeds searched).
 std::string StrandedPhoneReport(const StrandedPhone& found);

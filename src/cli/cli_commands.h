@@ -71,7 +71,7 @@ int RunPorts(const CliRequest& request, const CliContext& context);
 // is sent back to AT mode whenever it was put in BFB mode.
 int RunDoctor(const CliRequest& request, const CliContext& context);
 
-// Looks for a phone left in BFB mode (at 115200, 57600 and 19200 baud) and sends it back to
+// Looks for a phone left in BFB mode (at every speed of the line speeds) and sends it back to
 // AT mode; says what it found on standard output. Ok when the phone answers in AT mode at the
 // end.
 int RunReset(const CliRequest& request, const CliContext& context);
@@ -148,7 +148,7 @@ inline constexpr CliCommandInfo kCliCommands[] = {
      .word = "reset",
      .summary = "send a phone left in BFB mode back to AT mode",
      .description = "Send a phone that a killed run left in BFB mode back to AT mode: a BFB ping "
-                    "at 115200, 57600 and 19200 baud, then the leave frame at the speed that "
+                    "at 115200, 57600, 19200, 460800 and 230400 baud, then the leave frame at the speed that "
                     "answered. Says what it found; a phone already in AT mode is left as it is.",
      .exitStatus = true,
      .operand = nullptr,

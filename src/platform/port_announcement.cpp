@@ -30,7 +30,12 @@ bool IsSymlink(const std::string& path) {
 
 std::string AnnouncementLockPath(const std::string& linkPath) {
   const std::filesystem::path link(linkPath);
-  return (link.parent_path() / ("." + link.filename().string() + ".lock")).string();
+  // Built in steps: GCC 12 at -O3 takes "." + a temporary for an overlapping copy
+  // (-Wrestrict).
+  std::string name = ".";
+  name += link.filename().string();
+  name += ".lock";
+  return (link.parent_path() / name).string();
 }
 
 AnnouncementLock::~AnnouncementLock() { Release(); }

@@ -212,12 +212,8 @@ void CaptureSession::RequestStop() {
 void CaptureSession::ReturnStrandedPhoneToAtMode() {
   const RepliesAsTheyCome replies(port_);
   if (port_.ProbeATAndTrust()) return;
-  // Nothing here names the speeds searched, so every one is tried: a killed run may have
-  // asked for a faster line without this request knowing.
-  const StrandedSearch search = StrandedSearchAfter(request_.policy) == StrandedSearch::kUsual
-                                    ? StrandedSearch::kEverySpeed
-                                    : StrandedSearch::kAfterFastLine;
-  if (::ReturnStrandedPhone(port_, ui_.setup, search)) ui_.view.Log(kStrandedPhoneLine);
+  if (::ReturnStrandedPhone(port_, ui_.setup, StrandedSearchAfter(request_.policy)))
+    ui_.view.Log(kStrandedPhoneLine);
 }
 
 StrandedPhone CaptureSession::ReturnStrandedPhone() {

@@ -117,8 +117,8 @@ TEST(ReturnStrandedPhone, AFasterLineIsSearchedWhenTheSearchLooksThere) {
       {"460800 after a fast run", 460800, StrandedSearch::kAfterFastLine, 460800},
       {"230400 after a fast run", 230400, StrandedSearch::kAfterFastLine, 230400},
       {"115200 after a fast run", 115200, StrandedSearch::kAfterFastLine, 115200},
-      {"460800 in a search of every speed", 460800, StrandedSearch::kEverySpeed, 460800},
-      {"460800 is not among the usual speeds", 460800, StrandedSearch::kUsual, 0},
+      {"460800 after the usual speeds", 460800, StrandedSearch::kUsual, 460800},
+      {"230400 after the usual speeds", 230400, StrandedSearch::kUsual, 230400},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -140,7 +140,8 @@ TEST(ReturnStrandedPhone, AFasterLineIsSearchedWhenTheSearchLooksThere) {
 
 TEST(StrandedPhoneReport, NamesTheSpeedsSearched) {
   StrandedPhone none;
-  EXPECT_EQ(StrandedPhoneReport(none), "no phone in BFB mode at 115200, 57600 or 19200 baud");
+  EXPECT_EQ(StrandedPhoneReport(none),
+            "no phone in BFB mode at 115200, 57600, 19200, 460800 or 230400 baud");
   none.search = StrandedSearch::kAfterFastLine;
   EXPECT_EQ(StrandedPhoneReport(none),
             "no phone in BFB mode at 460800, 230400, 115200, 57600 or 19200 baud");

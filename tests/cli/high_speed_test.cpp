@@ -136,19 +136,22 @@ TEST(HighSpeedInterrupted, BySigtermAt460800LeavesThePhoneInAtMode) {
   ExpectInfoAnswers(*phone);
 }
 
-// A run killed at 460800 leaves the phone listening there; the next info finds it at once
-// (it tries every speed when AT goes unanswered), reset when it is told the speed of the
-// run.
+// A run killed at 460800 leaves the phone listening there; the next run finds it whether or
+// not it names the speed (without it the faster lines are tried after the usual speeds).
 TEST(HighSpeedInterrupted, KilledAt460800IsFoundByTheNextRun) {
   struct Case {
     std::vector<std::string> command;
-    std::string output;
+    std::string output;  // a capture's: the start of a PNG file
   };
   const Case cases[] = {
       {{"info"}, "Typ: SL55\nSW Version: 21\n"},
       {{"reset", "--high-speed", "460800"},
        "found: the phone in BFB mode at 460800 baud\n"
        "the phone answers in AT mode at 115200 baud\n"},
+      {{"reset"},
+       "found: the phone in BFB mode at 460800 baud\n"
+       "the phone answers in AT mode at 115200 baud\n"},
+      {{"capture", "--output", "-"}, "\x89PNG"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command[0]);
@@ -170,7 +173,11 @@ TEST(HighSpeedInterrupted, KilledAt460800IsFoundByTheNextRun) {
     std::vector<std::string> arguments = c.command;
     arguments.insert(arguments.begin() + 1, {"--port", phone->DevicePath()});
     EXPECT_EQ(next.Run(arguments), 0) << next.Errors();
-    EXPECT_EQ(next.Output(), c.output);
+    if (c.command[0] == "capture") {
+      EXPECT_EQ(next.Output().rfind(c.output, 0), 0u);
+    } else {
+      EXPECT_EQ(next.Output(), c.output);
+    }
     EXPECT_NE(next.Errors().find(kStrandedLine), std::string::npos) << next.Errors();
     EXPECT_EQ(phone->Mode(), phone::PhoneMode::kAt);
   }

@@ -541,7 +541,7 @@ std::vector<MatrixCase> Cases() {
                  "the phone answers in AT mode at 115200 baud\n"),
       WithOutput(Case("ResetHealthy", "reset: a phone in AT mode", Line::kPhone, {},
                       {"reset", "--port", "{port}"}, 0, {}, "", kOneCapture, After::kPhoneAnswers),
-                 "found: no phone in BFB mode at 115200, 57600 or 19200 baud\n"
+                 "found: no phone in BFB mode at 115200, 57600, 19200, 460800 or 230400 baud\n"
                  "the phone answers in AT mode at 115200 baud\n"),
       Case("DoubledAddress", "doubled: the buffer address answer", Line::kPhone, {"--double", "5"},
            kCapture, 1, Then({"display buffer address: 0x000000"}, kLeftAndRestored),

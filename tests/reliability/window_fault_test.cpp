@@ -390,7 +390,7 @@ TEST_P(StrandedPhone, IsBroughtBackByCaptureReadAndTheReturnAction) {
                   " baud and is back in AT mode");
     screen->ReturnPhoneAction->trigger();
     EXPECT_EQ(screen->statusBar()->currentMessage().toStdString(),
-              "no phone in BFB mode at 115200, 57600 or 19200 baud");
+              "no phone in BFB mode at 115200, 57600, 19200, 460800 or 230400 baud");
     w.ExpectEndState();
   }
 }
