@@ -147,9 +147,10 @@ inline constexpr CliCommandInfo kCliCommands[] = {
     {.command = CliCommand::kReset,
      .word = "reset",
      .summary = "send a phone left in BFB mode back to AT mode",
-     .description = "Send a phone that a killed run left in BFB mode back to AT mode: a BFB ping "
-                    "at 115200, 57600, 19200, 460800 and 230400 baud, then the leave frame at the speed that "
-                    "answered. Says what it found; a phone already in AT mode is left as it is.",
+     .description =
+         "Send a phone that a killed run left in BFB mode back to AT mode: a BFB ping "
+         "at 115200, 57600, 19200, 460800 and 230400 baud, then the leave frame at the speed that "
+         "answered. Says what it found; a phone already in AT mode is left as it is.",
      .exitStatus = true,
      .operand = nullptr,
      .stopsOnSignals = false,
