@@ -29,7 +29,14 @@ const LineSpeed& LineSpeedOf(LineSpeedRole role) {
 std::string SpeedList(std::span<const LineSpeed* const> speeds, std::string_view last) {
   std::string text;
   for (std::size_t i = 0; i < speeds.size(); ++i) {
-    if (i > 0) text += i + 1 == speeds.size() ? " " + std::string(last) + " " : ", ";
+    // Appended piece by piece: GCC 12 at -O3 takes " " + a temporary for an overlapping copy.
+    if (i + 1 == speeds.size() && i > 0) {
+      text += ' ';
+      text += last;
+      text += ' ';
+    } else if (i > 0) {
+      text += ", ";
+    }
     text += std::to_string(speeds[i]->baud);
   }
   return text;

@@ -88,6 +88,7 @@ void ReadKeysOperand(const GivenOptions& given, CliRequest& request);
 int RunTour(const CliRequest& request, const CliContext& context);
 // --settle, the folder, and TOURFILE, which is read and checked here.
 void ReadTourOptions(const GivenOptions& given, CliRequest& request);
+void ReadDoctorOptions(const GivenOptions& given, CliRequest& request);
 
 inline constexpr CliCommandInfo kCliCommands[] = {
     {.command = CliCommand::kCapture,
@@ -143,7 +144,8 @@ inline constexpr CliCommandInfo kCliCommands[] = {
      .operand = nullptr,
      .stopsOnSignals = true,
      .run = RunDoctor,
-     .readers = {kReadJson, kReadPortLine}},
+     .readers = {kReadJson, kReadPortLine,
+                 OptionReader{OptionGroup::kDoctorSpeeds, ReadDoctorOptions}}},
     {.command = CliCommand::kReset,
      .word = "reset",
      .summary = "send a phone left in BFB mode back to AT mode",

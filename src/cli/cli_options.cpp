@@ -47,8 +47,10 @@ const std::string kColorsHelp = "auto, " + ColorDepthWords() +
 
 std::string HighSpeedChoices() {
   std::string choices;
-  for (const LineSpeed* speed : OfferedHighSpeeds())
-    choices += (choices.empty() ? "" : "|") + std::to_string(speed->baud);
+  for (const LineSpeed* speed : OfferedHighSpeeds()) {
+    if (!choices.empty()) choices += '|';
+    choices += std::to_string(speed->baud);
+  }
   return choices;
 }
 
@@ -109,6 +111,9 @@ const CliOption kOptions[] = {
      "transfer: <seconds> <TX|RX> <baud> <hex>"},
     {kQuiet, "quiet", 'q', nullptr, kSwitch, nullptr, kQuietRun, kOptional,
      "print only warnings and errors on standard error"},
+    {kSpeeds, "speeds", 0, nullptr, kSwitch, nullptr, kDoctorSpeeds, kOptional,
+     "also try each line speed of BFB mode (--high-speed's) with a few picture blocks at each, "
+     "and say which hold"},
     {kJson, "json", 0, nullptr, kSwitch, nullptr, kJsonAnswer, kOptional,
      "print the answer as one JSON value (see the man page for its keys)"},
     {kHelp, "help", 0, nullptr, kSwitch, nullptr, kEveryCommand, kOptional,

@@ -11,6 +11,7 @@
 #include "cli/commands.h"
 #include "cli/interrupt_signal.h"
 #include "cli/json_text.h"
+#include "cli/option_readers.h"
 #include "cli/port_setup.h"
 #include "diagnosis/diagnosis.h"
 
@@ -38,6 +39,7 @@ std::string Json(const std::string& device, bool ready, const std::vector<Diagno
 int RunDoctor(const CliRequest& request, const CliContext& context) {
   CliFrontEnd ui(stderr, context.interrupt, false, true);
   Diagnosis diagnosis(CaptureRequestFor(request, context.settings), ui, ui, &context.portRegistry);
+  diagnosis.SetTrySpeeds(request.trySpeeds);
   const std::string& device = diagnosis.Device();
   const DiagnosisResult result = diagnosis.Run([&](const DiagnosisStep& step) {
     if (!request.json) PrintLine(step, device);
@@ -51,4 +53,8 @@ int RunDoctor(const CliRequest& request, const CliContext& context) {
     PrintLine(ResultStep(result.ready), device);
   if (interrupted) return ExitStatusForSignal(ui.InterruptingSignal());
   return result.ready ? kExitOk : kExitFailed;
+}
+
+void ReadDoctorOptions(const GivenOptions& given, CliRequest& request) {
+  request.trySpeeds = given.IsSet(OptionId::kSpeeds);
 }

@@ -25,4 +25,5 @@ enum class OptionId {
   kSettle,
   kForce,
   kHighSpeed,
+  kSpeeds,
 };

@@ -29,6 +29,6 @@ DiagnosisResult Diagnosis::Run(const StepFound& found) {
   StepReport report(found);
   SystemFindings system;
   const bool ready = RunSystemSteps(device_, ports_, report, system) &&
-                     RunPhoneSteps(*session_, request_, view_, system, report);
+                     RunPhoneSteps(*session_, request_, view_, system, report, trySpeeds_);
   return {ready, report.Steps()};
 }

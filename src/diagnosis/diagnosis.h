@@ -40,6 +40,9 @@ class Diagnosis {
   Diagnosis(const Diagnosis&) = delete;
   Diagnosis& operator=(const Diagnosis&) = delete;
 
+  // The line speeds of BFB mode are tried too, a step each (speed_steps.h); off by default.
+  void SetTrySpeeds(bool trySpeeds) { trySpeeds_ = trySpeeds; }
+
   // Runs every step once; `found` sees each step as it is found.
   DiagnosisResult Run(const StepFound& found = {});
 
@@ -51,5 +54,6 @@ class Diagnosis {
   CaptureView& view_;
   const platform::PortRegistry* ports_;
   std::string device_;
+  bool trySpeeds_ = false;
   std::unique_ptr<CaptureSession> session_;
 };

@@ -7,6 +7,7 @@
 #include "bfb/display_services.h"
 #include "bfb/line_speeds.h"
 #include "bfb/stranded_phone.h"
+#include "diagnosis/speed_steps.h"
 #include "front_end/event_pump.h"
 #include "screenshot/capture_session.h"
 #include "screenshot/color_depth.h"
@@ -27,8 +28,13 @@ std::vector<int> AtSpeeds(int configured) {
 class PhoneSteps {
  public:
   PhoneSteps(CaptureSession& session, const CaptureRequest& request, EventPump& pump,
-             const SystemFindings& found, StepReport& report)
-      : session_(session), request_(request), pump_(pump), found_(found), report_(report) {}
+             const SystemFindings& found, StepReport& report, bool trySpeeds)
+      : session_(session),
+        request_(request),
+        pump_(pump),
+        found_(found),
+        report_(report),
+        trySpeeds_(trySpeeds) {}
 
   bool Run() {
     const bool ready = Open() && PhoneInAtMode() && PhoneInBfbMode();
@@ -109,6 +115,9 @@ class PhoneSteps {
     }
     report_.Ok("BFB mode", "reached at " + std::to_string(port_.BaudRate()) + " baud");
     const bool ready = !Stopped() && MemoryAndDisplay();
+    if (ready && trySpeeds_ && !Stopped())
+      RunSpeedSteps(port_, session_.Setup(), session_.Roles().view,
+                    QueryDisplayBufferAddress(port_), report_);
     const bool left = LeaveBfbMode(port_);
     SetSpeed(request_.baudRate);
     if (!left)
@@ -143,12 +152,13 @@ class PhoneSteps {
   EventPump& pump_;
   const SystemFindings& found_;
   StepReport& report_;
+  bool trySpeeds_;
   TATCommand& port_ = session_.Port();
 };
 
 }  // namespace
 
 bool RunPhoneSteps(CaptureSession& session, const CaptureRequest& request, EventPump& pump,
-                   const SystemFindings& found, StepReport& report) {
-  return PhoneSteps(session, request, pump, found, report).Run();
+                   const SystemFindings& found, StepReport& report, bool trySpeeds) {
+  return PhoneSteps(session, request, pump, found, report, trySpeeds).Run();
 }

@@ -15,6 +15,7 @@ struct CaptureRequest;
 class EventPump;
 
 // `session` is made from `request` and not yet open; `found` words the advice of a port that
-// will not open. False when a step failed (or the cancel request ended them).
+// will not open; `trySpeeds`: the line speeds are tried too once memory reads are open
+// (speed_steps.h). False when a step failed (or the cancel request ended them).
 bool RunPhoneSteps(CaptureSession& session, const CaptureRequest& request, EventPump& pump,
-                   const SystemFindings& found, StepReport& report);
+                   const SystemFindings& found, StepReport& report, bool trySpeeds = false);

@@ -171,5 +171,57 @@ TEST(DoctorJson, IsOneObjectOfTheSteps) {
       << missing.Output();
 }
 
+// --speeds: each line speed a speed frame asks for is tried with picture blocks; a speed the
+// phone refuses or a line that spoils blocks is said with the speed to use, and neither makes
+// the run fail (captures go on at 115200). The phone ends in AT mode either way.
+TEST(DoctorSpeeds, SaysWhichLineSpeedsHold) {
+  struct Case {
+    const char* name;
+    unsigned maxSpeed;
+    unsigned shortEvery;  // every n-th BFB reply short; 0: none
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"every speed",
+       460800,
+       0,
+       {"115200: 10 of 10 blocks whole\n", "230400: 10 of 10 blocks whole\n",
+        "460800: 10 of 10 blocks whole\n"}},
+      {"only 115200",
+       115200,
+       0,
+       {"115200: 10 of 10 blocks whole\n",
+        "230400: the phone or the cable did not take it; use --high-speed 115200 or slower\n",
+        "460800: the phone or the cable did not take it; use --high-speed 115200 or slower\n"}},
+      // Replies 10, 20, 30...: the open check, the display type, the address, the speed
+      // switch and its ping come before the first block at 115200.
+      {"a line that spoils blocks",
+       460800,
+       10,
+       {"115200: 9 of 10 blocks whole; check the cable\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    phone::PhoneOptions options;
+    options.maxSpeed = c.maxSpeed;
+    options.faults.shortEvery = c.shortEvery;
+    const auto phone = StartPhone(options);
+    ASSERT_TRUE(phone);
+    CliProcess cli;
+    EXPECT_EQ(cli.Run({"doctor", "--speeds", "-p", phone->DevicePath()}), 0) << cli.Errors();
+    const std::string shown = cli.Output();
+    std::size_t at = 0;
+    for (const std::string& line : c.lines) {
+      const std::size_t found = shown.find(line, at);
+      ASSERT_NE(found, std::string::npos) << line << shown;
+      at = found + line.size();
+    }
+    EXPECT_NE(shown.find("back to AT mode: ok\nresult: ok, a capture should work\n", at),
+              std::string::npos)
+        << shown;
+    EXPECT_EQ(phone->Mode(), phone::PhoneMode::kAt);
+  }
+}
+
 }  // namespace
 }  // namespace cli_testing
