@@ -145,7 +145,7 @@ inline constexpr CliCommandInfo kCliCommands[] = {
      .stopsOnSignals = true,
      .run = RunDoctor,
      .readers = {kReadJson, kReadPortLine,
-                 OptionReader{OptionGroup::kDoctorSpeeds, ReadDoctorOptions}}},
+                 OptionReader{OptionGroup::kDoctorOptions, ReadDoctorOptions}}},
     {.command = CliCommand::kReset,
      .word = "reset",
      .summary = "send a phone left in BFB mode back to AT mode",

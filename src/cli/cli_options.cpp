@@ -111,9 +111,12 @@ const CliOption kOptions[] = {
      "transfer: <seconds> <TX|RX> <baud> <hex>"},
     {kQuiet, "quiet", 'q', nullptr, kSwitch, nullptr, kQuietRun, kOptional,
      "print only warnings and errors on standard error"},
-    {kSpeeds, "speeds", 0, nullptr, kSwitch, nullptr, kDoctorSpeeds, kOptional,
+    {kSpeeds, "speeds", 0, nullptr, kSwitch, nullptr, kDoctorOptions, kOptional,
      "also try each line speed of BFB mode (--high-speed's) with a few picture blocks at each, "
      "and say which hold"},
+    {kReport, "report", 0, "FILE", kFile, nullptr, kDoctorOptions, kOptional,
+     "also write a report to attach to a bug report: the system, the port, every step, the "
+     "speeds (--speeds is implied) and the wire trace, without your home folder or user name"},
     {kJson, "json", 0, nullptr, kSwitch, nullptr, kJsonAnswer, kOptional,
      "print the answer as one JSON value (see the man page for its keys)"},
     {kHelp, "help", 0, nullptr, kSwitch, nullptr, kEveryCommand, kOptional,

@@ -35,7 +35,8 @@ struct CliRequest {
   int repeat = 1;
   double intervalSeconds = 0;
   bool quiet = false;      // only warnings and errors on standard error
-  bool trySpeeds = false;  // doctor --speeds
+  bool trySpeeds = false;  // doctor --speeds (and --report)
+  std::string reportFile;  // doctor --report
   bool json = false;       // --json: the answer as one JSON value on standard output
   std::string traceFile;   // --trace: every byte written and read goes there; empty: none
   // record: how long it runs, by complete frames or by seconds (exactly one is set).

@@ -12,8 +12,11 @@
 #include "cli/interrupt_signal.h"
 #include "cli/json_text.h"
 #include "cli/option_readers.h"
+#include "cli/picture_output.h"
 #include "cli/port_setup.h"
 #include "diagnosis/diagnosis.h"
+#include "diagnosis/diagnosis_report.h"
+#include "recording/part_file.h"
 
 namespace {
 
@@ -34,12 +37,29 @@ std::string Json(const std::string& device, bool ready, const std::vector<Diagno
       .Text();
 }
 
+// The report of the run into `path`, said on standard error; false when it cannot be written.
+bool WriteReport(const Diagnosis& diagnosis, const DiagnosisResult& result,
+                 const std::string& path) {
+  const std::string text = DiagnosisReportText(
+      ContentsOf(diagnosis, result, std::string("tarnvik-cli ") + TARNVIK_VERSION),
+      ThisUsersPrivacy());
+  std::string error;
+  if (!WriteWholeFile(path, text.data(), text.size(), &error)) {
+    std::fprintf(stderr, "tarnvik-cli: the report was not written: %s\n", error.c_str());
+    return false;
+  }
+  std::fprintf(stderr, "report written to %s (%zu bytes): read it before you send it\n",
+               path.c_str(), text.size());
+  return true;
+}
+
 }  // namespace
 
 int RunDoctor(const CliRequest& request, const CliContext& context) {
   CliFrontEnd ui(stderr, context.interrupt, false, true);
   Diagnosis diagnosis(CaptureRequestFor(request, context.settings), ui, ui, &context.portRegistry);
   diagnosis.SetTrySpeeds(request.trySpeeds);
+  diagnosis.SetKeepTrace(!request.reportFile.empty());
   const std::string& device = diagnosis.Device();
   const DiagnosisResult result = diagnosis.Run([&](const DiagnosisStep& step) {
     if (!request.json) PrintLine(step, device);
@@ -52,9 +72,19 @@ int RunDoctor(const CliRequest& request, const CliContext& context) {
   else
     PrintLine(ResultStep(result.ready), device);
   if (interrupted) return ExitStatusForSignal(ui.InterruptingSignal());
+  if (!request.reportFile.empty() && !WriteReport(diagnosis, result, request.reportFile))
+    return kExitFailed;
   return result.ready ? kExitOk : kExitFailed;
 }
 
 void ReadDoctorOptions(const GivenOptions& given, CliRequest& request) {
-  request.trySpeeds = given.IsSet(OptionId::kSpeeds);
+  request.reportFile = given.Value(OptionId::kReport);
+  request.trySpeeds = given.IsSet(OptionId::kSpeeds) || !request.reportFile.empty();
+  if (given.IsSet(OptionId::kReport) && request.reportFile.empty())
+    return Refuse(request, "--report needs a file name");
+  // Found before the phone is touched, not after the whole diagnosis.
+  if (!request.reportFile.empty())
+    if (const std::string problem = OutputFileProblem(request.reportFile, "--report");
+        !problem.empty())
+      Refuse(request, problem);
 }

@@ -26,4 +26,5 @@ enum class OptionId {
   kForce,
   kHighSpeed,
   kSpeeds,
+  kReport,
 };

@@ -27,7 +27,7 @@ enum class OptionGroup {
   kCaptureOutput,  // capture's file, its format and the series
   kRecording,      // record's file or stream and its length
   kTourFolder,     // tour's folder and its wait
-  kDoctorSpeeds,   // doctor's --speeds
+  kDoctorOptions,  // doctor's --speeds and --report
 };
 
 // The options of one command line as the parser found them, for the readers.

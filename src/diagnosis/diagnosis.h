@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "diagnosis/step_report.h"
+#include "diagnosis/system_steps.h"
 #include "screenshot/capture_request.h"
 
 class CaptureSession;
@@ -42,18 +43,27 @@ class Diagnosis {
 
   // The line speeds of BFB mode are tried too, a step each (speed_steps.h); off by default.
   void SetTrySpeeds(bool trySpeeds) { trySpeeds_ = trySpeeds; }
+  // The wire trace of a run is kept for TraceLines() (written to a temporary file on the way
+  // and read back at the end); off by default. A request that names a trace file keeps its own.
+  void SetKeepTrace(bool keep) { keepTrace_ = keep; }
 
   // Runs every step once; `found` sees each step as it is found.
   DiagnosisResult Run(const StepFound& found = {});
 
   // The device file the port names (the device step's name shows it).
   const std::string& Device() const { return device_; }
+  // After Run: what the system steps found, and the trace's lines (SetKeepTrace).
+  const SystemFindings& Findings() const { return findings_; }
+  const std::vector<std::string>& TraceLines() const { return traceLines_; }
 
  private:
   CaptureRequest request_;
   CaptureView& view_;
   const platform::PortRegistry* ports_;
+  Messages& messages_;
   std::string device_;
   bool trySpeeds_ = false;
-  std::unique_ptr<CaptureSession> session_;
+  bool keepTrace_ = false;
+  SystemFindings findings_;
+  std::vector<std::string> traceLines_;
 };

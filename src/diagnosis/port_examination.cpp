@@ -123,6 +123,8 @@ UsbAdapter ExamineUsbAdapter(const std::string& path) {
   for (fs::path at = parent; adapter.usb && at.has_relative_path(); at = at.parent_path()) {
     if (fs::exists(at / "product", error)) {
       adapter.product = FirstLine(at / "product");
+      if (fs::exists(at / "idVendor", error))
+        adapter.ids = FirstLine(at / "idVendor") + ":" + FirstLine(at / "idProduct");
       break;
     }
   }

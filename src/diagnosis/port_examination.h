@@ -39,6 +39,7 @@ struct UsbAdapter {
   bool usb = false;
   std::string product;              // the USB device's product string, may be empty
   std::string driver;               // the tty's driver, e.g. ftdi_sio, cp210x, pl2303
+  std::string ids;                  // the USB vendor and product ids, "0403:6001"; may be empty
   std::optional<int> latencyTimer;  // ms, for drivers that offer one (ftdi_sio)
   std::string latencyTimerPath;     // where it is set
 };

@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +19,8 @@
 #include "cli_process.h"
 #include "platform/serial_device.h"
 #include "private_runtime_folder.h"
+#include "pty_pair.h"
+#include "scoped_env.h"
 
 namespace cli_testing {
 namespace {
@@ -221,6 +229,75 @@ TEST(DoctorSpeeds, SaysWhichLineSpeedsHold) {
         << shown;
     EXPECT_EQ(phone->Mode(), phone::PhoneMode::kAt);
   }
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream file(path);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// Whether `word` stands in `text` as a word of its own.
+bool HasWord(const std::string& text, const std::string& word) {
+  const auto inWord = [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+  };
+  for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+    const std::size_t end = at + word.size();
+    if ((at == 0 || !inWord(text[at - 1])) && (end == text.size() || !inWord(text[end])))
+      return true;
+  }
+  return false;
+}
+
+// --report: one file to attach to a bug report. Of a phone: the port, the model, the speeds and
+// the trace, with the home folder as ~ and no user name (the port here is named by a link in
+// the home folder, so its path would show it). Of a port where nothing answers: that nothing
+// answered and what was tried, exit 1. The report is found unwritable before the phone is
+// touched.
+TEST(DoctorReport, HoldsWhatWasFoundWithoutPrivateNames) {
+  CliProcess cli;
+  const std::string home = cli.PathFor("home");
+  ASSERT_TRUE(std::filesystem::create_directory(home));
+  const testing_support::ScopedEnv homeVariable("HOME", home.c_str());
+  const passwd* user = getpwuid(getuid());
+  ASSERT_NE(user, nullptr);
+
+  const auto phone = StartPhone();
+  ASSERT_TRUE(phone);
+  const std::string link = home + "/phone";
+  std::filesystem::create_symlink(phone->DevicePath(), link);
+  const std::string report = cli.PathFor("report.txt");
+  EXPECT_EQ(cli.Run({"doctor", "-p", link, "--report", report}), 0) << cli.Errors();
+  const std::string text = FileText(report);
+  EXPECT_EQ(text.rfind("Tarnvik diagnosis report\nThis file holds: ", 0), 0u) << text;
+  EXPECT_NE(text.find("\nport: ~/phone\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("kind: a pseudo-terminal"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nphone: SL55, 21\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n  460800: 10 of 10 blocks whole"), std::string::npos) << text;
+  EXPECT_NE(text.find(" TX 57600 02010314\n"), std::string::npos) << "the ping, traced";
+  EXPECT_NE(text.find(" RX 57600 02020014AA"), std::string::npos) << "its answer, traced";
+  EXPECT_EQ(text.find(home), std::string::npos) << text;
+  EXPECT_FALSE(HasWord(text, user->pw_name)) << text;
+  EXPECT_LT(text.size(), 200u * 1024);
+
+  testing_support::PtyPair silent;  // a port where nothing answers
+  CliProcess quiet;
+  const std::string silentReport = quiet.PathFor("silent.txt");
+  EXPECT_EQ(quiet.Run({"doctor", "-p", silent.SlavePath(), "--report", silentReport}), 1);
+  const std::string silentText = FileText(silentReport);
+  EXPECT_NE(silentText.find("\nphone: nothing answered as a phone does: no answer to AT at any "
+                            "speed"),
+            std::string::npos)
+      << silentText;
+  EXPECT_NE(silentText.find(" TX 115200 41540D\n"), std::string::npos) << "the AT tried";
+
+  CliProcess unwritable;
+  EXPECT_EQ(unwritable.Run({"doctor", "-p", phone->DevicePath(), "--report",
+                            unwritable.PathFor("missing/report.txt")}),
+            2);
+  EXPECT_NE(unwritable.Errors().find("--report"), std::string::npos) << unwritable.Errors();
 }
 
 }  // namespace
