@@ -24,8 +24,7 @@ std::string Distribution() {
   return {};
 }
 
-std::string Kind(const std::string& named, const UsbAdapter& adapter,
-                 const SystemFindings& found) {
+std::string Kind(const std::string& named, const UsbAdapter& adapter, const SystemFindings& found) {
   std::error_code error;
   const std::filesystem::path resolved = std::filesystem::canonical(named, error);
   const std::string device = error ? named : resolved.string();
