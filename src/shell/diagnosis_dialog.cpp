@@ -2,14 +2,19 @@
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "diagnosis/diagnosis.h"
+#include "diagnosis/diagnosis_report.h"
+#include "recording/part_file.h"
 
 namespace {
 
@@ -41,6 +46,11 @@ DiagnosisDialog::DiagnosisDialog(QWidget* parent) : QDialog(parent) {
   layout->addWidget(Details, 1);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   CloseButton = buttons->button(QDialogButtonBox::Close);
+  SaveReportButton =
+      buttons->addButton(QStringLiteral("Save a report..."), QDialogButtonBox::ActionRole);
+  SaveReportButton->setObjectName("DiagnosisSaveReport");
+  SaveReportButton->setEnabled(false);
+  connect(SaveReportButton, &QPushButton::clicked, this, &DiagnosisDialog::SaveReport);
   connect(buttons, &QDialogButtonBox::rejected, this, &DiagnosisDialog::reject);
   layout->addWidget(buttons);
   resize(720, 480);
@@ -52,7 +62,10 @@ void DiagnosisDialog::Run(const CaptureRequest& request, const platform::PortReg
   cancelRequested_ = false;
   closeWhenDone_ = false;
   running_ = true;
+  report_.clear();
+  SaveReportButton->setEnabled(false);
   Diagnosis diagnosis(request, *this, *this, ports);
+  diagnosis.SetKeepTrace(true);
   const std::string device = diagnosis.Device();
   Summary->setText(QStringLiteral("Diagnosing ") + QString::fromStdString(device) +
                    QStringLiteral("..."));
@@ -65,8 +78,34 @@ void DiagnosisDialog::Run(const CaptureRequest& request, const platform::PortReg
     const DiagnosisStep closing = ResultStep(result.ready);
     AddStep(closing, device);
     Summary->setText(QString::fromStdString(DiagnosisLine(closing, device)));
+    report_ = DiagnosisReportText(
+        ContentsOf(diagnosis, result, std::string("tarnvik ") + TARNVIK_VERSION),
+        ThisUsersPrivacy());
+    SaveReportButton->setEnabled(true);
   }
   if (closeWhenDone_) QDialog::reject();
+}
+
+void DiagnosisDialog::SaveReport() {
+  delete reportDialog_;
+  reportDialog_ = new QFileDialog(this);
+  reportDialog_->setObjectName("DiagnosisReportDialog");
+  reportDialog_->setWindowTitle(QStringLiteral("Save a report"));
+  reportDialog_->setAcceptMode(QFileDialog::AcceptSave);
+  reportDialog_->setNameFilters({QStringLiteral("Text files (*.txt)")});
+  reportDialog_->setDefaultSuffix(QStringLiteral("txt"));
+  reportDialog_->selectFile(QStringLiteral("tarnvik-report.txt"));
+  if (reportDialog_->exec() != QDialog::Accepted || reportDialog_->selectedFiles().isEmpty())
+    return;
+  const QString path = reportDialog_->selectedFiles().front();
+  std::string error;
+  if (WriteWholeFile(QFile::encodeName(path).toStdString(), report_.data(), report_.size(),
+                     &error)) {
+    Summary->setText(QStringLiteral("Report saved: ") + path +
+                     QStringLiteral("; read it before you send it"));
+  } else {
+    QMessageBox::critical(this, windowTitle(), QString::fromStdString(error));
+  }
 }
 
 void DiagnosisDialog::AddStep(const DiagnosisStep& step, const std::string& device) {

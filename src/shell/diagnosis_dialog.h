@@ -7,7 +7,8 @@
 //
 // Run blocks its caller as a capture does, handling the window's events in every wait; "Close"
 // while it runs asks it to stop (the phone is left in AT mode), and closes the dialog once it
-// has.
+// has. "Save a report..." writes the report of the last run (the file tarnvik-cli doctor
+// --report writes, of the steps this dialog ran) to a file the user names.
 
 #include <QDialog>
 #include <string>
@@ -17,6 +18,7 @@
 
 struct CaptureRequest;
 struct DiagnosisStep;
+class QFileDialog;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -45,6 +47,11 @@ class DiagnosisDialog : public QDialog, public Messages, public CaptureView {
   QTreeWidget* Steps = nullptr;  // columns: step, result ("ok" or "problem"), text
   QPlainTextEdit* Details = nullptr;
   QPushButton* CloseButton = nullptr;
+  QPushButton* SaveReportButton = nullptr;  // enabled once a run has ended
+  // The file dialog of "Save a report..."; null until it is first asked (for tests).
+  QFileDialog* ReportDialog() const { return reportDialog_; }
+  // The report of the last run; empty before one ended.
+  const std::string& ReportText() const { return report_; }
 
   void ShowMessage(const std::string& text) override;
   void ShowError(const std::string& text) override;
@@ -56,8 +63,11 @@ class DiagnosisDialog : public QDialog, public Messages, public CaptureView {
 
  private:
   void AddStep(const DiagnosisStep& step, const std::string& device);
+  void SaveReport();
 
   bool running_ = false;
   bool cancelRequested_ = false;
   bool closeWhenDone_ = false;
+  std::string report_;
+  QFileDialog* reportDialog_ = nullptr;
 };

@@ -6,6 +6,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -15,6 +17,7 @@
 #include <string>
 
 #include "child_program.h"
+#include "every_turn.h"
 #include "phone/virtual_phone.h"
 #include "private_runtime_folder.h"
 #include "qt_printing.h"
@@ -115,6 +118,41 @@ TEST(DiagnosisDialog, CloseWhileItRunsStopsItWithThePhoneInAtMode) {
   }
   EXPECT_EQ(dialog->Summary->text(), QStringLiteral("Stopped; the phone was left in AT mode"));
   EXPECT_EQ(phone.Mode(), phone::PhoneMode::kAt);
+}
+
+// "Save a report...": after a run, the report of the steps the dialog ran goes to the file the
+// user names, the file the command line's doctor --report writes.
+TEST(DiagnosisDialog, SavesTheReportOfTheRun) {
+  phone::VirtualPhone phone;
+  ASSERT_TRUE(phone.Start());
+  WindowFixture fixture(nullptr, {phone.DevicePath() + ": virtual phone"});
+  TForm1& window = fixture.Open();
+  window.ShowPhoneScreen();
+  window.PhoneScreen()->DiagnoseAction->trigger();
+  DiagnosisDialog* dialog = window.Diagnosis();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(dialog->SaveReportButton->isEnabled());
+
+  const testing_support::ScratchFolder folder("tarnvik-report");
+  const QString file = QString::fromStdString((folder.Path() / "report.txt").string());
+  const EveryTurn answer([dialog, file] {
+    QFileDialog* asked = dialog->ReportDialog();
+    if (asked == nullptr || !asked->isVisible()) return false;
+    asked->selectFile(file);
+    static_cast<QDialog*>(asked)->accept();
+    return true;
+  });
+  dialog->SaveReportButton->click();
+  QFile saved(file);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  const std::string text = saved.readAll().toStdString();
+  EXPECT_EQ(text, dialog->ReportText());
+  EXPECT_EQ(text.rfind("Tarnvik diagnosis report\n", 0), 0u);
+  EXPECT_NE(text.find("\nphone: SL55, 21\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("  display type: ok, 22: 4096 colours"), std::string::npos) << text;
+  EXPECT_NE(text.find(" TX 57600 02010314\n"), std::string::npos) << "the trace";
+  EXPECT_TRUE(dialog->Summary->text().startsWith(QStringLiteral("Report saved: ")));
+  dialog->reject();
 }
 
 }  // namespace
