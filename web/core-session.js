@@ -108,7 +108,9 @@
     // has no device file to examine), each given to onStep as it is found. Resolves to
     // { outcome ('complete': a capture should work, 'failed', 'cancelled'), reason, steps
     // ([{ step, ok, text }]), result (the closing { step: 'result', ok, text }, null when
-    // cancelled), log }. options: port, baudRate, autoBaud as for capture.
+    // cancelled), report (the text of the report to attach to a bug report, as tarnvik-cli
+    // doctor --report writes it; empty when cancelled), log }. options: port, baudRate,
+    // autoBaud as for capture.
     async diagnose(options = {}) {
       if (this.busy) throw new Error('a capture is already running');
       this.busy = true;
@@ -121,8 +123,9 @@
           [this.pointer, options.port, options.baudRate ?? 115200, options.autoBaud === false ? 0 : 1],
           { async: true });
         const reason = this.core.ccall('tarnvik_session_reason', 'string', ['number'], [this.pointer]);
+        const report = this.core.ccall('tarnvik_session_report', 'string', ['number'], [this.pointer]);
         return { outcome: kOutcomes[code], reason, steps: this.steps.slice(), result: this.closingStep,
-          log: this.lines.slice() };
+          report, log: this.lines.slice() };
       } finally {
         this.busy = false;
       }

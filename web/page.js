@@ -12,6 +12,7 @@
   let port = null;       // the port the user picked, granted to the core as kPortName
   let running = null;    // 'capture' or 'live' while one runs
   let picture = null;    // { width, height, rgba } last drawn
+  let report = '';       // the last diagnosis's report, for "Save a report"
   let pictureChanged = false;
   let drawScheduled = false;
   let liveFrames = 0;    // whole frames of the live view under way
@@ -133,6 +134,16 @@
     setTimeout(() => URL.revokeObjectURL(url), 10000);
   }
 
+  // The last diagnosis's report, to attach to a bug report.
+  function saveReport() {
+    const url = URL.createObjectURL(new Blob([report], { type: 'text/plain' }));
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = 'tarnvik-report.txt';
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(url), 10000);
+  }
+
   async function copyPicture() {
     try {
       await navigator.clipboard.write([new ClipboardItem({ 'image/png': pictureBlob() })]);
@@ -148,6 +159,7 @@
     $('connect').disabled = Boolean(!serial || running);
     $('capture').disabled = !canRun;
     $('diagnose').disabled = !canRun;
+    $('save-report').disabled = !report || Boolean(running);
     for (const key of document.querySelectorAll('#keypad button')) key.disabled = !canRun;
     $('live').disabled = !(canRun || running === 'live');
     $('live').textContent = running === 'live' ? 'Stop' : 'Live';
@@ -265,6 +277,7 @@
     update();
     try {
       const result = await session.diagnose(requestOf(options));
+      report = result.report;
       $('status').textContent = result.outcome === 'complete' ? 'Diagnosis: a capture should work.'
         : result.outcome === 'cancelled' ? 'Diagnosis cancelled.'
           : `Diagnosis: ${result.reason}`;
@@ -376,6 +389,7 @@
   });
   $('cancel').addEventListener('click', cancel);
   $('diagnose').addEventListener('click', () => { diagnose().catch((error) => notice(error.message)); });
+  $('save-report').addEventListener('click', saveReport);
   for (const key of document.querySelectorAll('#keypad button')) {
     key.addEventListener('click', () => {
       pressKeys(key.dataset.key).catch((error) => notice(error.message));
@@ -412,8 +426,10 @@
     // (unless picture: false); resolves as capture does.
     keys: (keys, options = {}) => pressKeys(keys, options),
     // The diagnosis of the connection (the phone's steps), listed on the page; resolves to
-    // { outcome, reason, steps, result, log } once it has ended.
+    // { outcome, reason, steps, result, report, log } once it has ended.
     diagnose: (options = {}) => diagnose(options),
+    // The text "Save a report" saves: the last diagnosis's report, '' before one.
+    report: () => report,
     cancel,
     stop,
   };

@@ -107,4 +107,8 @@ EMSCRIPTEN_KEEPALIVE const char* tarnvik_session_reason(WebSession* session) {
   return session->Reason().c_str();
 }
 
+EMSCRIPTEN_KEEPALIVE const char* tarnvik_session_report(WebSession* session) {
+  return session->Report().c_str();
+}
+
 }  // extern "C"

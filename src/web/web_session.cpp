@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include "diagnosis/diagnosis.h"
+#include "diagnosis/diagnosis_report.h"
 #include "screenshot/capture_session.h"
 #include "screenshot/color_depth.h"
 
@@ -125,9 +126,15 @@ WebOutcome WebSession::Diagnose(const WebRequest& request) {
   const auto show = [viewId](const DiagnosisStep& step, bool closing) {
     ViewStep(viewId, step.name.c_str(), step.ok ? 1 : 0, step.text.c_str(), closing ? 1 : 0);
   };
+  report_.clear();
   Diagnosis diagnosis(RequestFor(request), ui_, ui_, nullptr);
+  diagnosis.SetKeepTrace(true);
   const DiagnosisResult result =
       diagnosis.Run([&](const DiagnosisStep& step) { show(step, false); });
+  if (!ui_.CancelRequested())
+    report_ = DiagnosisReportText(
+        ContentsOf(diagnosis, result, std::string("the Tarnvik page ") + TARNVIK_VERSION),
+        ThisUsersPrivacy());
   if (ui_.CancelRequested()) {
     reason_ = "cancelled";
     return WebOutcome::kCancelled;

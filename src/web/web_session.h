@@ -53,6 +53,9 @@ class WebSession {
 
   // Why the last run did not complete, one line for the page; empty after a complete one.
   const std::string& Reason() const { return reason_; }
+  // The report of the last diagnosis that was not cancelled (diagnosis_report.h); empty
+  // before one.
+  const std::string& Report() const { return report_; }
 
  private:
   bool Open(CaptureSession& session);
@@ -60,4 +63,5 @@ class WebSession {
   WebFrontEnd ui_;
   Picture picture_;
   std::string reason_;
+  std::string report_;
 };

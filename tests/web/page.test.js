@@ -276,6 +276,12 @@ describe('the page in headless Chromium', () => {
         assert.deepEqual(listed, phoneSteps);
         assert.match(await page.evaluate(`document.getElementById('status').textContent`),
           outcome === 'complete' ? /^Diagnosis: a capture should work\.$/ : /^Diagnosis: memory reads: closed/);
+        // "Save a report" offers the report of the run: the steps listed and the wire trace.
+        assert.equal(await page.evaluate(`document.getElementById('save-report').disabled`), false);
+        const report = await page.evaluate(`tarnvik.report()`);
+        assert.match(report, /^Tarnvik diagnosis report\nThis file holds: /);
+        for (const line of phoneSteps) assert.ok(report.includes(`\n  ${line}\n`), line);
+        assert.match(report, /\n\d+\.\d{6} TX 115200 41540D\n/);
         // Back in AT mode: a capture follows at once.
         const after = await page.evaluate(`tarnvik.capture().then((r) => r.outcome)`);
         assert.equal(after, outcome === 'complete' ? 'complete' : 'failed');
