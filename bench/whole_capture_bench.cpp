@@ -188,8 +188,12 @@ int main(int argc, char** argv) {
     for (int round = 0; round < rounds; ++round) {
       least.push_back(
           Run({self, "--client", phone->DevicePath(), std::to_string(c.depth.dumpSize), speed}));
-      whole.push_back(Run({cli, "capture", "-q", "-p", phone->DevicePath(), "--colors",
-                           std::string(c.depth.word), "--high-speed", speed, "-o", output}));
+      std::vector<std::string> capture{
+          cli,  "capture", "-q", "-p", phone->DevicePath(), "--colors", std::string(c.depth.word),
+          "-o", output};
+      // Named only when it is not the default, so that a build from before it can be timed.
+      if (c.highSpeed != 115200) capture.insert(capture.end(), {"--high-speed", speed});
+      whole.push_back(Run(capture));
     }
     const std::string name = std::string(c.depth.name) + " at " + speed;
     if (*std::min_element(least.begin(), least.end()) < 0 ||
