@@ -61,20 +61,19 @@ std::unique_ptr<RecordingSink> MatroskaStream(std::FILE* out, const std::string&
 }
 
 constexpr RecordingFormatRow kFormats[] = {
-    {RecordingFormat::kWebp, "webp", ".webp", "Animated WebP", "lossless animation", "*.webp",
-     "one WebP file", FileOf<WebpSink>, nullptr, nullptr, false},
-    {RecordingFormat::kGif, "gif", ".gif", "Animated GIF", "animated GIF", "*.gif", "one GIF file",
-     FileOf<GifSink>, nullptr, nullptr, false},
-    {RecordingFormat::kMp4, "mp4", ".mp4", "H.264 video in MP4", "H.264 in MP4", "*.mp4",
-     "one MP4 video", VideoOf<VideoContainer::kMp4>, nullptr,
+    {"webp", ".webp", "Animated WebP", "lossless animation", "*.webp", "one WebP file",
+     FileOf<WebpSink>, nullptr, nullptr, false},
+    {"gif", ".gif", "Animated GIF", "animated GIF", "*.gif", "one GIF file", FileOf<GifSink>,
+     nullptr, nullptr, false},
+    {"mp4", ".mp4", "H.264 video in MP4", "H.264 in MP4", "*.mp4", "one MP4 video",
+     VideoOf<VideoContainer::kMp4>, nullptr,
      "an MP4 video needs its file (its index goes at its start once the video is whole)", true},
-    {RecordingFormat::kMatroska, "mkv", ".mkv", "H.264 video in Matroska", "H.264 in Matroska",
-     "*.mkv", "one Matroska video", VideoOf<VideoContainer::kMatroska>, MatroskaStream, nullptr,
-     true},
-    {RecordingFormat::kPngSequence, "png", nullptr, "Numbered PNG pictures",
-     "numbered PNG pictures", "*.png", nullptr, NumberedOf, nullptr, nullptr, false},
-    {RecordingFormat::kY4m, "y4m", nullptr, "YUV4MPEG2 stream", "uncompressed", nullptr, nullptr,
-     nullptr, Y4mStream, nullptr, false},
+    {"mkv", ".mkv", "H.264 video in Matroska", "H.264 in Matroska", "*.mkv", "one Matroska video",
+     VideoOf<VideoContainer::kMatroska>, MatroskaStream, nullptr, true},
+    {"png", nullptr, "Numbered PNG pictures", "numbered PNG pictures", "*.png", nullptr, NumberedOf,
+     nullptr, nullptr, false, true},
+    {"y4m", nullptr, "YUV4MPEG2 stream", "uncompressed", nullptr, nullptr, nullptr, Y4mStream,
+     nullptr, false},
 };
 
 // "a, b or c" of the rows `take` picks, each as `word` makes it.
@@ -108,12 +107,6 @@ bool ScaleIsGood(int scale, std::string* error) {
 
 std::span<const RecordingFormatRow> RecordingFormats() { return kFormats; }
 
-const RecordingFormatRow& RecordingFormatOf(RecordingFormat format) {
-  for (const RecordingFormatRow& row : kFormats)
-    if (row.format == format) return row;
-  return kFormats[0];  // every format has its row
-}
-
 bool IsStreamFormat(const std::string& name) {
   for (const RecordingFormatRow& row : kFormats)
     if (row.name == name && row.openStream != nullptr) return true;
@@ -139,32 +132,34 @@ std::string StreamFormatAdvice(const std::string& format) {
   return "the formats for a stream are " + StreamFormatList(" and ");
 }
 
-std::optional<RecordingFormat> RecordingFormatFor(const std::string& path, std::string* error) {
+const RecordingFormatRow* RecordingFormatFor(const std::string& path, std::string* error) {
   const bool counter = NumberedName::Parse(path).has_value();
   for (const RecordingFormatRow& row : kFormats) {
     if (row.ending == nullptr || !EndsWithIgnoringCase(path, row.ending)) continue;
-    if (!counter) return row.format;
+    if (!counter) return &row;
     SetError(error, "cannot record to \"" + path +
                         "\": a name with a counter makes numbered PNG pictures, not " +
                         row.oneFile);
-    return std::nullopt;
+    return nullptr;
   }
-  if (counter) return RecordingFormat::kPngSequence;
+  if (counter)
+    for (const RecordingFormatRow& row : kFormats)
+      if (row.numbered) return &row;
   const std::string endings =
       Joined([](const RecordingFormatRow& row) { return row.ending != nullptr; },
              [](const RecordingFormatRow& row) { return std::string(row.ending); }, " or ");
   SetError(error, "cannot record to \"" + path + "\": the name must end in " + endings +
                       ", or hold a counter such as %d or %03d for numbered PNG pictures (%% for "
                       "a percent sign)");
-  return std::nullopt;
+  return nullptr;
 }
 
 std::unique_ptr<RecordingSink> OpenRecordingSink(const std::string& path, int scale,
                                                  std::string* error) {
   if (!ScaleIsGood(scale, error)) return nullptr;
-  const std::optional<RecordingFormat> format = RecordingFormatFor(path, error);
-  if (!format) return nullptr;
-  return RecordingFormatOf(*format).openFile(path, scale, error);
+  const RecordingFormatRow* format = RecordingFormatFor(path, error);
+  if (format == nullptr) return nullptr;
+  return format->openFile(path, scale, error);
 }
 
 std::unique_ptr<RecordingSink> OpenRecordingStream(const std::string& format, std::FILE* out,

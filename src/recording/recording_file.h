@@ -15,7 +15,7 @@
 // The two videos' sink is in the video module, loaded when one is opened
 // (video_module_loader.h); the others are in every program.
 // Everything that lists formats (the command line's help, choices and checks, the window's
-// file dialog) reads the table: a further format is a row, its enum value and its sink.
+// file dialog) reads the table: a further format is a row and its sink.
 
 #include <cstdio>
 #include <memory>
@@ -25,10 +25,7 @@
 
 #include "recording/recording_sink.h"
 
-enum class RecordingFormat { kWebp, kGif, kMp4, kMatroska, kPngSequence, kY4m };
-
 struct RecordingFormatRow {
-  RecordingFormat format;
   const char* name;         // the format's word: "webp", a stream's --format value
   const char* ending;       // the file name's ending (".webp"); null: numbered or stream only
   const char* description;  // for file dialogs: "Animated WebP"
@@ -45,11 +42,10 @@ struct RecordingFormatRow {
                                                std::string* error);
   const char* whyNoStream;  // for a file format that cannot be streamed: why not
   bool needsVideoModule;    // its sink is the video module's (video_module_loader.h)
+  bool numbered = false;    // what a name with a counter makes (numbered_name.h)
 };
 
 std::span<const RecordingFormatRow> RecordingFormats();
-// The row of `format`.
-const RecordingFormatRow& RecordingFormatOf(RecordingFormat format);
 // Whether `name` is the name of a format that can be streamed.
 bool IsStreamFormat(const std::string& name);
 // "mkv or y4m": the stream formats' names, joined for a sentence (`last` before the last).
@@ -57,9 +53,9 @@ std::string StreamFormatNames(const char* last = " or ");
 // "mkv (H.264 in Matroska) or y4m (uncompressed)": the same with what each is.
 std::string StreamFormatList(const char* last = " or ");
 
-// The format of `path`; nullopt with `error` set to a text naming the file and what names
-// are understood.
-std::optional<RecordingFormat> RecordingFormatFor(const std::string& path, std::string* error);
+// The format of `path`; null with `error` set to a text naming the file and what names are
+// understood.
+const RecordingFormatRow* RecordingFormatFor(const std::string& path, std::string* error);
 
 // The sink for `path`, each frame enlarged `scale` times (1 to kMostScale); nothing is
 // written before the first frame. Null with `error` set for a name no sink understands, a

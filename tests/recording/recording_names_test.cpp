@@ -11,41 +11,24 @@ namespace {
 TEST(RecordingNames, TheEndingOrACounterPicksTheSink) {
   struct Case {
     const char* path;
-    std::optional<RecordingFormat> format;
+    const char* format;  // the format's name; null: refused
   };
   const Case cases[] = {
-      {"live.webp", RecordingFormat::kWebp},
-      {"LIVE.WebP", RecordingFormat::kWebp},
-      {"live.gif", RecordingFormat::kGif},
-      {"out/Live.GIF", RecordingFormat::kGif},
-      {"50%.gif", RecordingFormat::kGif},  // no counter: the name as it is
-      {"live.mp4", RecordingFormat::kMp4},
-      {"Live.MP4", RecordingFormat::kMp4},
-      {"live.mkv", RecordingFormat::kMatroska},
-      {"out/LIVE.Mkv", RecordingFormat::kMatroska},
-      {"frame-%d.png", RecordingFormat::kPngSequence},
-      {"frame-%03d.png", RecordingFormat::kPngSequence},
-      {"frame-%d", RecordingFormat::kPngSequence},
-      {"100%%-%d.png", RecordingFormat::kPngSequence},
-      {"live.png", std::nullopt},
-      {"live.bmp", std::nullopt},
-      {"live", std::nullopt},
-      {"live.webp.txt", std::nullopt},
-      {"frame-%d.webp", std::nullopt},
-      {"frame-%d.gif", std::nullopt},
-      {"frame-%d.mp4", std::nullopt},
-      {"frame-%d.mkv", std::nullopt},
-      {"live.mp4.part", std::nullopt},
-      {"live.y4m", std::nullopt},
-      {"frame-%d-%d.png", std::nullopt},
-      {"frame-%s.png", std::nullopt},
-      {"frame-%3d.png", std::nullopt},
-      {"frame-%.png", std::nullopt},
-      {"100%%.png", std::nullopt},
+      {"live.webp", "webp"},        {"LIVE.WebP", "webp"},      {"live.gif", "gif"},
+      {"out/Live.GIF", "gif"},      {"50%.gif", "gif"},  // no counter: the name as it is
+      {"live.mp4", "mp4"},          {"Live.MP4", "mp4"},        {"live.mkv", "mkv"},
+      {"out/LIVE.Mkv", "mkv"},      {"frame-%d.png", "png"},    {"frame-%03d.png", "png"},
+      {"frame-%d", "png"},          {"100%%-%d.png", "png"},    {"live.png", nullptr},
+      {"live.bmp", nullptr},        {"live", nullptr},          {"live.webp.txt", nullptr},
+      {"frame-%d.webp", nullptr},   {"frame-%d.gif", nullptr},  {"frame-%d.mp4", nullptr},
+      {"frame-%d.mkv", nullptr},    {"live.mp4.part", nullptr}, {"live.y4m", nullptr},
+      {"frame-%d-%d.png", nullptr}, {"frame-%s.png", nullptr},  {"frame-%3d.png", nullptr},
+      {"frame-%.png", nullptr},     {"100%%.png", nullptr},
   };
   for (const auto& c : cases) {
     std::string error;
-    EXPECT_EQ(RecordingFormatFor(c.path, &error), c.format) << c.path;
+    const RecordingFormatRow* format = RecordingFormatFor(c.path, &error);
+    EXPECT_STREQ(format ? format->name : nullptr, c.format) << c.path;
     if (!c.format) {
       EXPECT_NE(error.find(std::string("\"") + c.path + "\""), std::string::npos) << error;
       std::string openError;
