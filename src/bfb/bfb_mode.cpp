@@ -39,7 +39,7 @@ bool IsBfbOpen(TCommPort& port) {
 bool EnterBfbMode(TCommPort& port, const SetupPage& setup, EventPump& pump) {
   // Replies read as they come: a phone that answers AT is in AT mode, and neither the ping
   // nor the pause for its failure is needed.
-  const bool inAtMode = port.ReplyDriven() && AnswersAt(port);
+  const bool inAtMode = port.ReplyDriven() && (port.AnsweredAt() || AnswersAt(port));
   if (!inAtMode) {
     if (PingBfb(port)) return true;
     const std::uint32_t start = platform::TickCount();
@@ -49,6 +49,7 @@ bool EnterBfbMode(TCommPort& port, const SetupPage& setup, EventPump& pump) {
   }
 
   const std::string reply = LowerCase(port.SendAndWait("at^sbfb=1", 100));
+  port.ForgetAtAnswer();  // its OK says the phone has left AT mode
   if (reply.find("ok") == std::string::npos) return false;
 
   if (setup.AutoBaudRate())

@@ -13,7 +13,8 @@
 //
 // With replies read as they come (TCommPort::SetReplyDriven, the capture session's way) each
 // reply is read until it is whole and nothing waits a fixed time: EnterBfbMode asks "AT" first
-// and, when the phone answers, sends "at^sbfb=1" without the ping and its pause;
+// (unless the port's last exchange was an AT line answered OK: TCommPort::AnsweredAt) and,
+// when the phone answers, sends "at^sbfb=1" without the ping and its pause;
 // SwitchToHighSpeed reads the acknowledgement without the pause; LeaveBfbMode takes an answer
 // to "AT" after the leave frame as the phone back in AT mode before it pings. The frames, and
 // what counts as an answer, are the same.

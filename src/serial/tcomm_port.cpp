@@ -192,7 +192,10 @@ bool TCommPort::SetTimeouts(const platform::CommTimeouts& timeouts) {
   return true;
 }
 
-void TCommPort::ClosePort() { FHandle.reset(); }
+void TCommPort::ClosePort() {
+  FHandle.reset();
+  FAnsweredAt = false;
+}
 
 void TCommPort::PurgePort() {
   if (!FHandle) return;
@@ -202,6 +205,7 @@ void TCommPort::PurgePort() {
 }
 
 std::uint32_t TCommPort::WriteBytes(const void* buffer, std::uint32_t count) {
+  FAnsweredAt = false;  // whatever goes out now may change what the phone answers to
   if (!FHandle && FConfigured && !OpenPort()) return 0;
   if (!FHandle) return 0;
   const auto written = FHandle->Write(buffer, count);
@@ -241,7 +245,11 @@ std::string TCommPort::SendAndWait(const std::string& command, std::int32_t time
   if (WriteBytes(line.data(), static_cast<std::uint32_t>(line.size())) == 0) return {};
   // A negative time-out counts as zero.
   const std::uint32_t timeout = timeoutMs > 0 ? static_cast<std::uint32_t>(timeoutMs) : 0;
-  if (FReplyDriven) return ReadUntilWhole(HasFinalResult, timeout);
+  if (FReplyDriven) {
+    std::string reply = ReadUntilWhole(HasFinalResult, timeout);
+    FAnsweredAt = ReplyContains(reply, "OK");
+    return reply;
+  }
 
   const std::uint32_t start = platform::TickCount();
   platform::SleepMs(kFirstReadDelayMs);

@@ -120,6 +120,11 @@ class TCommPort {
   // call, or the device is gone; then takes what is already waiting behind them (a reply that
   // came twice shows so). kExchangeTimeouts are in force again afterwards. Never opens.
   std::string ReadUntilWhole(bool (*whole)(std::string_view reply), std::uint32_t timeoutMs);
+  // Replies read as they come: the last thing on the open port was an AT line the phone
+  // answered "OK" (so it is in AT mode, and need not be asked again). Anything written since,
+  // and a close, clear it; ForgetAtAnswer too, after a line that switches the phone's mode.
+  bool AnsweredAt() const { return FAnsweredAt; }
+  void ForgetAtAnswer() { FAnsweredAt = false; }
 
   // Appends "port name: device name" entries for the ports the system knows, sorted.
   void EnumeratePorts(std::vector<std::string>& list) const;
@@ -170,6 +175,7 @@ class TCommPort {
   bool FQuiet = false;  // inside TryOpenPort
   bool FLastReadHungUp = false;
   bool FReplyDriven = false;
+  bool FAnsweredAt = false;
   PortError FLastError;
   platform::WireTrace* FTrace = nullptr;
 

@@ -70,6 +70,54 @@ TEST(EnterBfbMode, RefusalOrSilenceIsFalseAndKeepsTheSpeed) {
   }
 }
 
+// Replies read as they come: a phone that answers AT is in AT mode, so "at^sbfb=1" follows at
+// once (no ping, no pause); an AT line it answered just before counts as that answer; a phone
+// already in BFB mode takes the "AT" as noise and answers the ping. Leaving, an answer to "AT"
+// says the phone is back.
+TEST(EnterBfbMode, RepliesReadAsTheyComeAskAtInsteadOfPinging) {
+  struct Case {
+    const char* name;
+    bool inBfbMode;
+    const char* before;  // an AT line sent first, or null
+    Lines heard;
+  };
+  const std::string at = Hex("AT\r");
+  const std::string model = Hex("AT+CGMM\r");
+  const std::string start = Hex("at^sbfb=1\r");
+  const Case cases[] = {
+      {"in AT mode", false, nullptr, {"RX " + at, "RX " + start}},
+      {"AT answered just before", false, "AT+CGMM", {"RX " + model, "RX " + start}},
+      {"in BFB mode", true, nullptr, {"NOISE " + at, "RX 02010314"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    phone::PhoneOptions options;
+    options.startBfb = c.inBfbMode;
+    PhoneLine line(options, 57600);
+    ASSERT_TRUE(line.Started());
+    line.port.SetReplyDriven(true);
+    if (c.before != nullptr) {
+      ASSERT_NE(line.port.SendAndWait(c.before, 100).find("OK"), std::string::npos);
+    }
+
+    EXPECT_TRUE(EnterBfbMode(line.port, line.ui, line.ui));
+
+    EXPECT_EQ(line.HeardUpTo(c.heard.back().substr(c.heard.back().find(' ') + 1)), c.heard);
+    EXPECT_EQ(line.ui.processMessagesCalls, 0) << "no pause";
+    EXPECT_FALSE(line.port.AnsweredAt()) << "the phone is in BFB mode now";
+  }
+}
+
+TEST(LeaveBfbMode, RepliesReadAsTheyComeTakeAnAnswerToAt) {
+  PhoneLine line(InBfbMode(), 57600);
+  ASSERT_TRUE(line.Started());
+  line.port.SetReplyDriven(true);
+  EXPECT_TRUE(LeaveBfbMode(line.port));
+  EXPECT_EQ(line.HeardUpTo(Hex("AT\r")),
+            (Lines{"RX 060A0C61745E737177653D320D0A", "RX " + Hex("AT\r")}));
+  EXPECT_TRUE(line.port.AnsweredAt());
+}
+
 TEST(SwitchToHighSpeed, AcknowledgedSwitchRunsTheLineAt115200WithTheSetupPageSettings) {
   PhoneLine line(InBfbMode(), 57600);
   ASSERT_TRUE(line.Started());
