@@ -15,6 +15,7 @@
 #include "cli_process.h"
 #include "picture_files.h"
 #include "screenshot/color_depth.h"
+#include "trace_entry.h"
 
 namespace cli_testing {
 namespace {
@@ -22,18 +23,6 @@ namespace {
 constexpr char kFellBack[] = "the phone did not take 460800 baud; going on at 115200";
 constexpr char kStrandedLine[] = "the phone was still in BFB mode; returning it to AT mode";
 constexpr char kFastFrame[] = "010A0BC03436303030304A902B";
-
-// How many memory reads the phone heard at `baud`.
-int MemoryReadsAt(const phone::VirtualPhone& phone, const std::string& baud) {
-  int reads = 0;
-  for (const std::string& line : phone.TraceLines()) {
-    std::istringstream fields(line);
-    std::string seconds, kind, speed, bytes;
-    fields >> seconds >> kind >> speed >> bytes;
-    if (kind == "RX" && speed == baud && bytes.rfind("02070502", 0) == 0) ++reads;
-  }
-  return reads;
-}
 
 void ExpectInfoAnswers(const phone::VirtualPhone& phone) {
   EXPECT_EQ(phone.Mode(), phone::PhoneMode::kAt);
@@ -65,7 +54,8 @@ TEST(HighSpeedCapture, At460800IsPixelExactInEveryDepth) {
     EXPECT_TRUE(IsScaledPicture(DecodedDump(phone->DisplayBuffer(), false), *written, 1));
     EXPECT_EQ(TimesHeard(*phone, kFastFrame), 1);
     // Every block of the dump (31 bytes a read) came over the fast line.
-    EXPECT_EQ(MemoryReadsAt(*phone, "460800"), (depth.dumpSize + 30) / 31);
+    EXPECT_EQ(testing_support::CountHeard(phone->TraceLines(), 460800, "02070502"),
+              (depth.dumpSize + 30) / 31);
     EXPECT_EQ(cli.Errors().find(kFellBack), std::string::npos);
     EXPECT_EQ(cli.LastErrorLine(), "Baudrate restored.");
     ExpectInfoAnswers(*phone);
@@ -92,8 +82,8 @@ TEST(HighSpeedCapture, APhoneOf115200OnlyGoesOnAt115200) {
   ASSERT_NE(fellBack, std::string::npos) << errors;
   EXPECT_EQ(errors.find("highspeed mode."), fellBack + std::string(kFellBack).size() + 1)
       << "the line comes right before the high speed's";
-  EXPECT_EQ(MemoryReadsAt(*phone, "460800"), 0);
-  EXPECT_GT(MemoryReadsAt(*phone, "115200"), 0);
+  EXPECT_EQ(testing_support::CountHeard(phone->TraceLines(), 460800, "02070502"), 0);
+  EXPECT_GT(testing_support::CountHeard(phone->TraceLines(), 115200, "02070502"), 0);
   ExpectInfoAnswers(*phone);
 }
 
@@ -196,7 +186,7 @@ TEST(HighSpeedCablePulled, At460800TheNextRunRecoversThePhone) {
                      cut.PathFor("shot.png")}),
             1);
   EXPECT_NE(cut.Errors().find("connection lost"), std::string::npos) << cut.Errors();
-  EXPECT_EQ(MemoryReadsAt(*first, "460800"), 12);
+  EXPECT_EQ(testing_support::CountHeard(first->TraceLines(), 460800, "02070502"), 12);
 
   phone::PhoneOptions again;
   again.startBfb = true;

@@ -15,6 +15,7 @@
 #include "every_turn.h"
 #include "phone/virtual_phone.h"
 #include "shell/phone_screen_window.h"
+#include "trace_entry.h"
 #include "window_fixture.h"
 
 namespace {
@@ -29,30 +30,18 @@ void ChooseLineSpeed(PhoneScreenWindow& screen, int baud) {
   emit screen.LineSpeedList->activated(index);
 }
 
-// Memory reads the phone heard at `baud`.
-int MemoryReadsAt(const phone::VirtualPhone& phone, const std::string& baud) {
-  int reads = 0;
-  for (const std::string& line : phone.TraceLines()) {
-    std::istringstream fields(line);
-    std::string seconds, kind, speed, bytes;
-    fields >> seconds >> kind >> speed >> bytes;
-    if (kind == "RX" && speed == baud && bytes.rfind("02070502", 0) == 0) ++reads;
-  }
-  return reads;
-}
-
 TEST(LiveViewLineSpeed, TheChosenSpeedOrTheHighSpeedWhenThePhoneRefuses) {
   struct Case {
     const char* name;
     unsigned maxSpeed;  // the phone's
     int chosen;
-    const char* readsAt;
+    unsigned readsAt;
     bool fellBack;
   };
   const Case cases[] = {
-      {"460800 taken", 460800, 460800, "460800", false},
-      {"230400 taken", 460800, 230400, "230400", false},
-      {"460800 refused", 115200, 460800, "115200", true},
+      {"460800 taken", 460800, 460800, 460800, false},
+      {"230400 taken", 460800, 230400, 230400, false},
+      {"460800 refused", 115200, 460800, 115200, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -81,7 +70,7 @@ TEST(LiveViewLineSpeed, TheChosenSpeedOrTheHighSpeedWhenThePhoneRefuses) {
 
     EXPECT_FALSE(window.LiveViewRunning());
     EXPECT_EQ(phone.Mode(), phone::PhoneMode::kAt);
-    EXPECT_GT(MemoryReadsAt(phone, c.readsAt), 0);
+    EXPECT_GT(testing_support::CountHeard(phone.TraceLines(), c.readsAt, "02070502"), 0);
     const QStringList log = window.txtLog->toPlainText().split('\n');
     EXPECT_EQ(
         log.contains(QString::fromStdString("the phone did not take " + std::to_string(c.chosen) +

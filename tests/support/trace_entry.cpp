@@ -11,4 +11,13 @@ TraceEntry ParseTraceLine(const std::string& line) {
   return entry;
 }
 
+int CountHeard(const std::vector<std::string>& lines, unsigned baud, std::string_view hexPrefix) {
+  int count = 0;
+  for (const std::string& line : lines) {
+    const TraceEntry entry = ParseTraceLine(line);
+    if (entry.kind == "RX" && entry.baud == baud && entry.hex.rfind(hexPrefix, 0) == 0) ++count;
+  }
+  return count;
+}
+
 }  // namespace testing_support

@@ -3,6 +3,8 @@
 // apart.
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace testing_support {
 
@@ -14,5 +16,9 @@ struct TraceEntry {
 };
 
 TraceEntry ParseTraceLine(const std::string& line);
+
+// How many of `lines` are what the phone took in ("RX") at `baud` beginning with `hexPrefix`:
+// the memory reads at a speed are CountHeard(phone.TraceLines(), baud, "02070502").
+int CountHeard(const std::vector<std::string>& lines, unsigned baud, std::string_view hexPrefix);
 
 }  // namespace testing_support
