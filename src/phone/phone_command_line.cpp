@@ -56,6 +56,7 @@ const std::map<std::string, Setter>& ValueOptions() {
       {"--trace", Text([](PhoneCommandLine& c) { return &c.options.traceFile; })},
       {"--link", Text([](PhoneCommandLine& c) { return &c.options.linkPath; })},
       {"--dump", Text([](PhoneCommandLine& c) { return &c.dumpFile; })},
+      {"--replay", Text([](PhoneCommandLine& c) { return &c.replayFile; })},
       {"--dump-frames", Text([](PhoneCommandLine& c) { return &c.options.dumpFramesPrefix; })},
       {"--depth",
        [](PhoneCommandLine& c, const std::string& v) {
@@ -213,6 +214,18 @@ Faults (N counts the replies in BFB mode; N = 1 hits every reply):
   --hang-up-after N     answer N memory reads, then close the line and end
   --short-read N        the N-th memory read (the open check is one) lacks its last byte
   --late-read N         the N-th memory read is answered --late-ms late
+
+Replay:
+  --replay TRACE        play back the phone's side of a recorded session (a --trace file
+                        of tarnvik-cli, or a text holding its lines): each request the host
+                        sends must be the trace's next TX line, at its speed, and is
+                        answered with the RX lines after it, at the trace's pace. When the
+                        host goes another way it prints which line it expected and what
+                        came ("line 42: expected 02070502... got 0501040D"), answers
+                        nothing more and ends with status 3; stopped by a signal before
+                        the host sent every request, it prints the line still expected and
+                        ends with status 3 too. The options of the phone, the line and
+                        the faults do not apply; --link and --no-announce do
 
 Output:
   --trace FILE          append a line per command or frame received, per reply sent and

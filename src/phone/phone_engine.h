@@ -33,8 +33,8 @@ struct TraceEvent {
 
 struct PhoneReply {
   Bytes bytes;
-  unsigned baud;                       // the speed it goes out at
-  std::chrono::milliseconds delay{0};  // held back this long (late fault)
+  unsigned baud;            // the speed it goes out at
+  Clock::duration delay{};  // held back this long (late fault, processing time, a replay's pace)
 };
 
 // A frame the phone began to serve (see VirtualPhone on frames): its number, from 1, and the
