@@ -39,6 +39,8 @@
 //
 // - --pace: every byte in and out takes its line time (10 bits at the current speed), kept
 //   with deadlines; the end of each reply is met to a few microseconds.
+// - Habits (PhoneHabits, all off by default): a phone's time for each BFB request, a USB
+//   adapter that hands bytes on in batches, a slow switch to BFB mode, noise after a switch.
 //
 // Thread safety: the accessors and SendUnprompted() may be called from any thread while the
 // phone runs (not during Start() or Stop()).
