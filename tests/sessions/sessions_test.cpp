@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,11 +29,11 @@ constexpr std::chrono::seconds kGuard{60};
 // A replaying phone off the trace's way ends with this status.
 constexpr int kOffTheTrace = 3;
 
-// The sessions are the traces in the folder, by name.
+// The sessions are the traces in the folder, by name, as the build found them.
 std::vector<std::string> SessionNames() {
   std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(kSessions))
-    if (entry.path().extension() == ".trace") names.push_back(entry.path().stem().string());
+  std::istringstream words(TARNVIK_SESSION_NAMES);
+  for (std::string name; words >> name;) names.push_back(name);
   std::sort(names.begin(), names.end());
   return names;
 }
