@@ -4,9 +4,13 @@
 // "at^sbfb=1" to the leave frame as soon as the reply before it is whole, and does nothing
 // else. Both run as processes, one after the other in each round, so both pay a process start.
 // The figure is the ratio of their medians, a depth a line at 115200 baud, and 4096 colours at
-// 460800 (goals: black and white at most 1.3, 4096 colours at most 1.1).
+// 460800 (goals: black and white at most 1.3, 4096 colours at most 1.1). With
+// --adapter-batch-ms N the phone's bytes reach both through a USB serial adapter that hands
+// them on once every N ms (16 without low-latency mode): the ratio then says what the
+// capture's own exchange costs on such a cable, where every reply waits for a batch.
 //
-// Usage: tarnvik_whole_capture_bench [--rounds N] [--cli PATH]   (7 rounds; medians)
+// Usage: tarnvik_whole_capture_bench [--rounds N] [--cli PATH] [--adapter-batch-ms N]
+//        (7 rounds; medians; no adapter batches)
 
 #include <fcntl.h>
 #include <poll.h>
@@ -154,6 +158,7 @@ int main(int argc, char** argv) {
   if (argc == 5 && std::strcmp(argv[1], "--client") == 0)
     return RunClient(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
   int rounds = 7;
+  int adapterBatchMs = 0;
   std::string cli =
       (std::filesystem::canonical("/proc/self/exe").parent_path() / "../src/cli/tarnvik-cli")
           .lexically_normal()
@@ -161,13 +166,19 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--rounds") == 0) rounds = std::max(1, std::atoi(argv[i + 1]));
     if (std::strcmp(argv[i], "--cli") == 0) cli = argv[i + 1];
+    if (std::strcmp(argv[i], "--adapter-batch-ms") == 0)
+      adapterBatchMs = std::max(0, std::atoi(argv[i + 1]));
   }
   const std::string self = std::filesystem::canonical("/proc/self/exe").string();
   ScratchFolder scratch;
+  const std::string adapter = adapterBatchMs == 0
+                                  ? std::string()
+                                  : ",\nthrough an adapter that hands bytes on every " +
+                                        std::to_string(adapterBatchMs) + " ms";
   std::printf(
       "Whole capture (tarnvik-cli capture, start to exit) against the least possible\n"
-      "exchange on the same paced virtual phone, %d rounds, medians:\n",
-      rounds);
+      "exchange on the same paced virtual phone%s, %d rounds, medians:\n",
+      adapter.c_str(), rounds);
   struct Case {
     const ColorDepth& depth;
     int highSpeed;
@@ -180,6 +191,7 @@ int main(int argc, char** argv) {
     options.depth = PhoneDepth(c.depth);
     options.pace = true;
     options.keepTrace = false;
+    options.habits.adapterBatchMs = adapterBatchMs;
     const auto phone = StartBenchPhone(options);
     if (!phone) return 1;
     const std::string output = (scratch.path / "shot.png").string();
@@ -205,8 +217,9 @@ int main(int argc, char** argv) {
     std::printf("  %-23s least %.3f s, whole capture %.3f s: %.2f\n", name.c_str(), Median(least),
                 Median(whole), ratio);
   }
-  std::printf(
-      "Goals: black and white at most 1.3, 4096 colours at most 1.1 (at 115200 and at "
-      "460800).\n");
+  if (adapterBatchMs == 0)
+    std::printf(
+        "Goals: black and white at most 1.3, 4096 colours at most 1.1 (at 115200 and at "
+        "460800).\n");
   return 0;
 }

@@ -30,11 +30,25 @@ bool PingBfb(TCommPort& port) {
   return ReplyMatches(CaptureReply(port), kPingAnswer);
 }
 
-bool IsBfbOpen(TCommPort& port) {
-  if (!PingBfb(port)) return false;
+bool PingBfbAfterSwitch(TCommPort& port) {
+  const std::uint32_t start = platform::TickCount();
+  while (!PingBfb(port))
+    if (platform::TickCount() - start >= kBfbSwitchMs) return false;
+  return true;
+}
+
+namespace {
+
+bool MemoryOpen(TCommPort& port) {
   SendHexFrame(port, kOpenCheckFrame);
   return ReplyMatches(CaptureReply(port), kOpenCheckAnswer);
 }
+
+}  // namespace
+
+bool IsBfbOpen(TCommPort& port) { return PingBfb(port) && MemoryOpen(port); }
+
+bool IsBfbOpenAfterSwitch(TCommPort& port) { return PingBfbAfterSwitch(port) && MemoryOpen(port); }
 
 bool EnterBfbMode(TCommPort& port, const SetupPage& setup, EventPump& pump) {
   // Replies read as they come: a phone that answers AT is in AT mode, and neither the ping

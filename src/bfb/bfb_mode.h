@@ -30,9 +30,19 @@ struct LineSpeed;
 // ping answer; no answer, a garbled one or one with extra bytes is false.
 bool PingBfb(TCommPort& port);
 
+// A phone that has just acknowledged "at^sbfb=1" may take a while (real ones: a few hundred
+// milliseconds) before it answers frames; frames sent meanwhile are lost.
+inline constexpr std::uint32_t kBfbSwitchMs = 1000;
+
+// PingBfb, and while it fails, again until kBfbSwitchMs have passed since the first ping. The
+// first ping's exchange is PingBfb's; only a phone that does not answer it gets more pings.
+bool PingBfbAfterSwitch(TCommPort& port);
+
 // PingBfb; false at once when it fails. Otherwise the open-check frame (no second purge) and
 // true when its reply is exactly the open-check answer: the firmware allows memory reads.
 bool IsBfbOpen(TCommPort& port);
+// IsBfbOpen for a phone that has just been switched: its ping is PingBfbAfterSwitch.
+bool IsBfbOpenAfterSwitch(TCommPort& port);
 
 // True at once when the phone answers the ping: it is taken to be in BFB mode already, and
 // nothing else is sent. Otherwise waits 100 ms (handling events), purges, and sends the AT

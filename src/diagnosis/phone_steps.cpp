@@ -107,7 +107,7 @@ class PhoneSteps {
 
   bool PhoneInBfbMode() {
     if (!SetSpeed(request_.baudRate)) return false;
-    if (!EnterBfbMode(port_, session_.Setup(), pump_) || !PingBfb(port_)) {
+    if (!EnterBfbMode(port_, session_.Setup(), pump_) || !PingBfbAfterSwitch(port_)) {
       // It may have switched after all and only missed the ping: leave to be sure.
       LeaveBfbMode(port_);
       return report_.Problem("BFB mode", "not reached (no answer to at^sbfb=1 or to the ping)",

@@ -14,7 +14,7 @@ void PacedOutput::QueueReplies(std::vector<PhoneReply>& replies, Clock::time_poi
   for (PhoneReply& reply : replies) {
     if (reply.bytes.empty()) continue;
     std::vector<Clock::time_point> due =
-        clock_.Schedule(reply.bytes.size(), reply.baud, heard + latency + reply.delay);
+        Schedule(reply.bytes.size(), reply.baud, heard + latency + reply.delay);
     if (previous != nullptr && previous->baud == reply.baud && previous->delay == reply.delay) {
       Outgoing& joined = queue_.back();
       joined.bytes.insert(joined.bytes.end(), reply.bytes.begin(), reply.bytes.end());
@@ -33,10 +33,22 @@ void PacedOutput::QueueReplies(std::vector<PhoneReply>& replies, Clock::time_poi
 void PacedOutput::QueueUnprompted(Bytes bytes, unsigned baud, Clock::time_point now) {
   if (bytes.empty()) return;
   Outgoing next;
-  next.due = clock_.Schedule(bytes.size(), baud, now);
+  next.due = Schedule(bytes.size(), baud, now);
   next.bytes = std::move(bytes);
   next.baud = baud;
   queue_.push_back(std::move(next));
+}
+
+std::vector<Clock::time_point> PacedOutput::Schedule(std::size_t count, unsigned baud,
+                                                     Clock::time_point notBefore) {
+  std::vector<Clock::time_point> due = clock_.Schedule(count, baud, notBefore);
+  if (adapterBatch_ > Clock::duration::zero())
+    for (Clock::time_point& moment : due) {
+      const Clock::duration since = moment.time_since_epoch();
+      const auto batches = (since + adapterBatch_ - Clock::duration(1)) / adapterBatch_;
+      moment = Clock::time_point(batches * adapterBatch_);
+    }
+  return due;
 }
 
 std::optional<PacedOutput::NextWrite> PacedOutput::Next() const {

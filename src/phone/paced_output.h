@@ -30,7 +30,10 @@ class PacedOutput {
     bool endsReply;  // the last byte of a reply goes out then
   };
 
-  explicit PacedOutput(LineClock& clock) : clock_(clock) {}
+  // `adapterBatch` not zero: every byte reaches the host at the next multiple of it (a USB
+  // serial adapter that hands bytes on in batches); zero: at its moment on the line.
+  explicit PacedOutput(LineClock& clock, Clock::duration adapterBatch = Clock::duration::zero())
+      : clock_(clock), adapterBatch_(adapterBatch) {}
 
   // Queues the replies to bytes heard at `heard`, each `latency` and its own delay later. A
   // reply that follows the one before back to back (the reply sent twice, a stray byte after
@@ -60,7 +63,11 @@ class PacedOutput {
     unsigned baud = 0;
   };
 
+  std::vector<Clock::time_point> Schedule(std::size_t count, unsigned baud,
+                                          Clock::time_point notBefore);
+
   LineClock& clock_;
+  Clock::duration adapterBatch_;
   std::deque<Outgoing> queue_;
   bool blocked_ = false;
 };

@@ -56,6 +56,7 @@ const std::map<std::string, Setter>& ValueOptions() {
       {"--trace", Text([](PhoneCommandLine& c) { return &c.options.traceFile; })},
       {"--link", Text([](PhoneCommandLine& c) { return &c.options.linkPath; })},
       {"--dump", Text([](PhoneCommandLine& c) { return &c.dumpFile; })},
+      {"--replay", Text([](PhoneCommandLine& c) { return &c.replayFile; })},
       {"--dump-frames", Text([](PhoneCommandLine& c) { return &c.options.dumpFramesPrefix; })},
       {"--depth",
        [](PhoneCommandLine& c, const std::string& v) {
@@ -80,6 +81,11 @@ const std::map<std::string, Setter>& ValueOptions() {
        }},
       {"--latency", Milliseconds([](PhoneCommandLine& c) { return &c.options.latencyMs; })},
       {"--late-ms", Milliseconds([](PhoneCommandLine& c) { return &c.options.faults.lateMs; })},
+      {"--frame-ms", Milliseconds([](PhoneCommandLine& c) { return &c.options.habits.frameMs; })},
+      {"--adapter-batch-ms",
+       Milliseconds([](PhoneCommandLine& c) { return &c.options.habits.adapterBatchMs; })},
+      {"--bfb-switch-ms",
+       Milliseconds([](PhoneCommandLine& c) { return &c.options.habits.bfbSwitchMs; })},
       {"--garble", Count(&PhoneFaults::garbleEvery)},
       {"--short", Count(&PhoneFaults::shortEvery)},
       {"--late", Count(&PhoneFaults::lateEvery)},
@@ -130,6 +136,8 @@ const std::map<std::string, std::function<void(PhoneCommandLine&)>>& Switches() 
       {"--no-announce", [](PhoneCommandLine& c) { c.options.announce = false; }},
       {"--echo-off", [](PhoneCommandLine& c) { c.options.faults.echoOff = true; }},
       {"--refuse-bfb", [](PhoneCommandLine& c) { c.options.faults.refuseBfb = true; }},
+      {"--noise-after-switch",
+       [](PhoneCommandLine& c) { c.options.habits.noiseAfterSwitch = true; }},
   };
   return switches;
 }
@@ -224,6 +232,28 @@ Faults (N counts the replies in BFB mode; N = 1 hits every reply):
   --hang-up-after N     answer N memory reads, then close the line and end
   --short-read N        the N-th memory read (the open check is one) lacks its last byte
   --late-read N         the N-th memory read is answered --late-ms late
+
+Real phones' and cables' habits (off unless asked):
+  --frame-ms MS         BFB mode: each request takes MS milliseconds to deal with before
+                        its reply starts, on top of the line's time
+  --adapter-batch-ms MS the USB serial adapter hands the phone's bytes on once every MS
+                        milliseconds (16 without low-latency mode, 1 or 2 with it)
+  --bfb-switch-ms MS    the switch to BFB mode takes MS milliseconds after the OK to
+                        at^sbfb=1; frames that come before it is over are lost
+  --noise-after-switch  a stray byte (00) 2 ms after the OK to at^sbfb=1, and the start of
+                        a frame (02 02 00) 2 ms after the leave frame
+
+Replay:
+  --replay TRACE        play back the phone's side of a recorded session (a --trace file
+                        of tarnvik-cli, or a text holding its lines): each request the host
+                        sends must be the trace's next TX line, at its speed, and is
+                        answered with the RX lines after it, at the trace's pace. When the
+                        host goes another way it prints which line it expected and what
+                        came ("line 42: expected 02070502... got 0501040D"), answers
+                        nothing more and ends with status 3; stopped by a signal before
+                        the host sent every request, it prints the line still expected and
+                        ends with status 3 too. The options of the phone, the line and
+                        the faults do not apply; --link and --no-announce do
 
 Output:
   --trace FILE          append a line per command or frame received, per reply sent and

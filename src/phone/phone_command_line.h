@@ -12,6 +12,7 @@ namespace phone {
 struct PhoneCommandLine {
   PhoneOptions options;  // announce is on unless --no-announce
   std::string dumpFile;
+  std::string replayFile;  // not empty: play this recorded session back instead
   bool help = false;
   bool version = false;
   std::string error;  // not empty: bad usage, and what was wrong

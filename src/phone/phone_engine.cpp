@@ -1,5 +1,6 @@
 #include "phone/phone_engine.h"
 
+#include <iterator>
 #include <utility>
 
 #include "phone/display_encoder.h"
@@ -16,6 +17,7 @@ Bytes ToBytes(const std::string& text) { return Bytes(text.begin(), text.end());
 PhoneEngine::PhoneEngine(const PhoneOptions& options, PhoneMemory memory,
                          std::optional<DisplayAnimation> animation)
     : faults_(options.faults),
+      habits_(options.habits),
       atIdentity_{options.model,           options.revision,
                   !options.faults.echoOff, options.faults.refuseBfb,
                   options.keypad,          options.faults.refuseKeypad},
@@ -76,6 +78,10 @@ void PhoneEngine::HearAt(Bytes& pending, unsigned baud, Clock::time_point now, E
     if (answer.enterBfb) {
       mode_ = PhoneMode::kBfb;
       bfbBaud_ = kBfbBaud;
+      switchedAt_ = now + std::chrono::milliseconds(habits_.bfbSwitchMs);
+      if (habits_.noiseAfterSwitch)
+        out.replies.push_back(
+            {{VirtualPhone::kSwitchNoise}, baud, VirtualPhone::kSwitchNoiseAfter});
     }
   }
   const std::string noise = atReader_.TakeNoise();
@@ -86,19 +92,28 @@ void PhoneEngine::HearAt(Bytes& pending, unsigned baud, Clock::time_point now, E
 void PhoneEngine::HearBfb(Bytes& pending, unsigned baud, Clock::time_point now, EngineOutput& out) {
   frameReader_.Append(pending.data(), pending.size(), now);
   pending.clear();
-  TakeFrames(baud, out);
+  TakeFrames(baud, now, out);
   if (mode_ == PhoneMode::kAt) pending = frameReader_.TakeRest();
 }
 
-void PhoneEngine::TakeFrames(unsigned baud, EngineOutput& out) {
+void PhoneEngine::TakeFrames(unsigned baud, Clock::time_point now, EngineOutput& out) {
   while (mode_ == PhoneMode::kBfb && !hungUp_) {
     Bytes junk;
     const auto frame = frameReader_.Next(&junk);
     if (!junk.empty()) out.trace.push_back({TraceKind::kNoise, baud, junk});
     if (!frame) return;
-    out.trace.push_back({TraceKind::kReceived, baud, *frame});
-    Answer(*frame, baud, out);
+    TakeFrame(*frame, baud, now, out);
   }
+}
+
+void PhoneEngine::TakeFrame(const Bytes& frame, unsigned baud, Clock::time_point now,
+                            EngineOutput& out) {
+  if (now < switchedAt_) {
+    out.trace.push_back({TraceKind::kNoise, baud, frame});
+    return;
+  }
+  out.trace.push_back({TraceKind::kReceived, baud, frame});
+  Answer(frame, baud, out);
 }
 
 void PhoneEngine::Answer(const Bytes& frame, unsigned baud, EngineOutput& out) {
@@ -122,6 +137,10 @@ void PhoneEngine::Answer(const Bytes& frame, unsigned baud, EngineOutput& out) {
   if (answer.leave) {
     mode_ = PhoneMode::kAt;
     atReader_.Reset();
+    if (habits_.noiseAfterSwitch)
+      out.replies.push_back(
+          {Bytes(std::begin(VirtualPhone::kLeaveNoise), std::end(VirtualPhone::kLeaveNoise)), baud,
+           VirtualPhone::kSwitchNoiseAfter});
   }
 }
 
@@ -143,12 +162,15 @@ void PhoneEngine::SendBfbReply(Bytes reply, unsigned baud, EngineOutput& out) {
   if (Hits(faults_.garbleEvery, n))
     for (std::size_t i = 3; i < reply.size(); ++i) reply[i] ^= 0xFF;
   if (Hits(faults_.shortEvery, n) || std::exchange(shortNext_, false)) reply.pop_back();
-  PhoneReply sent{std::move(reply), baud};
+  // The phone's own time to deal with the request comes before any fault's.
+  const Clock::duration processing = std::chrono::milliseconds(habits_.frameMs);
+  PhoneReply sent{std::move(reply), baud, processing};
   if (Hits(faults_.lateEvery, n) || std::exchange(lateNext_, false))
-    sent.delay = std::chrono::milliseconds(faults_.lateMs);
+    sent.delay += std::chrono::milliseconds(faults_.lateMs);
   out.replies.push_back(sent);
-  if (Hits(faults_.doubleEvery, n)) out.replies.push_back({sent.bytes, baud});
-  if (Hits(faults_.strayEvery, n)) out.replies.push_back({{VirtualPhone::kStrayByte}, baud});
+  if (Hits(faults_.doubleEvery, n)) out.replies.push_back({sent.bytes, baud, processing});
+  if (Hits(faults_.strayEvery, n))
+    out.replies.push_back({{VirtualPhone::kStrayByte}, baud, processing});
 }
 
 void PhoneEngine::ScheduleKeys(const KeyBatch& batch, Clock::time_point now) {
@@ -193,9 +215,8 @@ void PhoneEngine::Expire(Clock::time_point now, EngineOutput& out) {
     const auto frame = frameReader_.Next(&dropped);
     if (!frame) continue;
     out.trace.push_back({TraceKind::kNoise, lastBaud_, std::exchange(dropped, {})});
-    out.trace.push_back({TraceKind::kReceived, lastBaud_, *frame});
-    Answer(*frame, lastBaud_, out);
-    TakeFrames(lastBaud_, out);
+    TakeFrame(*frame, lastBaud_, now, out);
+    TakeFrames(lastBaud_, now, out);
   }
   if (!dropped.empty()) out.trace.push_back({TraceKind::kNoise, lastBaud_, dropped});
   if (mode_ == PhoneMode::kAt && !hungUp_) {

@@ -33,8 +33,8 @@ struct TraceEvent {
 
 struct PhoneReply {
   Bytes bytes;
-  unsigned baud;                       // the speed it goes out at
-  std::chrono::milliseconds delay{0};  // held back this long (late fault)
+  unsigned baud;            // the speed it goes out at
+  Clock::duration delay{};  // held back this long (late fault, processing time, a replay's pace)
 };
 
 // A frame the phone began to serve (see VirtualPhone on frames): its number, from 1, and the
@@ -81,12 +81,16 @@ class PhoneEngine {
   void PressDueKeys(Clock::time_point now, unsigned baud, EngineOutput& out);
   void ShowScreen();
   void HearBfb(Bytes& pending, unsigned baud, Clock::time_point now, EngineOutput& out);
-  void TakeFrames(unsigned baud, EngineOutput& out);
+  void TakeFrames(unsigned baud, Clock::time_point now, EngineOutput& out);
+  // A frame heard while the switch to BFB mode is still under way is lost; others answered.
+  void TakeFrame(const Bytes& frame, unsigned baud, Clock::time_point now, EngineOutput& out);
   void Answer(const Bytes& frame, unsigned baud, EngineOutput& out);
   void BeginFrameIfFirstBlock(const Bytes& frame, EngineOutput& out);
   void SendBfbReply(Bytes reply, unsigned baud, EngineOutput& out);
 
   PhoneFaults faults_;
+  PhoneHabits habits_;
+  Clock::time_point switchedAt_{};  // when the switch to BFB mode is over (bfbSwitchMs)
   AtIdentity atIdentity_;
   BfbIdentity bfbIdentity_;
   PhoneMemory memory_;

@@ -4,12 +4,48 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "phone/phone_command_line.h"
 #include "phone/picture_file.h"
+#include "phone/replay_phone.h"
 #include "phone/virtual_phone.h"
+
+namespace {
+
+// Status of a replay that ended off the trace's way or before its end.
+constexpr int kOffTheTrace = 3;
+
+// Plays the recorded session back until a signal or until the host leaves the trace.
+int Replay(const phone::PhoneCommandLine& command, const sigset_t& stopSignals) {
+  std::string error;
+  std::optional<phone::ReplayScript> script = phone::ReadReplayScript(command.replayFile, &error);
+  if (!script) {
+    std::fprintf(stderr, "tarnvik-phone: %s\n", error.c_str());
+    return 1;
+  }
+  phone::ReplayPhone replay(std::move(*script),
+                            {command.options.linkPath, command.options.announce});
+  if (!replay.Start(&error)) {
+    std::fprintf(stderr, "tarnvik-phone: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("%s\n", replay.DevicePath().c_str());
+  std::fflush(stdout);
+  const timespec lookAgain{0, 20 * 1000 * 1000};
+  while (replay.Failure().empty())
+    if (sigtimedwait(&stopSignals, nullptr, &lookAgain) > 0) break;
+  replay.Stop();
+  std::string failure = replay.Failure();
+  if (failure.empty()) failure = replay.Unfinished();
+  if (failure.empty()) return 0;
+  std::fprintf(stderr, "tarnvik-phone: %s\n", failure.c_str());
+  return kOffTheTrace;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const phone::PhoneCommandLine command =
@@ -36,6 +72,7 @@ int main(int argc, char** argv) {
   sigaddset(&stopSignals, SIGHUP);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   signal(SIGPIPE, SIG_IGN);
+  if (!command.replayFile.empty()) return Replay(command, stopSignals);
 
   phone::PhoneOptions options = command.options;
   options.loadPicture = phone::LoadPictureFile;

@@ -48,7 +48,7 @@ struct VirtualPhone::Impl {
   explicit Impl(Options o)
       : options(std::move(o)),
         clock(options.pace),
-        output(clock),
+        output(clock, std::chrono::milliseconds(options.habits.adapterBatchMs)),
         dumps(options.dumpFramesPrefix) {}
 
   bool Start(std::string* error);
@@ -84,8 +84,9 @@ bool VirtualPhone::Impl::Start(std::string* error) {
     return SetError(error, "the display buffer address must fit in 24 bits");
   if (options.bufferAddress <= PhoneMemory::kPatchMarkerAddress)
     return SetError(error, "the display buffer must lie above address 4");
-  if (options.latencyMs < 0 || options.faults.lateMs < 0)
-    return SetError(error, "latency and lateness cannot be negative");
+  if (options.latencyMs < 0 || options.faults.lateMs < 0 || options.habits.frameMs < 0 ||
+      options.habits.adapterBatchMs < 0 || options.habits.bfbSwitchMs < 0)
+    return SetError(error, "latency, lateness and the habits' times cannot be negative");
 
   if (options.keypad && (options.animate || options.picture || !options.pictureFile.empty()))
     return SetError(error, "a phone with a keypad shows its own screens: no picture, no animation");

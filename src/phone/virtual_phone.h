@@ -39,6 +39,8 @@
 //
 // - --pace: every byte in and out takes its line time (10 bits at the current speed), kept
 //   with deadlines; the end of each reply is met to a few microseconds.
+// - Habits (PhoneHabits, all off by default): a phone's time for each BFB request, a USB
+//   adapter that hands bytes on in batches, a slow switch to BFB mode, noise after a switch.
 //
 // Thread safety: the accessors and SendUnprompted() may be called from any thread while the
 // phone runs (not during Start() or Stop()).
@@ -101,6 +103,24 @@ struct PhoneFaults {
   int lateMs = 250;
 };
 
+// Habits of real phones and cables that the model leaves out unless asked; all off by
+// default. (A real phone answers AT+CKPD's OK before it presses the keys: the model always does.)
+struct PhoneHabits {
+  // BFB mode: every request takes this long to deal with before its reply starts, on top of
+  // the line's time (a real phone's firmware, a few milliseconds).
+  int frameMs = 0;
+  // The host's USB serial adapter hands the bytes from the phone on in batches, once every
+  // this long (16 without low-latency mode, 1 or 2 with it): each byte reaches the host at the
+  // next multiple of the period.
+  int adapterBatchMs = 0;
+  // The switch to BFB mode takes this long after the OK to at^sbfb=1: frames heard before it
+  // is over are lost (traced as noise, no answer).
+  int bfbSwitchMs = 0;
+  // A mode switch leaves noise on the line: a stray byte (kSwitchNoise) shortly after the OK to
+  // at^sbfb=1, the start of a frame (kLeaveNoise) shortly after the leave frame.
+  bool noiseAfterSwitch = false;
+};
+
 // Reads the picture file `path`; false with `error` set when it cannot.
 using PictureLoader =
     std::function<bool(const std::string& path, Picture* picture, std::string* error)>;
@@ -132,6 +152,7 @@ struct PhoneOptions {
   bool pace = false;              // every byte takes its line time: 10 bits at the current speed
   int latencyMs = 0;              // added before every reply, paced or not
   PhoneFaults faults;
+  PhoneHabits habits;
   std::string traceFile;  // also write the trace lines here (appended, flushed per line)
   // Keep the trace lines in memory for TraceLines() and WaitForTrace(). The program turns it
   // off, so that a phone that runs for days does not grow.
@@ -146,6 +167,10 @@ class VirtualPhone {
 
   static constexpr std::chrono::milliseconds kPartialFrameIdle{50};
   static constexpr std::uint8_t kStrayByte = 0x7E;
+  // The noise of PhoneHabits::noiseAfterSwitch, and how long after the switch it comes.
+  static constexpr std::uint8_t kSwitchNoise = 0x00;
+  static constexpr std::uint8_t kLeaveNoise[] = {0x02, 0x02, 0x00};
+  static constexpr std::chrono::milliseconds kSwitchNoiseAfter{2};
 
   explicit VirtualPhone(Options options = {});
   ~VirtualPhone();  // Stop()

@@ -138,7 +138,7 @@ bool CaptureSession::TakeBreak() {
   }
   // The workflow sees the cancel next and ends as cancelled; the phone is in AT mode already.
   if (ui_.view.CancelRequested()) return true;
-  if (!EnterBfbMode(port_, ui_.setup, ui_.view) || !PingBfb(port_)) {
+  if (!EnterBfbMode(port_, ui_.setup, ui_.view) || !PingBfbAfterSwitch(port_)) {
     failure_ = "the phone did not go back to BFB mode after the step between downloads";
     return false;
   }

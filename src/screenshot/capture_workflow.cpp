@@ -111,7 +111,8 @@ CaptureWorkflow::Attempts CaptureWorkflow::EnterBfbModeWithAttempts() {
 }
 
 CaptureResult CaptureWorkflow::InBfbMode(const AfterDownload& afterDownload, bool& highSpeed) {
-  if (!IsBfbOpen(port_)) {
+  // Just switched: a real phone may not answer the first frames yet.
+  if (!IsBfbOpenAfterSwitch(port_)) {
     ui_.view.Log("Open BFB Patch not installed. Please install this patch to continue.");
     ui_.messages.ShowError("Open BFB Patch not installed.\nPlease install this patch to continue.");
     return Ended(CaptureOutcome::kFailed, CaptureStep::kMemoryClosed);
