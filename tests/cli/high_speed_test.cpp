@@ -108,22 +108,25 @@ TEST(HighSpeedOption, AnythingButAnOfferedSpeedIsBadUsage) {
   }
 }
 
-// SIGTERM ends the run the way a finished one ends: the leave frame at 460800, the port back
-// at its speed, and the next command finds the phone in AT mode.
-TEST(HighSpeedInterrupted, BySigtermAt460800LeavesThePhoneInAtMode) {
-  phone::PhoneOptions options;
-  options.pace = true;
-  const auto phone = StartPhone(options);
-  ASSERT_TRUE(phone);
+// SIGTERM or SIGINT ends the run the way a finished one ends: the leave frame at 460800, the port
+// back at its speed, and the next command finds the phone in AT mode.
+TEST(HighSpeedInterrupted, ByASignalAt460800LeavesThePhoneInAtMode) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
+    phone::PhoneOptions options;
+    options.pace = true;
+    const auto phone = StartPhone(options);
+    ASSERT_TRUE(phone);
 
-  CliProcess cli;
-  cli.Start({"capture", "--port", phone->DevicePath(), "--high-speed", "460800", "--output",
-             cli.PathFor("shot.png")});
-  ASSERT_TRUE(WaitForMemoryReads(*phone, 20)) << cli.Errors();
-  EXPECT_EQ(phone->ListeningBaud(), 460800u);
-  cli.Signal(SIGTERM);
-  EXPECT_EQ(cli.Wait(), 143) << cli.Errors();
-  ExpectInfoAnswers(*phone);
+    CliProcess cli;
+    cli.Start({"capture", "--port", phone->DevicePath(), "--high-speed", "460800", "--output",
+               cli.PathFor("shot.png")});
+    ASSERT_TRUE(WaitForMemoryReads(*phone, 20)) << cli.Errors();
+    EXPECT_EQ(phone->ListeningBaud(), 460800u);
+    cli.Signal(signal);
+    EXPECT_EQ(cli.Wait(), 128 + signal) << cli.Errors();
+    ExpectInfoAnswers(*phone);
+  }
 }
 
 // A run killed at 460800 leaves the phone listening there; the next run finds it whether or
