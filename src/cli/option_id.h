@@ -24,4 +24,10 @@ enum class OptionId {
   kPause,
   kSettle,
   kForce,
+  kAvoid,
+  kDepth,
+  kMaxScreens,
+  kMinutes,
+  kLearn,
+  kResume,
 };

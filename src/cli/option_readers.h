@@ -6,6 +6,7 @@
 // in the command's file.
 
 #include <string>
+#include <vector>
 
 #include "cli/option_id.h"
 
@@ -26,6 +27,8 @@ enum class OptionGroup {
   kCaptureOutput,  // capture's file, its format and the series
   kRecording,      // record's file or stream and its length
   kTourFolder,     // tour's folder and its wait
+  kExplore,        // explore's folder, keys, bounds and waits
+  kCompare,        // compare's folder
 };
 
 // The options of one command line as the parser found them, for the readers.
@@ -39,6 +42,8 @@ class GivenOptions {
   std::string Value(OptionId id) const;
   // The command's operand ("KEYS", "TOURFILE"); empty when there is none.
   std::string Operand() const;
+  // The command's operands in order, for a command that takes several ("OLD NEW").
+  std::vector<std::string> Operands() const;
   // "--output -" is refused then: picture or video bytes would garble the terminal.
   bool StandardOutputIsTerminal() const { return standardOutputIsTerminal_; }
 

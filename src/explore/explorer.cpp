@@ -192,7 +192,7 @@ ExploreStep Explorer::PlanNext(double now) {
     return {};
   }
   if (queue_.empty()) {
-    end_ = ExploreEnd::kFinished;
+    end_ = beyondDepth_.empty() ? ExploreEnd::kFinished : ExploreEnd::kDepthBound;
     return {};
   }
   const UntriedMove move = queue_.front();

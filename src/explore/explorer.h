@@ -47,6 +47,7 @@ struct ExploreStep {
 enum class ExploreEnd {
   kUnderWay,
   kFinished,     // every move tried
+  kDepthBound,   // every move tried but those of the deepest screens (--depth)
   kScreenBound,  // --max-screens
   kTimeBound,    // --minutes
   kStopped,      // a signal, a cancel
