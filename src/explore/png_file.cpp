@@ -1,31 +1,13 @@
 #include "explore/png_file.h"
 
-#include <array>
+#include "explore/zip_file.h"
+
 #include <cstdint>
 
 namespace {
 
 constexpr std::string_view kSignature{"\x89PNG\r\n\x1a\n", 8};
 constexpr std::size_t kStoredBlock = 65535;
-
-const std::array<std::uint32_t, 256>& CrcTable() {
-  static const std::array<std::uint32_t, 256> table = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t n = 0; n < 256; ++n) {
-      std::uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[n] = c;
-    }
-    return t;
-  }();
-  return table;
-}
-
-std::uint32_t Crc(std::string_view bytes) {
-  std::uint32_t c = 0xFFFFFFFFu;
-  for (const char b : bytes) c = CrcTable()[(c ^ static_cast<std::uint8_t>(b)) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
-}
 
 std::uint32_t Adler(std::string_view bytes) {
   std::uint32_t a = 1, b = 0;
@@ -52,7 +34,7 @@ void Chunk(std::string& out, std::string_view type, std::string_view data) {
   std::string body(type);
   body += data;
   out += body;
-  Put32(out, Crc(body));
+  Put32(out, Crc32(body));
 }
 
 bool Fail(std::string* error, const std::string& text) {

@@ -9,6 +9,7 @@
 #include "explore/json_value.h"
 #include "explore/png_file.h"
 #include "explore/self_changes.h"
+#include "explore/zip_file.h"
 #include "explore_rig.h"
 #include "phone/feature_phone.h"
 
@@ -66,6 +67,32 @@ TEST(PngFile, PicturesReadBackAndOthersAreRefused) {
   EXPECT_FALSE(ReadPngBytes(cut, &read, &error));
   EXPECT_FALSE(ReadPngBytes("GIF89a", &read, &error));
   EXPECT_EQ(error, "not a PNG file");
+}
+
+// The archive the page hands out: the CRC of the standard check, each file stored whole under
+// its folder, and the directory at the end pointing at each.
+TEST(ZipFile, StoresEveryFileWithItsCrcAndTheDirectory) {
+  EXPECT_EQ(Crc32("123456789"), 0xCBF43926u);
+  const std::vector<AtlasFile> files = {{"a.txt", "hello"}, {"b.png", std::string(70000, 'x')}};
+  const std::string zip = ZipBytes(files, "atlas");
+  auto at32 = [&](std::size_t at) {
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = value * 256 + static_cast<std::uint8_t>(zip[at + i]);
+    return value;
+  };
+  EXPECT_EQ(at32(0), 0x04034b50u);
+  EXPECT_EQ(at32(14), Crc32("hello"));
+  EXPECT_EQ(zip.substr(30, 11), "atlas/a.txt");
+  EXPECT_EQ(zip.substr(41, 5), "hello");
+  const std::size_t end = zip.size() - 22;
+  EXPECT_EQ(at32(end), 0x06054b50u);
+  EXPECT_EQ(static_cast<std::uint8_t>(zip[end + 10]), 2);  // files in the directory
+  const std::uint32_t directory = at32(end + 16);
+  EXPECT_EQ(at32(directory), 0x02014b50u);
+  const std::size_t second = directory + 46 + 11;  // past the first entry and its name
+  EXPECT_EQ(at32(second), 0x02014b50u);
+  EXPECT_EQ(at32(second + 42), 30u + 11u + 5u);  // the second header: past the first file
+  EXPECT_EQ(at32(second + 20), 70000u);
 }
 
 TEST(JsonValue, ReadsWhatTheAtlasWritesAndSaysWhereItIsNot) {
