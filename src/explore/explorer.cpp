@@ -16,6 +16,11 @@ constexpr int kSettledSamples = 4;
 constexpr std::size_t kMostSamples = 60;
 constexpr int kSamplesPerLearning = 8;
 
+// E alone always leads to the idle screen: a picture after it that differs from the idle
+// screen's only in its top rows shows a clock that did not tick while the idle screen was
+// watched (a minute's clock); those rows join the status mask.
+constexpr int kStatusRows = 16;
+
 }  // namespace
 
 Explorer::Explorer(ExploreSettings settings, Atlas atlas)
@@ -47,6 +52,7 @@ ExploreStep Explorer::Start(double now) {
 
 ExploreStep Explorer::Keys(std::string keys) {
   endedWithEnd_ = !keys.empty() && keys.back() == 'E';
+  onlyEnd_ = keys == "E";
   ExploreStep step;
   step.kind = ExploreStep::Kind::kKeys;
   step.keys = std::move(keys);
@@ -122,6 +128,21 @@ void Explorer::LearnFromSamples() {
   Enqueue(learning_);
 }
 
+bool Explorer::ClockMovedOn(const Picture& picture) {
+  if (atlas_.screens.empty() || phase_ == Phase::kLearning) return false;
+  const ScreenMask changed = ChangedPixels(atlas_.screens.front().picture, picture);
+  int top = ScreenMask::kHeight, bottom = -1;
+  for (int y = 0; y < ScreenMask::kHeight; ++y)
+    for (int x = 0; x < ScreenMask::kWidth; ++x)
+      if (changed.Covers(x, y) && !atlas_.everywhere.Covers(x, y)) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  if (bottom < 0 || bottom >= kStatusRows) return false;
+  atlas_.everywhere.Add(StatusRows(top, bottom));
+  return true;
+}
+
 void Explorer::Record(int to) {
   atlas_.moves.push_back({inFlight_->from, inFlight_->key, to});
   inFlight_.reset();
@@ -130,7 +151,8 @@ void Explorer::Record(int to) {
 ExploreStep Explorer::Arrived(const Picture& picture, double now) {
   if (samples_.empty()) arrivedSince_ = now;
   samples_.push_back(picture);
-  const std::optional<int> known = atlas_.Identify(picture);
+  std::optional<int> known = atlas_.Identify(picture);
+  if (!known && onlyEnd_ && ClockMovedOn(picture)) known = 0;
   // The idle screen reached by E has forgotten every selection; reached otherwise (C from the
   // menu) it may remember one that no picture shows.
   freshIdle_ = known == 0 && endedWithEnd_;

@@ -85,6 +85,9 @@ class Explorer {
   ExploreStep Keys(std::string keys);
   bool Avoided(const std::string& path) const;
   void Record(int to);
+  // After E alone: whether `picture` is the idle screen with its status rows changed further
+  // (they are added to the status mask then).
+  bool ClockMovedOn(const Picture& picture);
 
   ExploreSettings settings_;
   Atlas atlas_;
@@ -93,6 +96,7 @@ class Explorer {
   std::optional<UntriedMove> inFlight_;
   std::optional<int> here_;
   bool endedWithEnd_ = false;  // the last keys pressed ended with E
+  bool onlyEnd_ = false;       // they were E alone
   bool freshIdle_ = false;     // here_ is the idle screen, reached by E
   Phase phase_ = Phase::kLearning;
   int learning_ = 0;

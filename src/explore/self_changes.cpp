@@ -44,10 +44,16 @@ SelfChanges LearnSelfChanges(const std::vector<Picture>& samples, const ScreenMa
           learnt.mask.CoverBox({x / kCell * kCell, y / kCell * kCell, kCell, kCell});
       }
   if (bottom < 0) return learnt;
-  if (kind == MaskKind::kRows) learnt.mask.CoverRows(top - kRowMargin, bottom + kRowMargin);
+  if (kind == MaskKind::kRows) learnt.mask = StatusRows(top, bottom);
   if (kind == MaskKind::kBox || learnt.animated)
     learnt.mask.CoverBox({left, top, right - left + 1, bottom - top + 1});
   return learnt;
+}
+
+ScreenMask StatusRows(int top, int bottom) {
+  ScreenMask rows;
+  rows.CoverRows(top - kRowMargin, bottom + kRowMargin);
+  return rows;
 }
 
 bool StillChanging(const std::vector<Picture>& samples, const ScreenMask& known, int settled) {

@@ -22,6 +22,9 @@ enum class MaskKind { kRows, kCells, kBox };
 SelfChanges LearnSelfChanges(const std::vector<Picture>& samples, const ScreenMask& known,
                              MaskKind kind);
 
+// The rows `top` to `bottom` of a status row's changes, widened as the idle screen's are.
+ScreenMask StatusRows(int top, int bottom);
+
 // Whether the samples are still showing something new: the changed pixels of the last
 // `settled` samples grew the mask of those before them.
 bool StillChanging(const std::vector<Picture>& samples, const ScreenMask& known, int settled);

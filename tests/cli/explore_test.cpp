@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli_process.h"
@@ -97,6 +100,48 @@ Atlas Map(const std::string& firmware, const std::string& folder) {
     EXPECT_EQ(said.size(), atlas.screens.size() + 1);
   }
   return atlas;
+}
+
+// Ctrl-C once two screens are found: the atlas holds them and the moves left untried, the
+// phone is back in AT mode, and --resume takes it up.
+TEST(Explore, CtrlCWritesTheAtlasOfWhatWasFound) {
+  testing_support::ScratchFolder folder;
+  testing_support::PhoneProgram phone;
+  std::string error;
+  ASSERT_TRUE(phone.Start(
+      TARNVIK_PHONE_PROGRAM,
+      {"--no-announce", "--depth", "bw", "--feature-phone", "--fault-log", folder / "faults.log"},
+      &error))
+      << error;
+  CliProcess cli;
+  cli.Start({"explore", "--port", phone.DevicePath(), "--output", folder / "atlas", "--hold", "0",
+             "--pause", "0", "--settle", "0", "--learn", "700", "--json"});
+  // The JSON line of the second screen found.
+  const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (cli.Output().find("{\"screens\":2,") == std::string::npos &&
+         std::chrono::steady_clock::now() < guard)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_NE(cli.Output().find("{\"screens\":2,"), std::string::npos) << cli.Errors();
+  cli.Signal(SIGINT);
+  EXPECT_EQ(cli.Wait(std::chrono::seconds(30)), 130);
+  EXPECT_NE(cli.Errors().find("atlas " + folder / "atlas/index.html"), std::string::npos)
+      << cli.Errors();
+  Atlas stopped;
+  ASSERT_TRUE(ReadAtlas(folder / "atlas", &stopped, &error)) << error;
+  EXPECT_GE(stopped.screens.size(), 2u);
+  EXPECT_FALSE(stopped.untried.empty());
+  // The phone answers in AT mode: the resumed run starts with E and goes on.
+  CliProcess resumed;
+  resumed.Start({"explore", "--port", phone.DevicePath(), "--output", folder / "atlas", "--hold",
+                 "0", "--pause", "0", "--settle", "0", "--learn", "700", "--max-screens", "6",
+                 "--resume", folder / "atlas", "-q"});
+  EXPECT_EQ(resumed.Wait(std::chrono::minutes(2)), 0) << resumed.Errors();
+  Atlas more;
+  ASSERT_TRUE(ReadAtlas(folder / "atlas", &more, &error)) << error;
+  EXPECT_EQ(more.screens.size(), 6u);
+  for (std::size_t i = 0; i < stopped.screens.size(); ++i)
+    EXPECT_EQ(more.screens[i].path, stopped.screens[i].path);
+  EXPECT_EQ(ReadText(folder / "faults.log"), "");
 }
 
 TEST(Explore, MapsBothFirmwaresAndCompareNamesTheAddedAndTheChangedScreen) {

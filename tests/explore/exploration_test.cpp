@@ -51,5 +51,23 @@ TEST(Exploration, FindsEveryScreenOnceAndEveryMove) {
   EXPECT_EQ(atlas.phone.firmware, "21");
 }
 
+// Watched too briefly for its clock to tick (as a clock of minutes would be), the idle screen
+// still comes out once: a picture after E alone that differs from it only in its top rows is
+// the idle screen, and those rows join the status mask.
+TEST(Exploration, AClockThatTicksLaterMakesNoSecondIdleScreen) {
+  ExploreSettings settings = QuickSettings();
+  settings.keys = "VM]E";
+  settings.learnMs = 200;  // the idle screen watched 0.6 s, its clock ticking every 2 s
+  Rig rig;
+  const ExploreRun run = Explore(rig, settings);
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  EXPECT_EQ(run.end, ExploreEnd::kFinished) << run.failure;
+  EXPECT_EQ(run.atlas.screens.size(), ModelScreens(settings.keys).size());
+  for (std::size_t i = 1; i < run.atlas.screens.size(); ++i)
+    EXPECT_NE(ModelScreenName(run.atlas.screens[i].path), "idle") << run.atlas.screens[i].path;
+  EXPECT_TRUE(run.atlas.everywhere.Covers(90, 4));
+  EXPECT_FALSE(run.atlas.everywhere.Covers(50, 30));
+}
+
 }  // namespace
 }  // namespace explore_test
