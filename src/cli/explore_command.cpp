@@ -115,7 +115,7 @@ int RunExplore(const CliRequest& request, const CliContext& context) {
   session.Port().ClosePort();
 
   std::string error;
-  if (!WriteAtlasFiles(AtlasFiles(run.atlas), request.output, &error)) {
+  if (!WriteAtlasFiles(AtlasFiles(run.atlas, request.scale), request.output, &error)) {
     ui.Warn("tarnvik-cli: explore failed: " + error);
     return kExitFailed;
   }

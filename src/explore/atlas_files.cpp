@@ -204,10 +204,15 @@ std::string AtlasTour(const Atlas& atlas) {
   return tour;
 }
 
-std::vector<AtlasFile> AtlasFiles(const Atlas& atlas) {
+std::vector<AtlasFile> AtlasFiles(const Atlas& atlas, int scale) {
   std::vector<AtlasFile> files;
-  for (std::size_t i = 0; i < atlas.screens.size(); ++i)
-    files.push_back({PictureFileOf(static_cast<int>(i)), PngBytes(atlas.screens[i].picture)});
+  for (std::size_t i = 0; i < atlas.screens.size(); ++i) {
+    const int id = static_cast<int>(i);
+    files.push_back({PictureFileOf(id), PngBytes(atlas.screens[i].picture)});
+    if (scale > 1)
+      files.push_back({Atlas::Id(id) + "-x" + std::to_string(scale) + ".png",
+                       PngBytes(atlas.screens[i].picture, scale)});
+  }
   files.push_back({"atlas.json", AtlasJson(atlas)});
   files.push_back({"index.html", AtlasPage(atlas)});
   files.push_back({"atlas.dot", AtlasDot(atlas)});

@@ -28,8 +28,9 @@ std::string AtlasDot(const Atlas& atlas);
 std::string AtlasTour(const Atlas& atlas);
 std::string PictureFileOf(int screen);  // "s3.png"
 
-// Every file above, pictures first.
-std::vector<AtlasFile> AtlasFiles(const Atlas& atlas);
+// Every file above, pictures first; with `scale` above 1 each picture also enlarged by that
+// many whole pixels beside it, as <id>-x<scale>.png.
+std::vector<AtlasFile> AtlasFiles(const Atlas& atlas, int scale = 1);
 
 // Writes `files` into `folder` (made when missing), each one whole or not at all. False with
 // `error` naming the file and the reason.

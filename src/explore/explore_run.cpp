@@ -26,64 +26,63 @@ void Report(Explorer& explorer, ExploreProgress& progress) {
     progress.ScreenFound(explorer.Status(Now()));
 }
 
+// Presses E, then takes the pictures and presses the keys the explorer asks for until it is
+// done or the session ends. The failure, or "" when the run ended otherwise.
+std::string Drive(CaptureSession& session, KeysBetweenDownloads& keys, KeyTiming timing,
+                  std::uint32_t settleMs, Explorer& explorer, ExploreProgress& progress) {
+  EventPump& pump = session.Roles().view;
+  ExploreStep step = explorer.Start(Now());
+  const KeyPressResult first = session.Port().PressKeys(step.keys, timing);
+  if (first.outcome != KeyPressResult::Outcome::kPressed) return first.failure;
+  if (!PauseUnlessCancelled(pump, settleMs)) {
+    explorer.Stop(ExploreEnd::kStopped);
+    return {};
+  }
+  Picture picture;
+  session.Capture(picture, [&](int, const DownloadResult&) {
+    step = explorer.Seen(picture, Now());
+    Report(explorer, progress);
+    switch (step.kind) {
+      case ExploreStep::Kind::kKeys:
+        keys.SetNextKeys(step.keys);
+        return true;
+      case ExploreStep::Kind::kLookAgain:
+        keys.SetNextKeys({});
+        // A cancel seen in the wait ends the downloads; the workflow leaves BFB mode.
+        PauseUnlessCancelled(pump, static_cast<std::uint32_t>(step.waitMs));
+        return true;
+      case ExploreStep::Kind::kDone:
+        break;
+    }
+    return false;
+  });
+  Report(explorer, progress);
+  if (explorer.End() != ExploreEnd::kUnderWay) return {};
+  if (pump.CancelRequested()) {
+    explorer.Stop(ExploreEnd::kStopped);
+    return {};
+  }
+  return session.FailureText().empty() ? "the capture ended early" : session.FailureText();
+}
+
 }  // namespace
 
 ExploreRun RunExploration(CaptureSession& session, KeysBetweenDownloads& keys, KeyTiming timing,
                           std::uint32_t settleMs, Explorer& explorer, ExploreProgress& progress) {
   ExploreRun run;
-  EventPump& pump = session.Roles().view;
+  IdentityTaken identity;
   if (timing.holdTenths > kLongestExploreHoldTenths) {
-    explorer.Stop(ExploreEnd::kFailed);
     run.failure = "a key held " + std::to_string(timing.holdTenths) +
                   " tenths of a second is a long press: E would switch the phone off";
   } else {
-    IdentityTaken identity;
     RereadPhoneInfo(session.Port(), identity);
-    ExploreStep step = explorer.Start(Now());
-    const KeyPressResult first = session.Port().PressKeys(step.keys, timing);
-    if (first.outcome != KeyPressResult::Outcome::kPressed) {
-      explorer.Stop(ExploreEnd::kFailed);
-      run.failure = first.failure;
-    } else if (!PauseUnlessCancelled(pump, settleMs)) {
-      explorer.Stop(ExploreEnd::kStopped);
-    } else {
-      Picture picture;
-      session.Capture(picture, [&](int, const DownloadResult&) {
-        step = explorer.Seen(picture, Now());
-        Report(explorer, progress);
-        switch (step.kind) {
-          case ExploreStep::Kind::kKeys:
-            keys.SetNextKeys(step.keys);
-            return true;
-          case ExploreStep::Kind::kLookAgain:
-            keys.SetNextKeys({});
-            // A cancel seen in the wait ends the downloads; the workflow leaves BFB mode.
-            PauseUnlessCancelled(pump, static_cast<std::uint32_t>(step.waitMs));
-            return true;
-          case ExploreStep::Kind::kDone:
-            break;
-        }
-        return false;
-      });
-      if (explorer.End() == ExploreEnd::kUnderWay) {
-        if (pump.CancelRequested()) {
-          explorer.Stop(ExploreEnd::kStopped);
-        } else {
-          run.failure =
-              session.FailureText().empty() ? "the capture ended early" : session.FailureText();
-          explorer.Stop(ExploreEnd::kFailed, run.failure);
-        }
-      }
-      Report(explorer, progress);
-    }
-    if (explorer.End() == ExploreEnd::kFailed && run.failure.empty())
-      run.failure = explorer.Problem();
-    run.atlas = explorer.Result(Now());
-    run.atlas.phone = identity.name;
-    run.end = explorer.End();
-    return run;
+    run.failure = Drive(session, keys, timing, settleMs, explorer, progress);
   }
+  if (!run.failure.empty()) explorer.Stop(ExploreEnd::kFailed, run.failure);
+  if (explorer.End() == ExploreEnd::kFailed && run.failure.empty())
+    run.failure = explorer.Problem();
   run.atlas = explorer.Result(Now());
+  run.atlas.phone = identity.name;
   run.end = explorer.End();
   return run;
 }

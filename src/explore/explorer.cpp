@@ -40,6 +40,7 @@ Explorer::Explorer(ExploreSettings settings, Atlas atlas)
 
 ExploreStep Explorer::Start(double now) {
   startedAt_ = now;
+  started_ = true;
   if (atlas_.screens.empty()) {
     phase_ = Phase::kLearning;
   } else {
@@ -266,7 +267,7 @@ ExploreStatus Explorer::Status(double now) const {
   status.screens = static_cast<int>(atlas_.screens.size());
   status.depth = atlas_.DeepestScreen();
   status.untried = static_cast<int>(queue_.size() + beyondDepth_.size());
-  status.seconds = secondsBefore_ + (now - startedAt_);
+  status.seconds = secondsBefore_ + (started_ ? now - startedAt_ : 0);
   return status;
 }
 
@@ -277,7 +278,6 @@ Atlas Explorer::Result(double now) const {
   atlas.untried.assign(queue_.begin(), queue_.end());
   if (inFlight_) atlas.untried.insert(atlas.untried.begin(), *inFlight_);
   atlas.untried.insert(atlas.untried.end(), beyondDepth_.begin(), beyondDepth_.end());
-  atlas.seconds = secondsBefore_ + (now - startedAt_);
-  // A screen still being watched has no picture yet when its first one is all there is.
+  atlas.seconds = secondsBefore_ + (started_ ? now - startedAt_ : 0);
   return atlas;
 }

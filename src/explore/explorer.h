@@ -106,6 +106,7 @@ class Explorer {
   std::optional<int> target_;  // kVerifying: the screen the route should have led to
   bool checkingRoot_ = false;  // kArriving after a resume's first E: no move under way
   double startedAt_ = 0;
+  bool started_ = false;
   double secondsBefore_ = 0;
   int newScreens_ = 0;
   ExploreEnd end_ = ExploreEnd::kUnderWay;

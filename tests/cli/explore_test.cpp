@@ -16,6 +16,7 @@
 #include "cli_process.h"
 #include "explore/atlas_files.h"
 #include "explore/json_value.h"
+#include "explore/png_file.h"
 #include "phone/feature_phone.h"
 #include "phone_program.h"
 #include "scratch_folder.h"
@@ -115,7 +116,7 @@ TEST(Explore, CtrlCWritesTheAtlasOfWhatWasFound) {
       << error;
   CliProcess cli;
   cli.Start({"explore", "--port", phone.DevicePath(), "--output", folder / "atlas", "--hold", "0",
-             "--pause", "0", "--settle", "0", "--learn", "700", "--json"});
+             "--pause", "0", "--settle", "0", "--learn", "700", "--scale", "2", "--json"});
   // The JSON line of the second screen found.
   const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (cli.Output().find("{\"screens\":2,") == std::string::npos &&
@@ -130,6 +131,10 @@ TEST(Explore, CtrlCWritesTheAtlasOfWhatWasFound) {
   ASSERT_TRUE(ReadAtlas(folder / "atlas", &stopped, &error)) << error;
   EXPECT_GE(stopped.screens.size(), 2u);
   EXPECT_FALSE(stopped.untried.empty());
+  // --scale: each picture enlarged beside its 1:1 one.
+  Picture enlarged;
+  ASSERT_TRUE(ReadPngBytes(ReadText(folder / "atlas/s1-x2.png"), &enlarged, &error)) << error;
+  EXPECT_EQ(enlarged.Width(), 2 * stopped.screens[1].picture.Width());
   // The phone answers in AT mode: the resumed run starts with E and goes on.
   CliProcess resumed;
   resumed.Start({"explore", "--port", phone.DevicePath(), "--output", folder / "atlas", "--hold",
