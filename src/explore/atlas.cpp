@@ -3,6 +3,13 @@
 #include <climits>
 #include <deque>
 
+std::string Atlas::Id(int screen) {
+  // Appended, not "s" + the number: GCC 12 at -O3 warns of an overlap that cannot be.
+  std::string id(1, 's');
+  id += std::to_string(screen);
+  return id;
+}
+
 std::optional<int> Atlas::ScreenOfId(const std::string& id) const {
   if (id.size() < 2 || id[0] != 's') return std::nullopt;
   int number = 0;

@@ -46,7 +46,7 @@ struct Atlas {
   double seconds = 0;                // the time spent exploring, over every resumed run
   PhoneName phone;
 
-  static std::string Id(int screen) { return "s" + std::to_string(screen); }
+  static std::string Id(int screen);
   // "s3" -> 3; nothing for a text that names no screen of this atlas.
   std::optional<int> ScreenOfId(const std::string& id) const;
   std::optional<int> ScreenOfPath(const std::string& path) const;

@@ -22,7 +22,8 @@ std::string BoxesJson(const ScreenMask& mask) {
   std::string json = "[";
   for (const MaskBox& box : mask.Boxes()) {
     if (json.size() > 1) json += ", ";
-    json += "[" + std::to_string(box.left) + ", " + std::to_string(box.top) + ", " +
+    json += '[';
+    json += std::to_string(box.left) + ", " + std::to_string(box.top) + ", " +
             std::to_string(box.width) + ", " + std::to_string(box.height) + "]";
   }
   return json + "]";
@@ -188,7 +189,7 @@ std::string AtlasDot(const Atlas& atlas) {
     if (edge == edges.end())
       edges.push_back({{m.from, m.to}, KeyText(m.key)});
     else
-      edge->second += " " + KeyText(m.key);
+      edge->second.append({' ', m.key});
   }
   for (const auto& [ends, keys] : edges)
     dot += "  " + Atlas::Id(ends.first) + " -> " + Atlas::Id(ends.second) + " [label=\"" + keys +

@@ -148,7 +148,9 @@ PhoneCommandLine ParsePhoneCommandLine(const std::vector<std::string>& arguments
   PhoneCommandLine c;
   c.options.announce = true;
   c.options.keepTrace = false;  // the program's trace goes to --trace FILE only
-  c.options.faultFile = "-";    // a feature phone's faults go to standard error unless told
+  // A feature phone's faults go to standard error unless told ("-"; assigned, not copied from
+  // a literal, for GCC 12 at -O3 warns of an overlap that cannot be).
+  c.options.faultFile.assign(1, '-');
   for (std::size_t i = 0; i < arguments.size() && c.error.empty(); ++i) {
     std::string name = arguments[i];
     std::optional<std::string> value;

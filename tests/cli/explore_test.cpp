@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "cli/tour_file.h"
 #include "cli_process.h"
 #include "explore/atlas_files.h"
 #include "explore/json_value.h"
@@ -172,6 +173,10 @@ TEST(Explore, MapsBothFirmwaresAndCompareNamesTheAddedAndTheChangedScreen) {
     EXPECT_NE(tour.find(id + ": E" + first.screens[i].path + "\n"), std::string::npos) << id;
   }
   EXPECT_EQ(page.find("http"), std::string::npos) << "the page loads nothing from elsewhere";
+  // The tour is one `tour` reads: a step a screen, in the atlas's order.
+  const TourFile parsed = ParseTour(tour);
+  EXPECT_EQ(parsed.error, "");
+  EXPECT_EQ(parsed.steps.size(), first.screens.size());
   EXPECT_EQ(dot.rfind("digraph atlas {\n", 0), 0u);
 
   CliProcess cli;
