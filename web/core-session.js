@@ -26,6 +26,7 @@
       this.onPicture = () => {};  // the core painted: currentPicture() has it
       this.onFrame = () => true;
       this.onStep = () => {};  // a step of the diagnosis: { step, ok, text }, closing for the result
+      this.onExplored = () => {};  // a map of the menus found a screen: { screens, depth, untried, seconds }
       const session = this;
       this.viewId = nextViewId++;
       this.view = {
@@ -46,6 +47,9 @@
           if (closing) session.closingStep = step;
           else session.steps.push(step);
           session.onStep(step, closing);
+        },
+        explored(screens, depth, untried, seconds) {
+          session.onExplored({ screens, depth, untried, seconds });
         },
         frame(complete, completeFrames, incompleteFrames) {
           return session.onFrame({ complete, completeFrames, incompleteFrames }) !== false;
@@ -126,6 +130,34 @@
         const report = this.core.ccall('tarnvik_session_report', 'string', ['number'], [this.pointer]);
         return { outcome: kOutcomes[code], reason, steps: this.steps.slice(), result: this.closingStep,
           report, log: this.lines.slice() };
+      } finally {
+        this.busy = false;
+      }
+    }
+
+    // The phone's menus mapped as `tarnvik-cli explore` maps them (its default keys and waits),
+    // each screen found given to onExplored. Resolves to { outcome ('complete': every move
+    // tried, 'cancelled': the atlas of what was found, 'failed'), reason, zip (the atlas's files
+    // under atlas/ as a ZIP archive, a Uint8Array; empty when no screen was found), page (its
+    // index.html as text), log }. options: port, baudRate, autoBaud, colors, clearDisplay as
+    // for capture. Cancel ends it with the phone back in AT mode.
+    async mapMenus(options = {}) {
+      if (this.busy) throw new Error('a capture is already running');
+      const depth = this.depthEntry(String(options.colors ?? 'auto'));
+      this.busy = true;
+      this.view.cancelRequested = false;
+      try {
+        const code = await this.core.ccall('tarnvik_map_menus', 'number',
+          ['number', 'string', 'number', 'number', 'number', 'number'],
+          [this.pointer, options.port, options.baudRate ?? 115200, options.autoBaud === false ? 0 : 1,
+            depth, options.clearDisplay ? 1 : 0],
+          { async: true });
+        const reason = this.core.ccall('tarnvik_session_reason', 'string', ['number'], [this.pointer]);
+        const at = this.core.ccall('tarnvik_atlas_zip', 'number', ['number'], [this.pointer]);
+        const size = this.core.ccall('tarnvik_atlas_zip_size', 'number', ['number'], [this.pointer]);
+        const zip = this.core.HEAPU8.slice(at, at + size);
+        const page = this.core.ccall('tarnvik_atlas_page', 'string', ['number'], [this.pointer]);
+        return { outcome: kOutcomes[code], reason, zip, page, log: this.lines.slice() };
       } finally {
         this.busy = false;
       }

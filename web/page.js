@@ -160,6 +160,7 @@
     $('capture').disabled = !canRun;
     $('diagnose').disabled = !canRun;
     $('save-report').disabled = !report || Boolean(running);
+    $('map-menus').disabled = !canRun;
     for (const key of document.querySelectorAll('#keypad button')) key.disabled = !canRun;
     $('live').disabled = !(canRun || running === 'live');
     $('live').textContent = running === 'live' ? 'Stop' : 'Live';
@@ -288,6 +289,48 @@
     }
   }
 
+  // The map of the menus: a status line a screen found, then the atlas offered as a ZIP
+  // download and its page shown in a tab of its own.
+  let atlasUrls = [];
+  let mapTally = '';
+  async function mapMenus(options = {}) {
+    await ready;
+    if (running) throw new Error('a capture is already running');
+    if (!port) await connect();
+    running = 'map';
+    notice('');
+    $('atlas').hidden = true;
+    for (const url of atlasUrls) URL.revokeObjectURL(url);
+    atlasUrls = [];
+    $('status').textContent = 'Mapping the menus...';
+    update();
+    try {
+      const result = await session.mapMenus(requestOf(options));
+      if (result.zip.length > 0) {
+        const zip = URL.createObjectURL(new Blob([result.zip], { type: 'application/zip' }));
+        const page = URL.createObjectURL(new Blob([result.page], { type: 'text/html' }));
+        atlasUrls = [zip, page];
+        $('atlas-zip').href = zip;
+        $('atlas-page').href = page;
+        $('atlas').hidden = false;
+      }
+      $('status').textContent = result.outcome === 'complete' ? `Menus mapped: ${mapTally}.`
+        : result.outcome === 'cancelled' ? 'Map of the menus stopped; the atlas has what was found.'
+          : `The map failed: ${result.reason}`;
+      return result;
+    } finally {
+      running = null;
+      update();
+    }
+  }
+
+  function showExplored(status) {
+    const time = status.seconds < 60 ? `${Math.floor(status.seconds)} s` : `${Math.floor(status.seconds / 60)} min`;
+    const tally = `${status.screens} screens, depth ${status.depth}, ${status.untried} moves to try, ${time}`;
+    mapTally = tally;
+    $('status').textContent = tally;
+  }
+
   function cancel() { if (session) session.cancel(); }
   function stop() { if (session) session.stop(); }
 
@@ -350,6 +393,7 @@
       scheduleDraw();
     };
     session.onStep = showStep;
+    session.onExplored = showExplored;
     session.onFrame = (frame) => {
       liveFrames = frame.completeFrames;
       $('status').textContent = `Live: ${frame.completeFrames} frame(s)` +
@@ -390,6 +434,7 @@
   $('cancel').addEventListener('click', cancel);
   $('diagnose').addEventListener('click', () => { diagnose().catch((error) => notice(error.message)); });
   $('save-report').addEventListener('click', saveReport);
+  $('map-menus').addEventListener('click', () => { mapMenus().catch((error) => notice(error.message)); });
   for (const key of document.querySelectorAll('#keypad button')) {
     key.addEventListener('click', () => {
       pressKeys(key.dataset.key).catch((error) => notice(error.message));
@@ -430,6 +475,9 @@
     diagnose: (options = {}) => diagnose(options),
     // The text "Save a report" saves: the last diagnosis's report, '' before one.
     report: () => report,
+    // The map of the menus, the atlas then offered on the page; resolves to { outcome,
+    // reason, zip, page, log } once it has ended.
+    mapMenus: (options = {}) => mapMenus(options),
     cancel,
     stop,
   };

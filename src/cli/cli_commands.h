@@ -14,7 +14,19 @@
 
 struct CliContext;
 
-enum class CliCommand { kNone, kCapture, kInfo, kPorts, kDoctor, kReset, kRecord, kKeys, kTour };
+enum class CliCommand {
+  kNone,
+  kCapture,
+  kInfo,
+  kPorts,
+  kDoctor,
+  kReset,
+  kRecord,
+  kKeys,
+  kTour,
+  kExplore,
+  kCompare
+};
 
 // A command run: the request read from the command line and what the program knows about where
 // it runs (commands.h); returns the program's exit status.
@@ -89,6 +101,18 @@ int RunTour(const CliRequest& request, const CliContext& context);
 // --settle, the folder, and TOURFILE, which is read and checked here.
 void ReadTourOptions(const GivenOptions& given, CliRequest& request);
 void ReadDoctorOptions(const GivenOptions& given, CliRequest& request);
+
+// The menus mapped: from the idle screen every screen tried with every key, breadth first,
+// into an atlas in request.output (explore/atlas_files.h). A bound, a signal or a failure ends
+// it with the atlas written of what was found and the moves left untried.
+int RunExplore(const CliRequest& request, const CliContext& context);
+// The folder, the keys (checked: never S, P, L, R), --avoid, the bounds, the waits, --resume.
+void ReadExploreOptions(const GivenOptions& given, CliRequest& request);
+
+// Two atlases compared by the paths of their screens, into request.output.
+int RunCompare(const CliRequest& request, const CliContext& context);
+// The folder and OLD NEW.
+void ReadCompareOptions(const GivenOptions& given, CliRequest& request);
 
 inline constexpr CliCommandInfo kCliCommands[] = {
     {.command = CliCommand::kCapture,
@@ -190,6 +214,40 @@ inline constexpr CliCommandInfo kCliCommands[] = {
      .run = RunTour,
      .readers = {kReadPortLine, kReadHighSpeed, kReadQuiet, kReadTrace, kReadKeyTiming,
                  kReadPicture, OptionReader{OptionGroup::kTourFolder, ReadTourOptions}}},
+    {.command = CliCommand::kExplore,
+     .word = "explore",
+     .summary = "map the phone's menus: every screen, its picture and the keys that lead there",
+     .description =
+         "Map the phone's menus: press E for the idle screen, then try every screen with every "
+         "key of --keys, breadth first, and write the atlas into FOLDER: a picture a screen "
+         "(s0.png, s1.png, ...), atlas.json (the screens with their paths, the moves, the moves "
+         "left untried), index.html (every screen with its path, linked to the screens its "
+         "keys lead to, and a search by path), atlas.dot (for Graphviz) and tour.txt (a tour "
+         "of every screen). What changes on a screen by itself (a clock, a blinking cursor, "
+         "an animation) is learnt and left out when screens are compared. Never pressed: S, "
+         "P, L, R, a long E, and a digit, * or # at the idle screen. A bound, Ctrl-C, SIGTERM "
+         "or SIGHUP end it with the atlas written of what was found; --resume goes on from "
+         "there.",
+     .exitStatus = true,
+     .operand = nullptr,
+     .stopsOnSignals = true,
+     .run = RunExplore,
+     .readers = {kReadPortLine, kReadHighSpeed, kReadQuiet, kReadJson, kReadTrace, kReadKeyTiming,
+                 kReadPicture, OptionReader{OptionGroup::kExplore, ReadExploreOptions}}},
+    {.command = CliCommand::kCompare,
+     .word = "compare",
+     .summary = "compare two atlases of explore: the screens added, removed and changed",
+     .description =
+         "Compare two atlases that explore wrote (of two firmware versions, say), the screens "
+         "matched by their paths, and write into FOLDER compare.json (the screens added, "
+         "removed and changed, each with its path and its ids in OLD and NEW), a picture of "
+         "each changed screen with the changed pixels in red, and index.html with the changes "
+         "side by side. What moves by itself on a screen is no change.",
+     .exitStatus = true,
+     .operand = "OLD NEW",
+     .stopsOnSignals = false,
+     .run = RunCompare,
+     .readers = {kReadQuiet, OptionReader{OptionGroup::kCompare, ReadCompareOptions}}},
 };
 
 std::span<const CliCommandInfo> CliCommands();

@@ -93,13 +93,16 @@ CliRequest ParseCliCommandLine(const QStringList& arguments, bool standardOutput
   }
   const QStringList operands = parser.positionalArguments();
   const char* const operand = CommandInfo(request.command).operand;
-  if (operands.size() > (operand != nullptr ? 1 : 0)) {
+  // An operand of several words ("OLD NEW") is that many arguments.
+  const QStringList operandWords =
+      operand != nullptr ? QString::fromLatin1(operand).split(QLatin1Char(' ')) : QStringList();
+  if (operands.size() > operandWords.size()) {
     request.error = "unexpected argument '" + S(operands.last()) + "'";
     return request;
   }
   request.error = MissingOption(parser, request.command);
-  if (request.error.empty() && operand != nullptr && operands.isEmpty())
-    request.error = std::string(operand) + " is required";
+  if (request.error.empty() && operands.size() < operandWords.size())
+    request.error = S(operandWords.at(operands.size())) + " is required";
   const GivenOptions given(parser, standardOutputIsTerminal);
   for (const OptionReader& reader : CommandInfo(request.command).readers)
     if (reader.read != nullptr) reader.read(given, request);

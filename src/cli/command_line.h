@@ -13,6 +13,7 @@
 #include "cli/cli_options.h"
 #include "cli/picture_output.h"
 #include "cli/tour_file.h"
+#include "explore/explorer.h"
 #include "screenshot/color_depth.h"
 #include "serial/tat_command.h"
 
@@ -50,6 +51,11 @@ struct CliRequest {
   // between a step's keys and its picture.
   std::vector<TourStep> tour;
   int settleMs = 0;
+  // explore: what to try and its bounds (the folder is `output`), the atlas to go on from;
+  // compare: the two atlases (the folder for the comparison is `output`).
+  ExploreSettings explore;
+  std::string resume;
+  std::string olderAtlas, newerAtlas;
 };
 
 // The --output that names standard output.

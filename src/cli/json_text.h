@@ -7,8 +7,7 @@
 #include <string_view>
 #include <vector>
 
-// `text` as a JSON string: quoted, with '"', '\' and the control characters escaped.
-std::string JsonString(std::string_view text);
+#include "screenshot/report_text.h"  // JsonString
 
 // An object built key by key, in the order of the calls.
 class JsonObject {

@@ -27,4 +27,10 @@ enum class OptionId {
   kHighSpeed,
   kSpeeds,
   kReport,
+  kAvoid,
+  kDepth,
+  kMaxScreens,
+  kMinutes,
+  kLearn,
+  kResume,
 };

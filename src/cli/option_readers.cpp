@@ -25,6 +25,13 @@ std::string GivenOptions::Operand() const {
   return parser_.positionalArguments().value(0).toStdString();
 }
 
+std::vector<std::string> GivenOptions::Operands() const {
+  std::vector<std::string> operands;
+  for (const QString& operand : parser_.positionalArguments())
+    operands.push_back(operand.toStdString());
+  return operands;
+}
+
 void Refuse(CliRequest& request, const std::string& problem) {
   if (request.error.empty()) request.error = problem;
 }

@@ -6,6 +6,7 @@
 // in the command's file.
 
 #include <string>
+#include <vector>
 
 #include "cli/option_id.h"
 
@@ -28,6 +29,8 @@ enum class OptionGroup {
   kRecording,      // record's file or stream and its length
   kTourFolder,     // tour's folder and its wait
   kDoctorOptions,  // doctor's --speeds and --report
+  kExplore,        // explore's folder, keys, bounds and waits
+  kCompare,        // compare's folder
 };
 
 // The options of one command line as the parser found them, for the readers.
@@ -41,6 +44,8 @@ class GivenOptions {
   std::string Value(OptionId id) const;
   // The command's operand ("KEYS", "TOURFILE"); empty when there is none.
   std::string Operand() const;
+  // The command's operands in order, for a command that takes several ("OLD NEW").
+  std::vector<std::string> Operands() const;
   // "--output -" is refused then: picture or video bytes would garble the terminal.
   bool StandardOutputIsTerminal() const { return standardOutputIsTerminal_; }
 

@@ -1,5 +1,7 @@
 #include "cli/tour_report.h"
 
+#include "screenshot/report_text.h"
+
 #include <cstdio>
 
 namespace {
@@ -20,23 +22,6 @@ std::string JsonString(const std::string& text) {
     }
   }
   return out + "\"";
-}
-
-std::string Html(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    if (c == '&')
-      out += "&amp;";
-    else if (c == '<')
-      out += "&lt;";
-    else if (c == '>')
-      out += "&gt;";
-    else if (c == '"')
-      out += "&quot;";
-    else
-      out += c;
-  }
-  return out;
 }
 
 std::string Seconds(double seconds) {
@@ -86,30 +71,12 @@ std::string ContactSheet(const std::vector<TourRecord>& records,
     const TourRecord& r = records[i];
     html += "<li><figure>\n";
     if (i < pictures.size() && !pictures[i].empty())
-      html += "<img alt=\"" + Html(r.name) + "\" src=\"data:image/png;base64," +
+      html += "<img alt=\"" + HtmlText(r.name) + "\" src=\"data:image/png;base64," +
               Base64(pictures[i]) + "\">\n";
-    html += "<figcaption><b>" + Html(r.name) + "</b> <span class=\"keys\">" +
-            Html(r.keys.empty() ? "(no keys)" : r.keys) + "</span>";
-    if (r.outcome != "ok") html += "<br><span class=\"failed\">" + Html(r.outcome) + "</span>";
+    html += "<figcaption><b>" + HtmlText(r.name) + "</b> <span class=\"keys\">" +
+            HtmlText(r.keys.empty() ? "(no keys)" : r.keys) + "</span>";
+    if (r.outcome != "ok") html += "<br><span class=\"failed\">" + HtmlText(r.outcome) + "</span>";
     html += "</figcaption></figure></li>\n";
   }
   return html + "</ul>\n</body>\n</html>\n";
-}
-
-std::string Base64(const std::string& bytes) {
-  static constexpr char kAlphabet[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
-  for (std::size_t i = 0; i < bytes.size(); i += 3) {
-    const std::size_t left = bytes.size() - i;
-    unsigned triple = static_cast<unsigned char>(bytes[i]) << 16;
-    if (left > 1) triple |= static_cast<unsigned char>(bytes[i + 1]) << 8;
-    if (left > 2) triple |= static_cast<unsigned char>(bytes[i + 2]);
-    out += kAlphabet[(triple >> 18) & 63];
-    out += kAlphabet[(triple >> 12) & 63];
-    out += left > 1 ? kAlphabet[(triple >> 6) & 63] : '=';
-    out += left > 2 ? kAlphabet[triple & 63] : '=';
-  }
-  return out;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "screenshot/report_text.h"  // Base64
+
 struct TourRecord {
   std::string name;
   std::string keys;
@@ -20,6 +22,3 @@ std::string TourJson(const std::vector<TourRecord>& records);
 // The contact sheet; `pictures` holds each record's PNG bytes (empty for none), in order.
 std::string ContactSheet(const std::vector<TourRecord>& records,
                          const std::vector<std::string>& pictures);
-
-// RFC 4648 base64 with padding.
-std::string Base64(const std::string& bytes);

@@ -7,6 +7,8 @@
 namespace phone {
 namespace {
 
+constexpr const char* kSecondFirmwareRevision = "22,01.00";
+
 template <typename T>
 bool ParseNumber(const std::string& text, int base, T* value) {
   std::string digits = text;
@@ -95,6 +97,17 @@ const std::map<std::string, Setter>& ValueOptions() {
       {"--hang-up-after", ReadsLimit(&PhoneFaults::hangUpAfterReads)},
       {"--short-read", ReadsLimit(&PhoneFaults::shortRead)},
       {"--late-read", ReadsLimit(&PhoneFaults::lateRead)},
+      {"--firmware",
+       [](PhoneCommandLine& c, const std::string& v) {
+         int firmware = 0;
+         if (!ParseNumber(v, 10, &firmware) || firmware < 1 || firmware > 2) return false;
+         c.options.featureFirmware = firmware;
+         // Its software version says which firmware it is, unless --revision says otherwise.
+         if (firmware == 2 && c.options.revision == PhoneOptions{}.revision)
+           c.options.revision = kSecondFirmwareRevision;
+         return true;
+       }},
+      {"--fault-log", Text([](PhoneCommandLine& c) { return &c.options.faultFile; })},
       {"--start-bfb-baud",
        [](PhoneCommandLine& c, const std::string& v) {
          unsigned baud = 0;
@@ -125,6 +138,10 @@ const std::map<std::string, std::function<void(PhoneCommandLine&)>>& Switches() 
       {"--clear-display", [](PhoneCommandLine& c) { c.options.clearDisplay = true; }},
       {"--animate", [](PhoneCommandLine& c) { c.options.animate = true; }},
       {"--keypad", [](PhoneCommandLine& c) { c.options.keypad = true; }},
+      {"--feature-phone",
+       [](PhoneCommandLine& c) {
+         if (c.options.featureFirmware == 0) c.options.featureFirmware = 1;
+       }},
       {"--no-ckpd",
        [](PhoneCommandLine& c) {
          c.options.keypad = true;
@@ -148,6 +165,9 @@ PhoneCommandLine ParsePhoneCommandLine(const std::vector<std::string>& arguments
   PhoneCommandLine c;
   c.options.announce = true;
   c.options.keepTrace = false;  // the program's trace goes to --trace FILE only
+  // A feature phone's faults go to standard error unless told ("-"; assigned, not copied from
+  // a literal, for GCC 12 at -O3 warns of an overlap that cannot be).
+  c.options.faultFile.assign(1, '-');
   for (std::size_t i = 0; i < arguments.size() && c.error.empty(); ++i) {
     std::string name = arguments[i];
     std::optional<std::string> value;
@@ -206,6 +226,16 @@ The phone:
                         second after the OK (default 2), the next one PAUSE tenths later
                         (default 3); AT+CMEC=2 is answered OK
   --no-ckpd             the screens of --keypad, but AT+CKPD and AT+CMEC answer "ERROR"
+  --feature-phone       a small feature phone with a keypad, for mapping its menus: an idle
+                        screen with a clock that ticks every 2 seconds, a menu grid of four
+                        icons, their lists, pages, a text field with a blinking cursor, an
+                        animation and dial screens behind the digits at idle; every key a
+                        host must never press while exploring (S, P, L, R, a long E, a
+                        digit, * or # at idle) is a fault line on standard error
+  --firmware 1|2        the feature phone's firmware (implies --feature-phone): 2 has one
+                        more help page and another volume on the sound page, and reports
+                        revision 22,01.00 unless --revision says otherwise
+  --fault-log FILE      append the feature phone's fault lines to FILE instead
 
 The line:
   --at-baud N           AT mode hears only N baud (an old phone; default: every speed)

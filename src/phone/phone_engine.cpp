@@ -18,9 +18,12 @@ PhoneEngine::PhoneEngine(const PhoneOptions& options, PhoneMemory memory,
                          std::optional<DisplayAnimation> animation)
     : faults_(options.faults),
       habits_(options.habits),
-      atIdentity_{options.model,           options.revision,
-                  !options.faults.echoOff, options.faults.refuseBfb,
-                  options.keypad,          options.faults.refuseKeypad},
+      atIdentity_{options.model,
+                  options.revision,
+                  !options.faults.echoOff,
+                  options.faults.refuseBfb,
+                  options.keypad || options.featureFirmware != 0,
+                  options.faults.refuseKeypad},
       bfbIdentity_{options.displayType.value_or(DefaultDisplayType(options.depth)),
                    options.bufferAddress, options.maxSpeed},
       memory_(std::move(memory)),
@@ -31,7 +34,10 @@ PhoneEngine::PhoneEngine(const PhoneOptions& options, PhoneMemory memory,
       keepFrames_(!options.dumpFramesPrefix.empty()),
       depth_(options.depth),
       clearDisplay_(options.clearDisplay) {
-  if (options.keypad) {
+  if (options.featureFirmware != 0) {
+    feature_.emplace(options.featureFirmware);
+    ShowScreen();
+  } else if (options.keypad) {
     screens_.emplace();
     ShowScreen();
   }
@@ -40,6 +46,8 @@ PhoneEngine::PhoneEngine(const PhoneOptions& options, PhoneMemory memory,
 void PhoneEngine::Receive(const std::uint8_t* data, std::size_t count, unsigned hostBaud,
                           Clock::time_point now, EngineOutput& out) {
   if (hungUp_ || count == 0) return;
+  if (!firstHeard_) firstHeard_ = now;
+  lastNow_ = now;
   Bytes pending(data, data + count);
   Hear(pending, hostBaud, now, out);
 }
@@ -154,6 +162,7 @@ void PhoneEngine::BeginFrameIfFirstBlock(const Bytes& frame, EngineOutput& out) 
   ++framesServed_;
   // Frame 1 is on the display from the start.
   if (animation_ && framesServed_ > 1) memory_.SetDisplay(animation_->Frame(framesServed_));
+  if (feature_) ShowScreen();
   out.frames.push_back({framesServed_, keepFrames_ ? memory_.Display() : Bytes{}});
 }
 
@@ -182,7 +191,7 @@ void PhoneEngine::ScheduleKeys(const KeyBatch& batch, Clock::time_point now) {
   const std::chrono::milliseconds step((batch.holdTenths + batch.pauseTenths) * 100);
   Clock::time_point start = std::max(now, keypadFree_);
   for (const PhoneKey& key : batch.presses) {
-    dueKeys_.push_back({start + hold, key});
+    dueKeys_.push_back({start + hold, key, batch.holdTenths});
     start += step;
   }
   keypadFree_ = start;
@@ -192,9 +201,13 @@ void PhoneEngine::PressDueKeys(Clock::time_point now, unsigned baud, EngineOutpu
   bool pressed = false;
   while (!dueKeys_.empty() && dueKeys_.front().when <= now) {
     const PhoneKey key = dueKeys_.front().key;
+    const int holdTenths = dueKeys_.front().holdTenths;
     dueKeys_.pop_front();
     out.trace.push_back({TraceKind::kKey, baud, Bytes{static_cast<std::uint8_t>(key.key)}});
     if (screens_) screens_->Press(key);
+    if (feature_)
+      if (std::string fault = feature_->Press(key, holdTenths); !fault.empty())
+        out.faults.push_back(std::move(fault));
     pressed = true;
   }
   if (pressed) ShowScreen();
@@ -202,9 +215,20 @@ void PhoneEngine::PressDueKeys(Clock::time_point now, unsigned baud, EngineOutpu
 
 void PhoneEngine::ShowScreen() {
   if (screens_) memory_.SetDisplay(EncodeDisplay(screens_->Draw(), depth_, clearDisplay_));
+  if (feature_) memory_.SetDisplay(EncodeDisplay(feature_->Draw(Moment()), depth_, clearDisplay_));
+}
+
+ScreenMoment PhoneEngine::Moment() const {
+  ScreenMoment moment;
+  moment.frame = framesServed_ == 0 ? 1 : framesServed_;
+  if (firstHeard_)
+    moment.sinceStart =
+        std::chrono::duration_cast<std::chrono::milliseconds>(lastNow_ - *firstHeard_);
+  return moment;
 }
 
 void PhoneEngine::Expire(Clock::time_point now, EngineOutput& out) {
+  if (firstHeard_) lastNow_ = now;
   if (!hungUp_) PressDueKeys(now, lastBaud_, out);
   if (hungUp_ || mode_ != PhoneMode::kBfb) return;
   Bytes dropped;

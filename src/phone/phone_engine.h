@@ -16,6 +16,7 @@
 #include "phone/bfb_answers.h"
 #include "phone/bfb_frame_reader.h"
 #include "phone/display_animation.h"
+#include "phone/feature_phone.h"
 #include "phone/phone_memory.h"
 #include "phone/phone_screens.h"
 #include "phone/virtual_phone.h"
@@ -48,7 +49,8 @@ struct EngineOutput {
   std::vector<PhoneReply> replies;
   std::vector<ServedFrame> frames;
   std::vector<TraceEvent> trace;
-  bool hangUp = false;  // close the line now
+  bool hangUp = false;              // close the line now
+  std::vector<std::string> faults;  // keys a host should never have pressed (feature phone)
 };
 
 class PhoneEngine {
@@ -114,8 +116,13 @@ class PhoneEngine {
   struct DueKey {
     Clock::time_point when;
     PhoneKey key;
+    int holdTenths;
   };
   std::optional<PhoneScreens> screens_;
+  std::optional<FeaturePhone> feature_;
+  std::optional<Clock::time_point> firstHeard_;  // the feature phone's time starts there
+  Clock::time_point lastNow_{};
+  ScreenMoment Moment() const;
   std::deque<DueKey> dueKeys_;
   Clock::time_point keypadFree_{};  // when the last key scheduled and its pause are over
   ColorDepth depth_;

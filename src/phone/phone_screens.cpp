@@ -4,21 +4,15 @@
 #include <string_view>
 #include <vector>
 
+#include "phone/screen_drawing.h"
 #include "phone/small_font.h"
 
 namespace phone {
 namespace {
 
 constexpr int kWidth = Picture::kScreenWidth;
-constexpr int kHeight = Picture::kScreenHeight;
-constexpr int kTitleHeight = 9;
-constexpr int kSoftKeyTop = 72;
+constexpr int kTitleHeight = kScreenTitleHeight;
 constexpr std::size_t kLongestNumber = 24;
-
-constexpr Rgb kWhite{255, 255, 255};
-constexpr Rgb kBlack{0, 0, 0};
-constexpr Rgb kNavy{0, 0, 128};
-constexpr Rgb kGrey{192, 192, 192};
 
 struct MenuIcon {
   std::string_view name;
@@ -41,30 +35,6 @@ const std::array<MenuIcon, 9>& Icons() {
       {"Surf", {0, 0, 255}, {"Home page", "Bookmarks"}},
   }};
   return icons;
-}
-
-void Fill(Picture& picture, int x, int y, int w, int h, Rgb colour) {
-  for (int row = y; row < y + h; ++row)
-    for (int column = x; column < x + w; ++column) picture.SetPixel(column, row, colour);
-}
-
-void Frame(Picture& picture, int x, int y, int w, int h, Rgb colour) {
-  Fill(picture, x, y, w, 1, colour);
-  Fill(picture, x, y + h - 1, w, 1, colour);
-  Fill(picture, x, y, 1, h, colour);
-  Fill(picture, x + w - 1, y, 1, h, colour);
-}
-
-// The body white, the title bar on top and the soft key labels at the bottom.
-Picture Chrome(const std::string& title, const std::string& left, const std::string& right) {
-  Picture picture(kWidth, kHeight);
-  Fill(picture, 0, 0, kWidth, kHeight, kWhite);
-  Fill(picture, 0, 0, kWidth, kTitleHeight, kNavy);
-  DrawText(picture, 2, 2, title, kWhite);
-  Fill(picture, 0, kSoftKeyTop, kWidth, kHeight - kSoftKeyTop, kGrey);
-  DrawText(picture, 2, kSoftKeyTop + 2, left, kBlack);
-  DrawText(picture, kWidth - 2 - TextWidth(right), kSoftKeyTop + 2, right, kBlack);
-  return picture;
 }
 
 int Wrap(int value, int count) { return ((value % count) + count) % count; }

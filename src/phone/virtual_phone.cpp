@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -76,6 +77,8 @@ struct VirtualPhone::Impl {
   bool hungUp = false;
   std::uint64_t heard = 0;
   std::vector<Bytes> unprompted;
+  std::vector<std::string> faults;
+  std::FILE* faultFile = nullptr;  // phone thread only, after Start()
   std::atomic<bool> stopping{false};
 };
 
@@ -88,10 +91,13 @@ bool VirtualPhone::Impl::Start(std::string* error) {
       options.habits.adapterBatchMs < 0 || options.habits.bfbSwitchMs < 0)
     return SetError(error, "latency, lateness and the habits' times cannot be negative");
 
-  if (options.keypad && (options.animate || options.picture || !options.pictureFile.empty()))
+  if (options.featureFirmware < 0 || options.featureFirmware > 2)
+    return SetError(error, "the feature phone has firmware 1 or 2");
+  const bool ownScreens = options.keypad || options.featureFirmware != 0;
+  if (ownScreens && (options.animate || options.picture || !options.pictureFile.empty()))
     return SetError(error, "a phone with a keypad shows its own screens: no picture, no animation");
   Picture picture;
-  if (options.keypad) {
+  if (ownScreens) {
     // The engine draws the first screen.
   } else if (options.picture) {
     picture = *options.picture;
@@ -114,6 +120,12 @@ bool VirtualPhone::Impl::Start(std::string* error) {
   engine.emplace(options, PhoneMemory(options.bufferAddress, std::move(display), options.patched),
                  std::move(animation));
 
+  if (!options.faultFile.empty() && options.faultFile != "-") {
+    faultFile = std::fopen(options.faultFile.c_str(), "a");
+    if (!faultFile)
+      return SetError(
+          error, "cannot write the fault log " + options.faultFile + ": " + std::strerror(errno));
+  }
   trace.KeepLines(options.keepTrace);
   if (!options.traceFile.empty() && !trace.OpenFile(options.traceFile, error)) return false;
   if (!line.Open(error)) return false;
@@ -139,6 +151,8 @@ void VirtualPhone::Impl::Stop() {
   link.Remove();
   announcement.Remove();
   trace.CloseFile();
+  if (faultFile) std::fclose(faultFile);
+  faultFile = nullptr;
 }
 
 void VirtualPhone::Impl::Run() {
@@ -224,6 +238,16 @@ void VirtualPhone::Impl::TakeUnprompted(Clock::time_point now) {
 }
 
 void VirtualPhone::Impl::Handle(EngineOutput& out, Clock::time_point heard, Clock::time_point now) {
+  for (const std::string& fault : out.faults) {
+    std::FILE* log = options.faultFile == "-" ? stderr : faultFile;
+    if (log) {
+      std::fprintf(log, "tarnvik-phone: fault: %s\n", fault.c_str());
+      std::fflush(log);
+    }
+    std::lock_guard lock(mutex);
+    faults.push_back(fault);
+  }
+  // After the faults, so that a key's trace line is seen only once its fault is kept.
   for (const TraceEvent& event : out.trace) trace.Add(event, now);
   if (out.hangUp) {
     HangUp();
@@ -319,6 +343,11 @@ void VirtualPhone::SendUnprompted(const std::string& bytes) {
     const std::uint64_t one = 1;
     [[maybe_unused]] const ssize_t n = write(impl_->wake, &one, sizeof one);
   }
+}
+
+std::vector<std::string> VirtualPhone::Faults() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->faults;
 }
 
 std::vector<std::string> VirtualPhone::TraceLines() const { return impl_->trace.Lines(); }

@@ -26,6 +26,9 @@
 // - Memory: the display buffer at `bufferAddress` holds the picture encoded in `depth`; address
 //   4 holds 0xFA when patched; everything else reads as PatternByte(address). An unpatched
 //   phone answers memory reads with zero bytes.
+// - Feature phone (`featureFirmware`): as the keypad, with feature_phone.h's screens; each new
+//   frame is drawn afresh (the clock and the cursor by the time since the phone first heard a
+//   byte, the animation by the frame's number).
 // - Frames: a memory read that starts at the buffer's address begins a new frame, numbered
 //   from 1, unless the memory read before it started there too: a first block asked for again
 //   right away (a retry) gets the same frame. Frame 1 is on the display from the start. With
@@ -143,6 +146,12 @@ struct PhoneOptions {
   // The display shows the phone's own screens (phone_screens.h), which AT+CKPD drives; no
   // picture and no animation then.
   bool keypad = false;
+  // Not 0: the display shows the feature phone of this firmware (1 or 2, feature_phone.h)
+  // instead, with a keypad; its clock, cursor and animation change the screen by themselves,
+  // and every key a host must never press is a fault (Faults(), `faultFile`).
+  int featureFirmware = 0;
+  // Also append each fault line here; "-" for standard error.
+  std::string faultFile;
   std::string dumpFramesPrefix;   // not empty: write each frame's buffer (see above)
   bool patched = true;            // memory reads open (the open check answers FA)
   unsigned atBaud = 0;            // AT mode hears only this speed; 0: every speed
@@ -220,6 +229,9 @@ class VirtualPhone {
   // sends a marker this way knows, once the marker arrives, that nothing sent before it is
   // still under way. Ignored once the phone has hung up.
   void SendUnprompted(const std::string& bytes);
+
+  // The feature phone's faults so far, one line each: "<key> pressed: a call" and the like.
+  std::vector<std::string> Faults() const;
 
   // A copy of the trace so far: one line per command or frame received and per reply sent,
   //   "<seconds on the monotonic clock, 6 decimals> <RX|TX|NOISE> <baud> <HEX>"

@@ -151,8 +151,14 @@ void PhoneScreenWindow::BuildContextMenu(QScrollArea* scroller) {
       QStringLiteral("Check the port, the system and the phone step by step, as tarnvik-cli "
                      "doctor does"));
   connect(DiagnoseAction, &QAction::triggered, this, [this] { emit DiagnoseRequested(); });
+  MapMenusAction = new QAction(QStringLiteral("Map menus..."), this);
+  MapMenusAction->setToolTip(
+      QStringLiteral("Press the phone's keys screen after screen and write an atlas of its "
+                     "menus into a folder, as tarnvik-cli explore does"));
+  connect(MapMenusAction, &QAction::triggered, this, [this] { emit MapMenusRequested(); });
   scroller->setContextMenuPolicy(Qt::ActionsContextMenu);
   scroller->addAction(DiagnoseAction);
+  scroller->addAction(MapMenusAction);
 }
 
 // The live view's status on the left, the zoom and size on the right.
@@ -243,6 +249,20 @@ QString PhoneScreenWindow::AskRecordingFile() {
   // The dialog asked about the name typed; numbered pictures write other files, among them the
   // folder's frames.txt, which an earlier recording may have left.
   return MayWriteOverEarlierRecording(file) ? file : QString();
+}
+
+QString PhoneScreenWindow::AskAtlasFolder() {
+  delete atlasDialog_;
+  atlasDialog_ = new QFileDialog(this);
+  atlasDialog_->setObjectName("PhoneScreenAtlasDialog");
+  atlasDialog_->setWindowTitle(QStringLiteral("The folder for the menus' atlas"));
+  atlasDialog_->setFileMode(QFileDialog::Directory);
+  atlasDialog_->setOption(QFileDialog::ShowDirsOnly);
+  if (!lastFolder_.isEmpty()) atlasDialog_->setDirectory(lastFolder_);
+  const int answer = atlasDialog_->exec();
+  activateWindow();
+  if (answer != QDialog::Accepted || atlasDialog_->selectedFiles().isEmpty()) return {};
+  return atlasDialog_->selectedFiles().front();
 }
 
 bool PhoneScreenWindow::MayWriteOverEarlierRecording(const QString& file) {

@@ -27,7 +27,8 @@
 // after the memory check; a change is reported (LineSpeedChanged) for the settings file.
 //
 // "Diagnose the connection...", in the picture's context menu, asks the main window for the
-// diagnosis dialog (DiagnoseRequested).
+// diagnosis dialog (DiagnoseRequested); "Map menus..." beside it for the exploration of the
+// phone's menus (MapMenusRequested).
 //
 // A file that cannot be written is reported through `showError` and changes nothing.
 // Everything runs on the window's thread; the dialogs are modal.
@@ -85,6 +86,10 @@ class PhoneScreenWindow : public QMainWindow {
   QString AskRecordingFile();
   // The dialog of AskRecordingFile; null until it is first asked.
   QFileDialog* RecordDialog() const { return recordDialog_; }
+  // The folder for an atlas of the menus, asked for in a dialog; empty when cancelled.
+  QString AskAtlasFolder();
+  // The dialog of AskAtlasFolder; null until it is first asked.
+  QFileDialog* AtlasDialog() const { return atlasDialog_; }
   // The factor PNG files, copies and recordings get: the zoom shown, or 1 while "1:1" is ticked.
   int FileFactor() const;
 
@@ -110,6 +115,7 @@ class PhoneScreenWindow : public QMainWindow {
   QAction* ReturnPhoneAction = nullptr;  // "Return phone to normal mode"
   QAction* KeysAction = nullptr;         // Ctrl+K, checked: the computer's keys drive the phone
   QAction* DiagnoseAction = nullptr;     // "Diagnose the connection...", the context menu's
+  QAction* MapMenusAction = nullptr;     // "Map menus...", beside it
   QWidget* Keypad = nullptr;             // the phone's keys, shown while "Keys" is ticked
   QComboBox* ZoomList = nullptr;
   QComboBox* LineSpeedList = nullptr;  // the live view's speed in BFB mode
@@ -129,6 +135,8 @@ class PhoneScreenWindow : public QMainWindow {
   void KeysTyped(const QString& keys);
   // "Diagnose the connection...": run the diagnosis on the configured port.
   void DiagnoseRequested();
+  // "Map menus...": explore the phone's menus into an atlas.
+  void MapMenusRequested();
   void Closed();
 
  protected:
@@ -158,6 +166,7 @@ class PhoneScreenWindow : public QMainWindow {
   std::function<void(const std::string&)> showError_;
   QFileDialog* saveDialog_ = nullptr;
   QFileDialog* recordDialog_ = nullptr;
+  QFileDialog* atlasDialog_ = nullptr;
   QString pictureWarning_;  // the warning ShowPictureWarning shows, empty for none
   QString lastFolder_;
 };

@@ -23,6 +23,7 @@
 #include "serial/tat_command.h"
 #include "shell/diagnosis_dialog.h"
 #include "shell/greyable_check_box.h"
+#include "shell/map_menus_dialog.h"
 #include "shell/message_box.h"
 #include "shell/outline_shape.h"
 #include "shell/overstrike_label.h"

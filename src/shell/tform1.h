@@ -43,6 +43,7 @@ class TATCommand;
 class GreyableCheckBox;
 class CaptureSession;
 class DiagnosisDialog;
+class MapMenusDialog;
 class LiveRecording;
 class OutlineShape;
 class PhoneScreenWindow;
@@ -149,6 +150,10 @@ class TForm1 : public QWidget {
   // first: the diagnosis opens the port itself). Not while a capture, the live view or a key
   // press runs.
   void DiagnoseConnection();
+  // The phone screen window's "Map menus...": a folder asked for, then the exploration of the
+  // phone's menus in a progress dialog that can stop it, then the atlas opened.
+  void MapMenus();
+  MapMenusDialog* MenuMap() { return mapMenusDialog_.get(); }
   // Null until the dialog is first opened.
   DiagnosisDialog* Diagnosis() { return diagnosisDialog_.get(); }
   bool LiveViewRunning() const { return liveSession_ != nullptr; }
@@ -264,6 +269,7 @@ class TForm1 : public QWidget {
   int phoneScreenLineSpeed_ = settings_keys::kPhoneScreenLineSpeed.fallback;
   std::unique_ptr<PhoneScreenWindow> phoneScreen_;
   std::unique_ptr<DiagnosisDialog> diagnosisDialog_;
+  std::unique_ptr<MapMenusDialog> mapMenusDialog_;
   CaptureSession* liveSession_ = nullptr;  // the running live view's session
   QueuedKeys queuedKeys_;                  // typed in "Keys" mode, not yet pressed
   bool pressingKeys_ = false;

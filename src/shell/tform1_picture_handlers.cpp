@@ -33,6 +33,8 @@ void TForm1::ShowPhoneScreen() {
             [this] { UserAction([this] { ReturnPhoneToNormalMode(); }); });
     connect(phoneScreen_.get(), &PhoneScreenWindow::DiagnoseRequested, this,
             [this] { UserAction([this] { DiagnoseConnection(); }); });
+    connect(phoneScreen_.get(), &PhoneScreenWindow::MapMenusRequested, this,
+            [this] { UserAction([this] { MapMenus(); }); });
     connect(phoneScreen_.get(), &PhoneScreenWindow::KeysTyped, this, [this](const QString& keys) {
       UserAction([this, keys] { PressPhoneKeys(keys.toStdString()); });
     });

@@ -16,6 +16,7 @@
 #include "serial/tat_command.h"
 #include "shell/diagnosis_dialog.h"
 #include "shell/greyable_check_box.h"
+#include "shell/map_menus_dialog.h"
 #include "shell/phone_screen_window.h"
 #include "shell/tform1.h"
 #include "shell/window_front_end.h"
@@ -78,6 +79,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
   Guarded([this] { FormClose(); });
   // A diagnosis that runs stops at its next wait, the phone left in AT mode.
   if (diagnosisDialog_) diagnosisDialog_->reject();
+  // So does a map of the menus; its atlas is written with what was found.
+  if (mapMenusDialog_ && mapMenusDialog_->Running()) mapMenusDialog_->cancel();
   if (phoneScreen_) phoneScreen_->close();
   event->accept();
 }

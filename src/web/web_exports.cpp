@@ -90,6 +90,26 @@ EMSCRIPTEN_KEEPALIVE int tarnvik_diagnose(WebSession* session, const char* port,
   return static_cast<int>(session->Diagnose(RequestFrom(port, baudRate, autoBaud, -1, 0)));
 }
 
+// Returns a WebOutcome: kComplete once every move was tried. Each screen found goes to the
+// view; the atlas is then there as a ZIP archive and as its page.
+EMSCRIPTEN_KEEPALIVE int tarnvik_map_menus(WebSession* session, const char* port, int baudRate,
+                                           int autoBaud, int colorDepth, int clearDisplay) {
+  return static_cast<int>(
+      session->MapMenus(RequestFrom(port, baudRate, autoBaud, colorDepth, clearDisplay)));
+}
+
+// The last map's ZIP archive: its bytes and their number (no NUL at the end to go by).
+EMSCRIPTEN_KEEPALIVE const char* tarnvik_atlas_zip(WebSession* session) {
+  return session->AtlasZip().data();
+}
+EMSCRIPTEN_KEEPALIVE int tarnvik_atlas_zip_size(WebSession* session) {
+  return static_cast<int>(session->AtlasZip().size());
+}
+// The last map's index.html.
+EMSCRIPTEN_KEEPALIVE const char* tarnvik_atlas_page(WebSession* session) {
+  return session->AtlasPage().c_str();
+}
+
 // The colour depths as JSON: [{entry, word, name, phones}, ...] in the order of their entries;
 // a request names a depth by its entry (-1: the display type's).
 EMSCRIPTEN_KEEPALIVE const char* tarnvik_color_depths() {

@@ -4,8 +4,12 @@
 
 #include "diagnosis/diagnosis.h"
 #include "diagnosis/diagnosis_report.h"
+#include "explore/atlas_files.h"
+#include "explore/explore_run.h"
+#include "explore/zip_file.h"
 #include "screenshot/capture_session.h"
 #include "screenshot/color_depth.h"
+#include "screenshot/keys_between_downloads.h"
 
 namespace {
 
@@ -14,6 +18,10 @@ namespace {
 // Hands the page one step of a diagnosis; `closing`: the result after the steps.
 EM_JS(void, ViewStep, (int view, const char* name, int ok, const char* text, int closing), {
   Module.views.get(view).step(UTF8ToString(name), !!ok, UTF8ToString(text), !!closing);
+});
+// Hands the page where a map of the menus stands, once a screen has been found.
+EM_JS(void, ViewExplored, (int view, int screens, int depth, int untried, double seconds), {
+  Module.views.get(view).explored(screens, depth, untried, seconds);
 });
 EM_JS(int, ViewFrame, (int view, int complete, int completeFrames, int incompleteFrames), {
   return Module.views.get(view).frame(!!complete, completeFrames, incompleteFrames) ? 1 : 0;
@@ -45,6 +53,23 @@ std::string OpenFailureReason(const platform::SerialError& error) {
       return "the port could not be opened (" + platform::Describe(error) + ")";
   }
 }
+
+// Each screen found, to the page's view.
+class ExploredToView : public ExploreProgress {
+ public:
+  explicit ExploredToView(int view) : view_(view) {}
+  void ScreenFound(const ExploreStatus& status) override {
+    ViewExplored(view_, status.screens, status.depth, status.untried, status.seconds);
+  }
+
+ private:
+  int view_;
+};
+
+// The command line's defaults: a tenth of a second for each key and after it, a fifth for the
+// phone to draw the screen.
+constexpr KeyTiming kMapTiming{1, 1};
+constexpr std::uint32_t kMapSettleMs = 200;
 
 }  // namespace
 
@@ -143,5 +168,40 @@ WebOutcome WebSession::Diagnose(const WebRequest& request) {
   if (result.ready) return WebOutcome::kComplete;
   for (const DiagnosisStep& step : result.steps)
     if (!step.ok) reason_ = step.name + ": " + step.text;
+  return WebOutcome::kFailed;
+}
+
+WebOutcome WebSession::MapMenus(const WebRequest& request) {
+  atlasZip_.clear();
+  atlasPage_.clear();
+  KeysBetweenDownloads keys(kMapTiming, kMapSettleMs, ui_);
+  CaptureRequest withKeys = RequestFor(request);
+  withKeys.betweenDownloads = &keys;
+  CaptureSession session(withKeys, ui_, ui_, &ui_);
+  if (!Open(session)) return WebOutcome::kFailed;
+  Explorer explorer(ExploreSettings{}, {});
+  ExploredToView progress(ui_.ViewId());
+  const ExploreRun run =
+      RunExploration(session, keys, kMapTiming, kMapSettleMs, explorer, progress);
+  if (!run.atlas.screens.empty()) {
+    const std::vector<AtlasFile> files = AtlasFiles(run.atlas);
+    atlasZip_ = ZipBytes(files, "atlas");
+    for (const AtlasFile& file : files)
+      if (file.name == "index.html") atlasPage_ = file.bytes;
+  }
+  switch (run.end) {
+    case ExploreEnd::kFinished:
+    case ExploreEnd::kDepthBound:
+    case ExploreEnd::kScreenBound:
+    case ExploreEnd::kTimeBound:
+      return WebOutcome::kComplete;
+    case ExploreEnd::kStopped:
+      reason_ = "cancelled";
+      return WebOutcome::kCancelled;
+    case ExploreEnd::kUnderWay:
+    case ExploreEnd::kFailed:
+      break;
+  }
+  reason_ = run.failure;
   return WebOutcome::kFailed;
 }

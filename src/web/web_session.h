@@ -51,6 +51,16 @@ class WebSession {
   // the page cancelled it (the phone left in AT mode).
   WebOutcome Diagnose(const WebRequest& request);
 
+  // The phone's menus mapped (explore/explore_run.h) with the command line's defaults, each
+  // screen found handed to the page's view as it is (explored()); the atlas of what was found
+  // is kept for AtlasZip() and AtlasPage() however it ended: kComplete when every move was
+  // tried, kCancelled when the page cancelled it (the phone left in AT mode), kFailed with the
+  // reason.
+  WebOutcome MapMenus(const WebRequest& request);
+  // The last map's files as one ZIP archive (under "atlas/"), and its index.html alone.
+  const std::string& AtlasZip() const { return atlasZip_; }
+  const std::string& AtlasPage() const { return atlasPage_; }
+
   // Why the last run did not complete, one line for the page; empty after a complete one.
   const std::string& Reason() const { return reason_; }
   // The report of the last diagnosis that was not cancelled (diagnosis_report.h); empty
@@ -64,4 +74,6 @@ class WebSession {
   Picture picture_;
   std::string reason_;
   std::string report_;
+  std::string atlasZip_;
+  std::string atlasPage_;
 };

@@ -195,6 +195,61 @@ describe('the page in headless Chromium', () => {
       assert.match(bad.reason, /!/);
     }));
 
+  // "Map the menus": a status line a screen found; stopped at the third, the atlas of what was
+  // found is offered as a ZIP download and as its page, which shows every screen's picture,
+  // styled and searchable under the page's own security policy.
+  it('maps the menus and offers the atlas of what it found', () =>
+    onPhone(['--depth', 'bw', '--feature-phone'], async (page) => {
+      const result = await page.evaluate(`new Promise((resolve, reject) => {
+        const status = document.getElementById('status');
+        const lines = [];
+        const watch = new MutationObserver(() => {
+          lines.push(status.textContent);
+          if (status.textContent.startsWith('3 screens, ')) document.getElementById('cancel').click();
+        });
+        watch.observe(status, { childList: true, characterData: true, subtree: true });
+        tarnvik.mapMenus().then((r) => {
+          watch.disconnect();
+          resolve({ outcome: r.outcome, reason: r.reason, zip: Array.from(r.zip), page: r.page, lines,
+            status: status.textContent, shown: !document.getElementById('atlas').hidden,
+            href: document.getElementById('atlas-page').href });
+        }, reject);
+      })`);
+      assert.equal(result.outcome, 'cancelled', result.reason);
+      assert.ok(result.lines.some((l) => /^1 screens, depth 0, \d+ moves to try, \d+ s$/.test(l)),
+        result.lines.join('\n'));
+      assert.equal(result.status, 'Map of the menus stopped; the atlas has what was found.');
+      assert.ok(result.shown);
+      const zip = Buffer.from(result.zip);
+      assert.equal(zip.readUInt32LE(0), 0x04034b50);
+      for (const name of ['atlas/s0.png', 'atlas/s2.png', 'atlas/atlas.json', 'atlas/index.html',
+        'atlas/atlas.dot', 'atlas/tour.txt'])
+        assert.ok(zip.includes(Buffer.from(name)), name);
+      for (const id of ['s0', 's1', 's2']) assert.ok(result.page.includes(`<li class="screen" id="${id}"`), id);
+      // The atlas as "Show the atlas" opens it: every picture shown, the style applied, and the
+      // search by path at work.
+      const shown = await page.evaluate(`new Promise((resolve) => {
+        const frame = document.createElement('iframe');
+        frame.src = ${JSON.stringify(result.href)};
+        frame.onload = () => {
+          const atlas = frame.contentDocument;
+          const images = Array.from(atlas.images);
+          const search = atlas.getElementById('search');
+          search.value = 'zzz';
+          search.dispatchEvent(new Event('input'));
+          resolve({ count: images.length, whole: images.every((i) => i.complete && i.naturalWidth === 101),
+            width: getComputedStyle(images[0]).width,
+            hidden: Array.from(atlas.querySelectorAll('li.screen')).every((li) => li.classList.contains('hidden')) });
+        };
+        document.body.append(frame);
+      })`);
+      assert.ok(shown.count >= 3, `${shown.count} pictures`);
+      assert.ok(shown.whole);
+      assert.equal(shown.width, '303px', 'the style of the atlas was not applied');
+      assert.ok(shown.hidden, 'the search did not run');
+      assert.equal(await page.evaluate(`document.getElementById('capture').disabled`), false);
+    }));
+
   it('mirrors the display live for a few frames', () =>
     onPhone(['--depth', 'bw', '--animate'], async (page) => {
       const result = await page.evaluate(`tarnvik.live({ frames: 3 }).then((r) => ({ outcome: r.outcome, reason: r.reason }))`);
