@@ -8,6 +8,10 @@ constexpr int kCell = 8;
 // A clock's next tick may change rows this one left alone (the top of a 4 that was a 1): the
 // rows are widened by this many on either side.
 constexpr int kRowMargin = 2;
+// The most rows a status row's changes span: a clock that ticks between every two pictures
+// (captures slower than its tick) changes every picture, yet within these it is a status row,
+// not an animation.
+constexpr int kMostStatusRows = ScreenMask::kHeight / 4;
 
 ScreenMask Changes(const std::vector<Picture>& samples, std::size_t end, const ScreenMask& known,
                    bool* everyPairDiffers) {
@@ -44,6 +48,7 @@ SelfChanges LearnSelfChanges(const std::vector<Picture>& samples, const ScreenMa
           learnt.mask.CoverBox({x / kCell * kCell, y / kCell * kCell, kCell, kCell});
       }
   if (bottom < 0) return learnt;
+  if (kind == MaskKind::kRows && bottom - top + 1 <= kMostStatusRows) learnt.animated = false;
   if (kind == MaskKind::kRows) learnt.mask = StatusRows(top, bottom);
   if (kind == MaskKind::kBox || learnt.animated)
     learnt.mask.CoverBox({left, top, right - left + 1, bottom - top + 1});

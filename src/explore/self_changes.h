@@ -4,6 +4,8 @@
 // picture twice in a row (an animation). Three kinds of masks, each as wide as its cause:
 //   the idle screen's: the whole rows its pixels changed in and two more on either side (a
 //     clock's next minute changes other pixels), which every screen leaves out (a status row);
+//     changes within a quarter of the screen's rows are a status row even when every picture
+//     differs (a clock that ticks faster than the pictures come), never an animation;
 //   another screen's: the 8 x 8 cells its pixels changed in (a blinking cursor);
 //   an animation's: the box around every pixel it changed.
 

@@ -120,22 +120,29 @@ TEST(JsonValue, ReadsWhatTheAtlasWritesAndSaysWhereItIsNot) {
 }
 
 // Pictures taken over time of three screens: the idle screen's clock masks whole rows, the
-// cursor a cell, the animation its box (and the screen is animated).
+// cursor a cell, the animation its box (and the screen is animated). A clock that ticks between
+// every two pictures (slow captures: 4096 colours at 115200 take longer than a tick) is still
+// a status row, not an animation.
 TEST(SelfChanges, EachMaskAsWideAsItsCause) {
   using phone_moment = std::chrono::milliseconds;
-  auto samples = [](const std::string& path, bool byFrame) {
+  auto samples = [](const std::string& path, bool byFrame, int everyMs = 500) {
     std::vector<Picture> taken;
     for (unsigned i = 0; i < 16; ++i) {
       phone::FeaturePhone model;
       for (const char key : path) model.Press({key, false}, 0);
-      taken.push_back(model.Draw({phone_moment(byFrame ? 0 : 500 * i), 1 + i}));
+      taken.push_back(
+          model.Draw({phone_moment(byFrame ? 0 : everyMs * static_cast<int>(i)), 1 + i}));
     }
     return taken;
   };
+  for (const int everyMs : {500, 2100}) {
+    SCOPED_TRACE(everyMs);
+    const SelfChanges idle = LearnSelfChanges(samples("", false, everyMs), {}, MaskKind::kRows);
+    EXPECT_FALSE(idle.animated);
+    EXPECT_TRUE(idle.mask.Covers(0, 4));     // the whole row of the clock
+    EXPECT_FALSE(idle.mask.Covers(50, 30));  // not the network's name
+  }
   const SelfChanges idle = LearnSelfChanges(samples("", false), {}, MaskKind::kRows);
-  EXPECT_FALSE(idle.animated);
-  EXPECT_TRUE(idle.mask.Covers(0, 4));     // the whole row of the clock
-  EXPECT_FALSE(idle.mask.Covers(50, 30));  // not the network's name
   const SelfChanges cursor = LearnSelfChanges(samples("MMM", false), idle.mask, MaskKind::kCells);
   EXPECT_FALSE(cursor.animated);
   EXPECT_LE(cursor.mask.CoveredPixels(), 4 * 64);
