@@ -264,7 +264,10 @@ describe('the page in headless Chromium', () => {
   // the canvas (what Save PNG and Copy take) and what live() resolves to are frame 2, the last
   // whole frame, as the command line captures it second on a phone started alike.
   it('leaves the last whole frame after a live view stopped half-way through a frame', async () => {
-    const args = ['--depth', '4096', '--animate'];
+    // 2 ms a request: a frame takes about a second, so the stop is seen half-way through frame
+    // 3 on a loaded machine too (replies read as they come make an unpaced frame a few tens of
+    // milliseconds, shorter than the page's turns under load).
+    const args = ['--depth', '4096', '--animate', '--frame-ms', '2'];
     const alike = await startPhone(args);
     let frame2;
     try {
