@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/settings_location.h"
+#include "screenshot/capture_request.h"
 #include "screenshot/picture.h"
 #include "shell/phone_keys.h"
 #include "shell/screen_zoom.h"
@@ -262,6 +263,10 @@ class TForm1 : public QWidget {
   Picture image2Picture_;
   // True while a capture runs: it handles events while it waits and the button stays enabled,
   // so a second click can arrive inside it; that click is ignored.
+  // What a run of the core's own on the setup page's port and line asks for (the diagnosis,
+  // the exploration): the port, its line, "auto", the colour depth, the colour map and the
+  // settings files.
+  CaptureRequest SetupPageRequest();
   bool captureRunning_ = false;
   // The port list was detected at start-up: opening it looks for new ports.
   bool portListDetected_ = false;

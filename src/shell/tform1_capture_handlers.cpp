@@ -10,16 +10,13 @@
 #include "screenshot/capture_workflow.h"
 #include "serial/tat_command.h"
 #include "shell/phone_screen_window.h"
+#include "shell/scoped_flag.h"
 #include "shell/tform1.h"
 #include "shell/window_front_end.h"
 
 void TForm1::cmdDownloadScreenClick() {
   if (captureRunning_) return;
-  captureRunning_ = true;
-  struct ClearOnExit {
-    bool& running;
-    ~ClearOnExit() { running = false; }
-  } clear{captureRunning_};
+  const ScopedFlag running(captureRunning_);
   // A phone that a killed run left in BFB mode is brought back, as the command line does.
   const CaptureResult result =
       CaptureWorkflow(Port(), Ui().Roles(), Image2Picture(), kExactCapture).RunOnce();

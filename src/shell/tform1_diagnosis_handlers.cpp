@@ -7,9 +7,11 @@
 #include "bfb/setup_line_settings.h"
 #include "platform/port_registry.h"
 #include "screenshot/capture_request.h"
+#include "screenshot/color_depth.h"
 #include "serial/tat_command.h"
 #include "shell/diagnosis_dialog.h"
 #include "shell/phone_screen_window.h"
+#include "shell/scoped_flag.h"
 #include "shell/tform1.h"
 #include "shell/window_front_end.h"
 
@@ -24,15 +26,7 @@ void TForm1::DiagnoseConnection() {
   }
   // The diagnosis opens the port itself, as a capture of the command line would.
   if (Port().IsOpen()) cmdClosePortClick();
-  const SetupPage& setup = Ui().Roles().setup;
-  CaptureRequest request;
-  request.port = cmbPort->currentText().toStdString();
-  request.baudRate = SetupPageNumber(setup.BaudRateText(), 9600);
-  request.dataBits = SetupPageNumber(setup.DataBitsText(), 8);
-  request.stopBits = setup.StopBitsText();
-  request.parity = setup.ParityText();
-  request.settingsFile = setup.SettingsFilePath();
-  request.settingsDefaults = setup.SettingsDefaultsPath();
+  const CaptureRequest request = SetupPageRequest();
 
   if (!diagnosisDialog_) {
     diagnosisDialog_ = std::make_unique<DiagnosisDialog>(phoneScreen_.get());
@@ -42,11 +36,23 @@ void TForm1::DiagnoseConnection() {
   diagnosisDialog_->raise();
   // Nothing else may use the phone meanwhile: a second "download the screen" is ignored, as
   // during a capture.
-  captureRunning_ = true;
-  struct ClearOnExit {
-    bool& running;
-    ~ClearOnExit() { running = false; }
-  } clear{captureRunning_};
+  const ScopedFlag running(captureRunning_);
   const platform::PortRegistry ports;
   diagnosisDialog_->Run(request, &ports);
+}
+
+CaptureRequest TForm1::SetupPageRequest() {
+  const SetupPage& setup = Ui().Roles().setup;
+  CaptureRequest request;
+  request.port = cmbPort->currentText().toStdString();
+  request.baudRate = SetupPageNumber(setup.BaudRateText(), 9600);
+  request.dataBits = SetupPageNumber(setup.DataBitsText(), 8);
+  request.stopBits = setup.StopBitsText();
+  request.parity = setup.ParityText();
+  request.autoBaudRate = setup.AutoBaudRate();
+  request.colorDepth = SelectedColorDepth(setup);
+  request.clearDisplay = setup.UseClearDisplay();
+  request.settingsFile = setup.SettingsFilePath();
+  request.settingsDefaults = setup.SettingsDefaultsPath();
+  return request;
 }

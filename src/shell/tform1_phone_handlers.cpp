@@ -11,6 +11,7 @@
 #include "serial/phone_info.h"
 #include "serial/tat_command.h"
 #include "shell/phone_screen_window.h"
+#include "shell/scoped_flag.h"
 #include "shell/tform1.h"
 #include "shell/window_front_end.h"
 
@@ -36,11 +37,7 @@ void TForm1::PressPhoneKeys(const std::string& keys) {
     phoneScreen_->ShowNote(QStringLiteral("A capture is running: press the keys after it"));
     return;
   }
-  pressingKeys_ = true;
-  struct ClearOnExit {
-    bool& pressing;
-    ~ClearOnExit() { pressing = false; }
-  } clear{pressingKeys_};
+  const ScopedFlag pressing(pressingKeys_);
   // Keys typed while the phone presses these come back here and wait in the queue: they go in
   // the next AT+CKPD.
   while (queuedKeys_.Wanted()) {
