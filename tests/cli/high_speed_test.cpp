@@ -108,6 +108,20 @@ TEST(HighSpeedOption, AnythingButAnOfferedSpeedIsBadUsage) {
   }
 }
 
+// A capture at 460800 on `phone`, sent `signal` once 20 blocks were read there; its exit
+// status (-1 when it never got so far).
+int CaptureAt460800EndedBy(const phone::VirtualPhone& phone, int signal) {
+  CliProcess cli;
+  cli.Start({"capture", "--port", phone.DevicePath(), "--high-speed", "460800", "--output",
+             cli.PathFor("shot.png")});
+  const bool reading = WaitForMemoryReads(phone, 20);
+  EXPECT_TRUE(reading) << cli.Errors();
+  EXPECT_EQ(phone.ListeningBaud(), 460800u);
+  cli.Signal(signal);
+  const int status = cli.Wait();
+  return reading ? status : -1;
+}
+
 // SIGTERM or SIGINT ends the run the way a finished one ends: the leave frame at 460800, the port
 // back at its speed, and the next command finds the phone in AT mode.
 TEST(HighSpeedInterrupted, ByASignalAt460800LeavesThePhoneInAtMode) {
@@ -117,14 +131,7 @@ TEST(HighSpeedInterrupted, ByASignalAt460800LeavesThePhoneInAtMode) {
     options.pace = true;
     const auto phone = StartPhone(options);
     ASSERT_TRUE(phone);
-
-    CliProcess cli;
-    cli.Start({"capture", "--port", phone->DevicePath(), "--high-speed", "460800", "--output",
-               cli.PathFor("shot.png")});
-    ASSERT_TRUE(WaitForMemoryReads(*phone, 20)) << cli.Errors();
-    EXPECT_EQ(phone->ListeningBaud(), 460800u);
-    cli.Signal(signal);
-    EXPECT_EQ(cli.Wait(), 128 + signal) << cli.Errors();
+    EXPECT_EQ(CaptureAt460800EndedBy(*phone, signal), 128 + signal);
     ExpectInfoAnswers(*phone);
   }
 }
@@ -153,12 +160,7 @@ TEST(HighSpeedInterrupted, KilledAt460800IsFoundByTheNextRun) {
     const auto phone = StartPhone(options);
     ASSERT_TRUE(phone);
 
-    CliProcess killed;
-    killed.Start({"capture", "--port", phone->DevicePath(), "--high-speed", "460800", "--output",
-                  killed.PathFor("shot.png")});
-    ASSERT_TRUE(WaitForMemoryReads(*phone, 20)) << killed.Errors();
-    killed.Signal(SIGKILL);
-    killed.Wait();
+    CaptureAt460800EndedBy(*phone, SIGKILL);
     ASSERT_EQ(phone->Mode(), phone::PhoneMode::kBfb);
     ASSERT_EQ(phone->ListeningBaud(), 460800u);
 
