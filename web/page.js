@@ -125,24 +125,20 @@
       `${two(now.getHours())}${two(now.getMinutes())}${two(now.getSeconds())}.png`;
   }
 
-  async function savePng() {
-    const url = URL.createObjectURL(await pictureBlob());
+  // Offers `blob` as a download named `name`, as a link the user clicked would.
+  function download(blob, name) {
+    const url = URL.createObjectURL(blob);
     const link = document.createElement('a');
     link.href = url;
-    link.download = fileName();
+    link.download = name;
     link.click();
     setTimeout(() => URL.revokeObjectURL(url), 10000);
   }
 
+  async function savePng() { download(await pictureBlob(), fileName()); }
+
   // The last diagnosis's report, to attach to a bug report.
-  function saveReport() {
-    const url = URL.createObjectURL(new Blob([report], { type: 'text/plain' }));
-    const link = document.createElement('a');
-    link.href = url;
-    link.download = 'tarnvik-report.txt';
-    link.click();
-    setTimeout(() => URL.revokeObjectURL(url), 10000);
-  }
+  function saveReport() { download(new Blob([report], { type: 'text/plain' }), 'tarnvik-report.txt'); }
 
   async function copyPicture() {
     try {

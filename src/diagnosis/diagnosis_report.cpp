@@ -1,7 +1,10 @@
 #include "diagnosis/diagnosis_report.h"
 
 #include <cctype>
+#include <string>
 #include <string_view>
+
+#include "bfb/line_speeds.h"
 
 namespace {
 
@@ -50,12 +53,12 @@ std::string PhoneLine(const DiagnosisResult& result) {
   return "not asked: an earlier step stood in the way";
 }
 
-// The steps that tried a line speed: their names are the speed's digits.
+// The steps that tried a line speed (speed_steps.h): each is named by the speed's row.
 std::vector<const DiagnosisStep*> SpeedSteps(const DiagnosisResult& result) {
   std::vector<const DiagnosisStep*> speeds;
-  for (const DiagnosisStep& step : result.steps)
-    if (!step.name.empty() && std::isdigit(static_cast<unsigned char>(step.name.front())))
-      speeds.push_back(&step);
+  for (const LineSpeed* speed : OfferedHighSpeeds())
+    if (const DiagnosisStep* step = StepNamed(result, std::to_string(speed->baud)))
+      speeds.push_back(step);
   return speeds;
 }
 
