@@ -13,10 +13,10 @@ struct NeverPressed {
 };
 
 constexpr NeverPressed kNeverPressed[] = {
-    {'S', "S (send) starts a call"},
-    {'P', "P (power) switches the phone off"},
-    {'L', "L locks the keypad"},
-    {'R', "R (recall) redials"},
+    {'S', "S (send): it starts a call"},
+    {'P', "P (power): it switches the phone off"},
+    {'L', "L: it locks the keypad"},
+    {'R', "R (recall): it redials"},
 };
 
 }  // namespace

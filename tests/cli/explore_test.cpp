@@ -38,10 +38,10 @@ TEST(Explore, RefusesKeysItMustNeverPressBeforeThePortIsOpened) {
     std::string error;
   };
   const Case cases[] = {
-      {{"--keys", "^VS"}, "--keys may not hold S (send) starts a call"},
-      {{"--keys", "MP"}, "--keys may not hold P (power) switches the phone off"},
-      {{"--keys", "l"}, "--keys may not hold L locks the keypad"},
-      {{"--keys", "R"}, "--keys may not hold R (recall) redials"},
+      {{"--keys", "^VS"}, "--keys may not hold S (send): it starts a call"},
+      {{"--keys", "MP"}, "--keys may not hold P (power): it switches the phone off"},
+      {{"--keys", "l"}, "--keys may not hold L: it locks the keypad"},
+      {{"--keys", "R"}, "--keys may not hold R (recall): it redials"},
       {{"--keys", ""}, "--keys needs at least one key"},
       {{"--keys", "MVm"}, "--keys names M twice"},
       {{"--keys", "MW"}, "--keys may not hold W: it is a pause, not a key"},
